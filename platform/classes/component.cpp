@@ -1,0 +1,152 @@
+#include "platform/classes/component.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/system/sysutils.h"
+
+namespace plat {
+
+TComponent::TComponent(TComponent* owner) {
+  if (owner) owner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+  Destroying();
+  // Subscribers learn first, while this object is still whole as a TComponent.
+  while (!FFreeNotifies.empty()) {
+    TComponent* other = FFreeNotifies.back();
+    FFreeNotifies.pop_back();
+    auto& back = other->FFreeNotifies;
+    back.erase(std::remove(back.begin(), back.end(), this), back.end());
+    other->Notify(this, opRemove);
+  }
+  DestroyComponents();
+  if (FOwner) FOwner->RemoveComponent(this);
+}
+
+TComponent* TComponent::GetComponent(int index) const {
+  if (index < 0 || index >= GetComponentCount())
+    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  return FComponents[index];
+}
+
+int TComponent::GetComponentIndex() const {
+  if (!FOwner) return -1;
+  auto& list = FOwner->FComponents;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+TComponent* TComponent::FindComponent(const std::string& name) const {
+  if (name.empty()) return nullptr;
+  for (TComponent* c : FComponents)
+    if (SameText(c->FName, name)) return c;
+  return nullptr;
+}
+
+static bool IsIdentifier(const std::string& s) {
+  if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
+  for (char c : s)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+  return true;
+}
+
+void TComponent::SetName(const std::string& name) {
+  if (name == FName) return;
+  if (!name.empty() && !IsIdentifier(name))
+    throw EInvalidOperation("'" + name + "' is not a valid component name");
+  if (!name.empty() && FOwner) {
+    TComponent* other = FOwner->FindComponent(name);
+    if (other && other != this)
+      throw EInvalidOperation("A component named " + name + " already exists");
+  }
+  FName = name;
+}
+
+void TComponent::SetComponentStateFlags(TComponentState flags, bool on) {
+  if (on) FComponentState |= flags;
+  else FComponentState &= static_cast<TComponentState>(~flags);
+}
+
+void TComponent::SetLoading(bool loading) {
+  SetComponentStateFlags(csLoading | csReading, loading);
+  for (TComponent* c : FComponents) c->SetLoading(loading);
+}
+
+void TComponent::SetDesigning(bool designing) {
+  SetComponentStateFlags(csDesigning, designing);
+  for (TComponent* c : FComponents) c->SetDesigning(designing);
+}
+
+void TComponent::Destroying() {
+  if (HasState(csDestroying)) return;
+  FComponentState |= csDestroying;
+  for (TComponent* c : FComponents) c->Destroying();
+}
+
+void TComponent::InsertIntoList(TComponent* component) {
+  FComponents.push_back(component);
+  component->FOwner = this;
+}
+
+void TComponent::RemoveFromList(TComponent* component) {
+  FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), component),
+                    FComponents.end());
+  component->FOwner = nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* component) {
+  if (!component || component->FOwner == this) return;
+  if (component->FOwner) component->FOwner->RemoveComponent(component);
+  InsertIntoList(component);
+  if (HasState(csDesigning)) component->SetDesigning(true);
+  Notify(component, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* component) {
+  if (!component || component->FOwner != this) return;
+  Notify(component, opRemove);
+  RemoveFromList(component);
+}
+
+void TComponent::FreeNotification(TComponent* component) {
+  if (!component || component == this) return;
+  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component) == FFreeNotifies.end()) {
+    FFreeNotifies.push_back(component);
+    component->FFreeNotifies.push_back(this);
+  }
+  FComponentState |= csFreeNotification;
+}
+
+void TComponent::RemoveFreeNotification(TComponent* component) {
+  if (!component) return;
+  FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), component),
+                      FFreeNotifies.end());
+  auto& back = component->FFreeNotifies;
+  back.erase(std::remove(back.begin(), back.end(), this), back.end());
+}
+
+void TComponent::Loaded() { SetComponentStateFlags(csLoading | csReading, false); }
+
+void TComponent::Notification(TComponent* component, TOperation operation) {
+  if (operation == opRemove && component) RemoveFreeNotification(component);
+  // A notified component may free others; walk by index and re-clamp.
+  for (int i = GetComponentCount() - 1; i >= 0; --i) {
+    if (i >= GetComponentCount()) {
+      i = GetComponentCount();
+      continue;
+    }
+    FComponents[i]->Notification(component, operation);
+  }
+}
+
+void TComponent::DestroyComponents() {
+  while (!FComponents.empty()) {
+    TComponent* c = FComponents.back();
+    RemoveFromList(c);
+    delete c;
+  }
+}
+
+}  // namespace plat

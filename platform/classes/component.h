@@ -1,0 +1,108 @@
+#pragma once
+// TComponent: the owner tree, names, component state and notifications.
+//
+// A component created with an owner is freed by that owner. Freeing a component
+// removes it from its owner and tells every interested component (its owner's
+// tree and its free-notification subscribers) through Notification(opRemove),
+// so that no reference to it dangles.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/system/object.h"
+
+namespace plat {
+
+enum TComponentStateFlag : std::uint16_t {
+  csLoading = 1 << 0,
+  csReading = 1 << 1,
+  csWriting = 1 << 2,
+  csDestroying = 1 << 3,
+  csDesigning = 1 << 4,
+  csAncestor = 1 << 5,
+  csUpdating = 1 << 6,
+  csFixups = 1 << 7,
+  csFreeNotification = 1 << 8,
+  csInline = 1 << 9,
+  csDesignInstance = 1 << 10,
+};
+using TComponentState = std::uint16_t;
+
+enum class TOperation { opInsert, opRemove };
+using enum TOperation;
+
+class TComponent : public TObject {
+ public:
+  explicit TComponent(TComponent* owner);
+  ~TComponent() override;
+
+  TComponent* GetOwner() const { return FOwner; }
+  int GetComponentCount() const { return static_cast<int>(FComponents.size()); }
+  TComponent* GetComponent(int index) const;
+  int GetComponentIndex() const;
+  TComponent* FindComponent(const std::string& name) const;
+
+  const std::string& GetName() const { return FName; }
+  // A name is empty or an identifier, unique among the owner's components
+  // (ignoring case); EInvalidOperation otherwise.
+  virtual void SetName(const std::string& name);
+  long GetTag() const { return FTag; }
+  void SetTag(long tag) { FTag = tag; }
+
+  TComponentState GetComponentState() const { return FComponentState; }
+  bool HasState(TComponentState flags) const { return (FComponentState & flags) != 0; }
+  // Marks this component and everything it owns as being loaded or designed.
+  void SetLoading(bool loading);
+  void SetDesigning(bool designing);
+
+  // Moves a component between owners (nullptr: none).
+  void InsertComponent(TComponent* component);
+  void RemoveComponent(TComponent* component);
+
+  // Asks that `component` be told when this one is freed, and the reverse.
+  void FreeNotification(TComponent* component);
+  void RemoveFreeNotification(TComponent* component);
+
+  // Called at the end of loading from a form file, once per component.
+  virtual void Loaded();
+
+  // Frees every owned component, last created first.
+  void DestroyComponents();
+
+ protected:
+  // Told of components inserted into or removed from the owner tree and of the
+  // freeing of components this one subscribed to. The base forwards it to the
+  // owned components.
+  virtual void Notification(TComponent* component, TOperation operation);
+  // Sets csDestroying here and in every owned component.
+  void Destroying();
+
+  void SetComponentStateFlags(TComponentState flags, bool on);
+
+ private:
+  void InsertIntoList(TComponent* component);
+  void RemoveFromList(TComponent* component);
+  void Notify(TComponent* component, TOperation operation) { Notification(component, operation); }
+  friend class TComponentAccess;
+
+  TComponent* FOwner = nullptr;
+  std::string FName;
+  long FTag = 0;
+  TComponentState FComponentState = 0;
+  std::vector<TComponent*> FComponents;
+  std::vector<TComponent*> FFreeNotifies;
+};
+
+// Lets code outside the hierarchy (form reader, designer, tests) deliver a
+// notification as the platform would.
+class TComponentAccess {
+ public:
+  static void Notify(TComponent* target, TComponent* component, TOperation op) {
+    target->Notification(component, op);
+  }
+  static void SetState(TComponent* target, TComponentState flags, bool on) {
+    target->SetComponentStateFlags(flags, on);
+  }
+};
+
+}  // namespace plat

@@ -1,0 +1,271 @@
+#pragma once
+// Published-property metadata and the class registry.
+//
+// Each class declares its published properties once, in its .cpp:
+//
+//   static const plat::TClassInfo& kInfo =
+//       plat::DeclareClass<TButPanel, TCustomPanel>("TButPanel")
+//           .Property("AutoRepeat", &TButPanel::GetAutoRepeat, &TButPanel::SetAutoRepeat)
+//           .Default(300)
+//           .Property("Down", &TButPanel::GetDown, &TButPanel::SetDown)
+//           .Creatable();
+//
+// The value type is deduced from the getter; TDateTime, TColor and other types
+// that share a C++ type with plain numbers are named with .Type("TDateTime").
+// Enumerations and sets are registered once with their identifiers
+// (RegisterEnumType, RegisterSetType). A class inherits the property list of
+// its parent; declaring a property again (say, with another default) replaces
+// the inherited entry in place.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include "platform/classes/component.h"
+#include "platform/system/sets.h"
+
+namespace plat {
+
+enum class TTypeKind { tkInteger, tkBoolean, tkFloat, tkString, tkChar, tkEnumeration, tkSet, tkClass };
+
+// The value of a property, as the form files and the designer see it.
+// Integers, enumerations, sets (their bits) and colours are integers; a
+// reference to another object is a TObject*.
+using TValue = std::variant<std::monostate, long long, double, bool, std::string, TObject*>;
+
+struct TTypeInfo {
+  std::string Name;  // "Integer", "TDateTime", "TBevelCut", "TLightDay", "TFont"...
+  TTypeKind Kind = TTypeKind::tkInteger;
+  // Enumerations: identifier per ordinal. Sets: identifiers of the element
+  // enumeration, per bit.
+  std::vector<std::string> Names;
+  // Integer types with named constants (TColor): value to identifier and back.
+  std::function<std::optional<std::string>(long long)> IntToIdent;
+  std::function<std::optional<long long>(const std::string&)> IdentToInt;
+};
+
+// Built-in types by name: Integer, Cardinal, Word, Boolean, Double, TDateTime, string, Char.
+const TTypeInfo* FindTypeInfo(const std::string& name);
+void RegisterTypeInfo(const TTypeInfo& info, const std::type_info* cppType = nullptr);
+const TTypeInfo* TypeInfoFor(const std::type_info& cppType);
+
+template <class E>
+const TTypeInfo* RegisterEnumType(const std::string& name, std::vector<std::string> names) {
+  TTypeInfo info;
+  info.Name = name;
+  info.Kind = TTypeKind::tkEnumeration;
+  info.Names = std::move(names);
+  RegisterTypeInfo(info, &typeid(E));
+  return TypeInfoFor(typeid(E));
+}
+
+template <class E>
+const TTypeInfo* RegisterSetType(const std::string& name, std::vector<std::string> elementNames) {
+  TTypeInfo info;
+  info.Name = name;
+  info.Kind = TTypeKind::tkSet;
+  info.Names = std::move(elementNames);
+  RegisterTypeInfo(info, &typeid(TSet<E>));
+  return TypeInfoFor(typeid(TSet<E>));
+}
+
+struct TPropInfo {
+  std::string Name;
+  const TTypeInfo* Type = nullptr;
+  std::function<TValue(const TObject*)> Get;
+  std::function<void(TObject*, const TValue&)> Set;  // empty for read-only
+  std::optional<TValue> Default;                      // stored default, if any
+  std::function<bool(const TObject*)> StoredIf;       // extra stored test (ParentFont...)
+  // The class name of an object property (tkClass).
+  std::string ClassName;
+
+  // The form-file rule: written unless it equals its default or StoredIf says no.
+  bool IsStored(const TObject* obj) const;
+};
+
+class TClassInfo {
+ public:
+  const std::string& Name() const { return FName; }
+  // Resolved on first use, so classes may be declared in any order.
+  const TClassInfo* Parent() const;
+  const std::type_info& CppType() const { return *FCppType; }
+  // Inherited first, in declaration order; a redeclared one keeps its place.
+  const std::vector<TPropInfo>& Properties() const;
+  const TPropInfo* FindProperty(const std::string& name) const;  // ignoring case
+  bool InheritsFrom(const TClassInfo* other) const;
+  bool CanCreate() const { return static_cast<bool>(FFactory); }
+  TComponent* Create(TComponent* owner) const;
+
+ private:
+  friend class TClassRegistry;
+  template <class T, class P>
+  friend class TClassBuilder;
+  std::string FName;
+  const std::type_info* FParentType = nullptr;
+  const std::type_info* FCppType = nullptr;
+  std::vector<TPropInfo> FOwn;
+  std::function<TComponent*(TComponent*)> FFactory;
+  bool (*FIsInstance)(const TObject*) = nullptr;
+  mutable std::vector<TPropInfo> FAll;
+  mutable bool FAllBuilt = false;
+};
+
+class TClassRegistry {
+ public:
+  static TClassRegistry& Instance();
+  TClassInfo& Declare(const std::string& name, const std::type_info& cppType,
+                      const std::type_info* parentType);
+  const TClassInfo* Find(const std::string& name) const;  // ignoring case
+  const TClassInfo* Find(const std::type_info& cppType) const;
+  // The info of an object's own class, or of its nearest declared ancestor.
+  const TClassInfo* ClassOf(const TObject* obj) const;
+  // Creates a registered, creatable class by name; EInvalidOperation if unknown.
+  TComponent* Create(const std::string& name, TComponent* owner) const;
+  static void SetInstanceTest(TClassInfo& info, bool (*test)(const TObject*)) { info.FIsInstance = test; }
+
+ private:
+  std::map<std::string, TClassInfo*> FByName;  // upper-case names
+  std::map<std::type_index, TClassInfo*> FByType;
+  std::vector<std::unique_ptr<TClassInfo>> FInfos;
+};
+
+// Reading and writing properties by name; EInvalidOperation for an unknown or
+// read-only property or a value of the wrong kind.
+TValue GetPropValue(const TObject* obj, const std::string& name);
+void SetPropValue(TObject* obj, const std::string& name, const TValue& value);
+const TPropInfo* FindPropInfo(const TObject* obj, const std::string& name);
+
+namespace detail {
+
+template <class V>
+TValue ToValue(const V& v) {
+  using D = std::decay_t<V>;
+  if constexpr (std::is_same_v<D, bool>) return v;
+  else if constexpr (std::is_enum_v<D>) return static_cast<long long>(v);
+  else if constexpr (std::is_integral_v<D>) return static_cast<long long>(v);
+  else if constexpr (std::is_floating_point_v<D>) return static_cast<double>(v);
+  else if constexpr (std::is_same_v<D, std::string>) return v;
+  else if constexpr (std::is_pointer_v<D>) return static_cast<TObject*>(const_cast<std::remove_const_t<std::remove_pointer_t<D>>*>(v));
+  else return static_cast<long long>(v.Bits());  // TSet
+}
+
+[[noreturn]] void WrongKind(const std::string& prop);
+
+template <class V>
+V FromValue(const TValue& value, const std::string& prop) {
+  using D = std::decay_t<V>;
+  if constexpr (std::is_same_v<D, bool>) {
+    if (auto* b = std::get_if<bool>(&value)) return *b;
+    if (auto* i = std::get_if<long long>(&value)) return *i != 0;
+  } else if constexpr (std::is_enum_v<D> || std::is_integral_v<D>) {
+    if (auto* i = std::get_if<long long>(&value)) return static_cast<D>(*i);
+    if (auto* b = std::get_if<bool>(&value)) return static_cast<D>(*b);
+  } else if constexpr (std::is_floating_point_v<D>) {
+    if (auto* d = std::get_if<double>(&value)) return static_cast<D>(*d);
+    if (auto* i = std::get_if<long long>(&value)) return static_cast<D>(*i);
+  } else if constexpr (std::is_same_v<D, std::string>) {
+    if (auto* s = std::get_if<std::string>(&value)) return *s;
+  } else if constexpr (std::is_pointer_v<D>) {
+    if (std::holds_alternative<std::monostate>(value)) return nullptr;
+    if (auto* o = std::get_if<TObject*>(&value)) {
+      if (*o == nullptr) return nullptr;
+      if (auto* t = dynamic_cast<D>(*o)) return t;
+    }
+  } else {
+    if (auto* i = std::get_if<long long>(&value)) return D::FromBits(static_cast<std::uint32_t>(*i));
+  }
+  WrongKind(prop);
+}
+
+template <class V>
+const TTypeInfo* DeduceType() {
+  using D = std::decay_t<V>;
+  if (const TTypeInfo* t = TypeInfoFor(typeid(D))) return t;
+  if constexpr (std::is_same_v<D, bool>) return FindTypeInfo("Boolean");
+  else if constexpr (std::is_floating_point_v<D>) return FindTypeInfo("Double");
+  else if constexpr (std::is_same_v<D, std::string>) return FindTypeInfo("string");
+  else if constexpr (std::is_pointer_v<D>) return FindTypeInfo("TObject");
+  else return FindTypeInfo("Integer");
+}
+
+}  // namespace detail
+
+template <class T, class Parent>
+class TClassBuilder {
+ public:
+  explicit TClassBuilder(TClassInfo& info) : FInfo(info) {}
+
+  // getter: V (T::*)() const; setter: void (T::*)(V) or nullptr for read-only.
+  template <class V, class S>
+  TClassBuilder& Property(const std::string& name, V (T::*getter)() const, S setter) {
+    TPropInfo p;
+    p.Name = name;
+    p.Type = detail::DeduceType<V>();
+    p.Get = [getter](const TObject* o) { return detail::ToValue((static_cast<const T*>(o)->*getter)()); };
+    if constexpr (!std::is_same_v<S, std::nullptr_t>) {
+      p.Set = [setter, name](TObject* o, const TValue& v) {
+        using Arg = typename SetterArg<S>::type;
+        (static_cast<T*>(o)->*setter)(detail::FromValue<std::decay_t<Arg>>(v, name));
+      };
+    }
+    if constexpr (std::is_pointer_v<std::decay_t<V>>)
+      p.ClassName = ClassNameOf(typeid(std::remove_cv_t<std::remove_pointer_t<std::decay_t<V>>>));
+    Replace(std::move(p));
+    return *this;
+  }
+  TClassBuilder& Default(const TValue& value) {
+    FInfo.FOwn.back().Default = value;
+    return *this;
+  }
+  TClassBuilder& Default(int value) { return Default(TValue(static_cast<long long>(value))); }
+  TClassBuilder& Type(const std::string& typeName) {
+    if (const TTypeInfo* t = FindTypeInfo(typeName)) FInfo.FOwn.back().Type = t;
+    return *this;
+  }
+  TClassBuilder& StoredIf(std::function<bool(const T*)> pred) {
+    FInfo.FOwn.back().StoredIf = [pred](const TObject* o) { return pred(static_cast<const T*>(o)); };
+    return *this;
+  }
+  // The class can be created by name (the form reader, the designer palette).
+  TClassBuilder& Creatable() {
+    FInfo.FFactory = [](TComponent* owner) -> TComponent* { return new T(owner); };
+    return *this;
+  }
+  operator const TClassInfo&() const { return FInfo; }
+  const TClassInfo& Info() const { return FInfo; }
+
+ private:
+  template <class S>
+  struct SetterArg;
+  template <class R, class C, class A>
+  struct SetterArg<R (C::*)(A)> {
+    using type = A;
+  };
+  void Replace(TPropInfo p) {
+    for (auto& q : FInfo.FOwn)
+      if (q.Name == p.Name) {
+        q = std::move(p);
+        return;
+      }
+    FInfo.FOwn.push_back(std::move(p));
+  }
+  TClassInfo& FInfo;
+};
+
+// Parent is the nearest declared ancestor, or void for a root.
+template <class T, class Parent = void>
+TClassBuilder<T, Parent> DeclareClass(const std::string& name) {
+  const std::type_info* parent = nullptr;
+  if constexpr (!std::is_void_v<Parent>) parent = &typeid(Parent);
+  TClassInfo& info = TClassRegistry::Instance().Declare(name, typeid(T), parent);
+  TClassRegistry::SetInstanceTest(info, [](const TObject* o) { return dynamic_cast<const T*>(o) != nullptr; });
+  return TClassBuilder<T, Parent>(info);
+}
+
+}  // namespace plat

@@ -1,0 +1,78 @@
+#pragma once
+// TStrings: an ordered list of text lines, each with an optional object.
+// TStringList is the plain implementation; controls derive their item lists
+// from it to repaint on change.
+#include <string>
+#include <vector>
+
+#include "platform/system/events.h"
+#include "platform/system/object.h"
+
+namespace plat {
+
+class TStrings : public TObject {
+ public:
+  virtual int GetCount() const = 0;
+  int Count() const { return GetCount(); }
+  virtual std::string Get(int index) const = 0;
+  virtual void Put(int index, const std::string& s) = 0;
+  virtual TObject* GetObject(int index) const = 0;
+  virtual void PutObject(int index, TObject* obj) = 0;
+  virtual void Insert(int index, const std::string& s) = 0;
+  virtual void Delete(int index) = 0;
+  virtual void Clear() = 0;
+
+  std::string operator[](int index) const { return Get(index); }
+  int Add(const std::string& s);
+  int AddObject(const std::string& s, TObject* obj);
+  void AddStrings(const TStrings& other);
+  void Assign(const TStrings& other);
+  virtual int IndexOf(const std::string& s) const;  // exact match, -1 if absent
+  // Lines joined with a line break after each; SetText splits at \n (and \r\n).
+  std::string GetText() const;
+  void SetText(const std::string& text);
+  // Lines joined with a comma, quoted where needed.
+  std::string GetCommaText() const;
+  // Batches notifications: OnChange fires once when the outermost update ends.
+  void BeginUpdate();
+  void EndUpdate();
+  bool Updating() const { return FUpdateCount > 0; }
+
+ protected:
+  virtual void SetUpdateState(bool /*updating*/) {}
+
+ private:
+  int FUpdateCount = 0;
+};
+
+class TStringList : public TStrings {
+ public:
+  int GetCount() const override { return static_cast<int>(FItems.size()); }
+  std::string Get(int index) const override;
+  void Put(int index, const std::string& s) override;
+  TObject* GetObject(int index) const override;
+  void PutObject(int index, TObject* obj) override;
+  void Insert(int index, const std::string& s) override;
+  void Delete(int index) override;
+  void Clear() override;
+  void Sort();
+
+  TNotifyEvent OnChange;    // after every change (once per BeginUpdate/EndUpdate batch)
+  TNotifyEvent OnChanging;  // before every change
+
+ protected:
+  virtual void Changing();
+  virtual void Changed();
+  void SetUpdateState(bool updating) override;
+
+ private:
+  void CheckIndex(int index) const;
+  struct Item {
+    std::string Text;
+    TObject* Object = nullptr;
+  };
+  std::vector<Item> FItems;
+  bool FChangedWhileUpdating = false;
+};
+
+}  // namespace plat

@@ -1,0 +1,56 @@
+#pragma once
+// Text routines of the platform.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <variant>
+
+namespace plat {
+
+// Decimal text of an integer: no leading zeros or blanks.
+std::string IntToStr(long long value);
+
+// The class library's Val rule for integers: optional leading blanks, an
+// optional sign, then at least one decimal digit and nothing else. Returns
+// false for any other text (an empty text included) or on overflow of 64 bits.
+bool ValInt(const std::string& text, long long& value);
+
+// Whole-text conversion to a 32-bit integer by the Val rule; EConvertError
+// naming the text for anything else (also out of the 32-bit range).
+int StrToInt(const std::string& text);
+bool TryStrToInt(const std::string& text, int& value);
+int StrToIntDef(const std::string& text, int fallback);
+
+// Without leading and trailing blanks and control characters (code <= 32).
+std::string Trim(const std::string& s);
+std::string TrimLeft(const std::string& s);
+std::string TrimRight(const std::string& s);
+// Only the letters a to z (A to Z) change; other bytes stay.
+std::string UpperCase(const std::string& s);
+std::string LowerCase(const std::string& s);
+bool SameText(const std::string& a, const std::string& b);
+
+// One argument of Format.
+class TFormatArg {
+ public:
+  TFormatArg(int v) : FValue(static_cast<long long>(v)) {}
+  TFormatArg(long v) : FValue(static_cast<long long>(v)) {}
+  TFormatArg(long long v) : FValue(v) {}
+  TFormatArg(unsigned v) : FValue(static_cast<long long>(v)) {}
+  TFormatArg(unsigned long v) : FValue(static_cast<long long>(v)) {}
+  TFormatArg(double v) : FValue(v) {}
+  TFormatArg(const char* v) : FValue(std::string(v ? v : "")) {}
+  TFormatArg(const std::string& v) : FValue(v) {}
+  const std::variant<long long, double, std::string>& Value() const { return FValue; }
+
+ private:
+  std::variant<long long, double, std::string> FValue;
+};
+
+// Fills a pattern: %s text, %d decimal, %u unsigned, %x hex, %f %e %g %n
+// floating, %% a percent sign; each with optional '-', width and .precision.
+// A specifier that does not match its argument, or too few arguments, raises
+// EConvertError naming the pattern.
+std::string Format(const std::string& pattern, std::initializer_list<TFormatArg> args);
+
+}  // namespace plat
