@@ -1,0 +1,71 @@
+#pragma once
+// Geometry, pixel surfaces and device contexts: the seam between windows and drawing.
+#include <algorithm>
+#include <cstdint>
+
+namespace plat {
+
+struct TPoint {
+  int X = 0, Y = 0;
+  friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+
+struct TSize {
+  int cx = 0, cy = 0;
+  friend bool operator==(const TSize&, const TSize&) = default;
+};
+
+// Left/Top inclusive, Right/Bottom exclusive, as on the classic window API.
+struct TRect {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  int Width() const { return Right - Left; }
+  int Height() const { return Bottom - Top; }
+  bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  bool Contains(TPoint p) const { return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom; }
+  TRect Offset(int dx, int dy) const { return {Left + dx, Top + dy, Right + dx, Bottom + dy}; }
+  TRect Intersect(const TRect& r) const {
+    TRect o{std::max(Left, r.Left), std::max(Top, r.Top), std::min(Right, r.Right),
+            std::min(Bottom, r.Bottom)};
+    if (o.IsEmpty()) return {};
+    return o;
+  }
+  TRect Union(const TRect& r) const {
+    if (IsEmpty()) return r;
+    if (r.IsEmpty()) return *this;
+    return {std::min(Left, r.Left), std::min(Top, r.Top), std::max(Right, r.Right),
+            std::max(Bottom, r.Bottom)};
+  }
+  friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+inline TRect Rect(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
+inline TRect Bounds(int left, int top, int width, int height) {
+  return {left, top, left + width, top + height};
+}
+inline TPoint Point(int x, int y) { return {x, y}; }
+
+// A block of 32-bit pixels, 0x00RRGGBB in native byte order (cairo's RGB24
+// layout). Top row first; Stride is in bytes.
+struct TSurface {
+  std::uint32_t* Pixels = nullptr;
+  int Width = 0;
+  int Height = 0;
+  int Stride = 0;
+  std::uint32_t* Row(int y) const {
+    return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(Pixels) + y * Stride);
+  }
+};
+
+// A device context: where drawing lands on a surface. Coordinates given to a
+// DC are relative to Origin and clipped to Clip (in surface coordinates).
+struct TDeviceContext {
+  TSurface* Surface = nullptr;
+  TPoint Origin;
+  TRect Clip;
+};
+using HDC = TDeviceContext*;
+
+// Window handles are small non-zero numbers; 0 is no window.
+using HWND = std::uintptr_t;
+
+}  // namespace plat
