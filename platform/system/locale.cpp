@@ -93,6 +93,8 @@ std::string Literal(const std::string& text) {
   for (char c : text)
     if (IsAsciiLetter(c) || c == '/' || c == ':' || c == '"' || c == '\'') plain = false;
   if (plain) return text;
+  if (text.find('"') == std::string::npos) return "\"" + text + "\"";
+  if (text.find('\'') == std::string::npos) return "'" + text + "'";
   std::string out;
   for (char c : text) out += c == '"' ? std::string("'\"'") : "\"" + std::string(1, c) + "\"";
   return out;
@@ -135,7 +137,8 @@ bool MapShortDate(const std::string& pattern, std::string& format, char& separat
       }
     } else if (!fields.empty() && fields.size() < 3 && sep == 0) {
       for (char c : t.text) {
-        if (c == ' ') spaceBetween = true;
+        // One byte must do: a separator outside ASCII counts as a blank.
+        if (c == ' ' || static_cast<unsigned char>(c) >= 0x80) spaceBetween = true;
         else if (sep == 0) sep = c;
       }
     }
@@ -194,6 +197,10 @@ std::string MapTime(const std::string& pattern, char* separator) {
 std::string PatternOf(icu::DateFormat* format) {
   icu::UnicodeString p;
   if (auto* simple = dynamic_cast<icu::SimpleDateFormat*>(format)) simple->toPattern(p);
+  // ICU puts no-break spaces in some patterns ("h:mm\u202Fa"); texts typed by
+  // people and read back by StrToDate have plain ones.
+  p.findAndReplace(icu::UnicodeString(static_cast<UChar>(0x202F)), icu::UnicodeString(" "));
+  p.findAndReplace(icu::UnicodeString(static_cast<UChar>(0x00A0)), icu::UnicodeString(" "));
   return Utf8(p);
 }
 
