@@ -96,7 +96,12 @@ std::string Literal(const std::string& text) {
   if (text.find('"') == std::string::npos) return "\"" + text + "\"";
   if (text.find('\'') == std::string::npos) return "'" + text + "'";
   std::string out;
-  for (char c : text) out += c == '"' ? std::string("'\"'") : "\"" + std::string(1, c) + "\"";
+  for (char c : text) {
+    const char quote = c == '"' ? '\'' : '"';
+    out += quote;
+    out += c;
+    out += quote;
+  }
   return out;
 }
 
