@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,20 @@ TEST_F(DateText, LongDateKeepsLiteralTextAndUsesTheNames) {
   LoadFormatSettings("ko_KR");
   EXPECT_EQ(FormatSettings().ShortDateFormat, "yyyy.M.d");
   EXPECT_EQ(StrToDate("2000.12.31"), d);
+}
+
+TEST_F(DateText, ProcessLocaleComesFromTheEnvironment) {
+  const std::string saved = getenv("LC_ALL") ? getenv("LC_ALL") : "";
+  setenv("LC_ALL", "de_DE.UTF-8", 1);  // the C library's own locale stays C
+  EXPECT_EQ(ProcessLocaleName(), "de_DE");
+  ResetFormatSettings();
+  EXPECT_EQ(FormatSettings().ShortDateFormat, "dd.MM.yyyy");
+  setenv("LC_ALL", "C.UTF-8", 1);
+  EXPECT_EQ(ProcessLocaleName(), "en_US_POSIX");
+  setenv("LC_ALL", "xx_YY.UTF-8", 1);  // unknown: the settings fall back, no error
+  EXPECT_NO_THROW(ResetFormatSettings());
+  EXPECT_EQ(FormatSettings().ShortDateFormat, "M/d/yyyy");
+  setenv("LC_ALL", saved.c_str(), 1);
 }
 
 TEST_F(DateText, UnknownLocaleRaisesAndKeepsTheSettings) {
