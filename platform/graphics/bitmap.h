@@ -8,7 +8,7 @@
 // The device-independent bitmap format is read with 1, 4, 8, 16, 24 and 32 bits
 // per pixel (uncompressed, or bit fields for 16 and 32), bottom-up or top-down,
 // with the file header (".bmp") or without it (a packed DIB, as resources keep
-// them); it is written with 4, 8, 24 or 32 bits, bottom row first.
+// them); it is written with 1, 4, 8, 24 or 32 bits, bottom row first.
 // Bad data raises EInvalidGraphic and leaves the bitmap as it was.
 #include <cstdint>
 #include <memory>

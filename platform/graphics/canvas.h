@@ -125,8 +125,8 @@ class TCanvas : public TObject {
   // differ in size. The source may be this very canvas; overlaps are safe.
   void CopyRect(const TRect& dest, const TCanvas* source, const TRect& sourceRect);
 
-  // Pixels in canvas coordinates. Outside the surface GetPixel gives clNone
-  // and SetPixel does nothing; SetPixel respects the clip.
+  // Pixels in canvas coordinates. Outside the clip GetPixel gives clNone and
+  // SetPixel does nothing.
   TColor GetPixel(int x, int y) const;
   void SetPixel(int x, int y, TColor color);
 
