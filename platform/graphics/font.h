@@ -4,8 +4,8 @@
 // A TFont keeps its size as Height in pixels, as the class library stores it:
 // a negative Height is the character (em) height, so Size in points maps to
 // Height = -round(Size * ppi / 72) and back Size = round(-Height * 72 / ppi).
-// A positive Height is a cell height (ascent + descent) and is scaled to the
-// em height of the face when the font is realised. Integer point sizes survive
+// A positive Height is a cell height: the font is realised at the largest em
+// height whose line (ascent + descent) fits in it. Integer point sizes survive
 // the round trip at every usual pixel density.
 #include <string>
 

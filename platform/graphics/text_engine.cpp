@@ -99,14 +99,7 @@ struct TTextEngine::TImpl {
     pango_font_description_set_weight(f.Desc, style.Contains(fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(f.Desc, style.Contains(fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     double em = font.GetPixelHeight();
-    if (font.GetHeight() > 0) {
-      // A cell height: find the em size whose ascent + descent makes it.
-      pango_font_description_set_absolute_size(f.Desc, 1000.0 * PANGO_SCALE);
-      PangoFontMetrics* m = pango_context_get_metrics(Context, f.Desc, nullptr);
-      double cell = (pango_font_metrics_get_ascent(m) + pango_font_metrics_get_descent(m)) / double(PANGO_SCALE);
-      pango_font_metrics_unref(m);
-      if (cell > 0) em = std::max(1.0, std::floor(font.GetHeight() * 1000.0 / cell));
-    }
+    if (font.GetHeight() > 0) em = EmForCellHeight(f, font.GetHeight());
     pango_font_description_set_absolute_size(f.Desc, em * PANGO_SCALE);
 
     if (style.Contains(fsUnderline) || style.Contains(fsStrikeOut)) {
@@ -115,15 +108,31 @@ struct TTextEngine::TImpl {
       if (style.Contains(fsStrikeOut)) pango_attr_list_insert(f.Attrs, pango_attr_strikethrough_new(TRUE));
     }
 
-    // The line height of an empty line is the face's ascent + descent.
+    f.LineHeight = MeasureLineHeight(f);
+
+    f.Key = family + '\x1f' + IntToStr(static_cast<long long>(em)) + '\x1f' + IntToStr(style.Bits()) + '\x1f';
+    return Fonts.emplace(key, std::move(f)).first->second;
+  }
+
+  // The line height of an empty line is the face's ascent + descent.
+  int MeasureLineHeight(const TRealFont& f) {
     PangoLayout* layout = NewLayout(f, "");
     int w = 0, h = 0;
     pango_layout_get_pixel_size(layout, &w, &h);
     g_object_unref(layout);
-    f.LineHeight = h;
+    return h;
+  }
 
-    f.Key = family + '\x1f' + IntToStr(static_cast<long long>(em)) + '\x1f' + IntToStr(style.Bits()) + '\x1f';
-    return Fonts.emplace(key, std::move(f)).first->second;
+  // The largest em size whose hinted line height does not exceed `cell`.
+  double EmForCellHeight(TRealFont& f, int cell) {
+    auto lineAt = [&](double em) {
+      pango_font_description_set_absolute_size(f.Desc, em * PANGO_SCALE);
+      return MeasureLineHeight(f);
+    };
+    double em = std::max(1.0, std::floor(cell * 1000.0 / std::max(1, lineAt(1000))));
+    while (em > 1 && lineAt(em) > cell) em -= 1;
+    while (lineAt(em + 1) <= cell) em += 1;
+    return em;
   }
 
   PangoLayout* NewLayout(const TRealFont& f, const std::string& text) {
