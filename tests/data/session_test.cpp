@@ -1,6 +1,8 @@
 // Sessions share one connection per database name and close what uses them.
 #include <gtest/gtest.h>
 
+#include "platform/classes/properties.h"
+#include "platform/data/data_source.h"
 #include "platform/data/session.h"
 #include "platform/data/table.h"
 #include "tests/data/data_support.h"
@@ -61,6 +63,32 @@ TEST(Sessions, DatabaseNamesPickTheEngine) {
     EXPECT_FALSE(u.GetActive());
     EXPECT_EQ(u.GetDatabase(), nullptr);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// As the form reader does it: by class name and property names, with Active
+// taking effect only once loading ends.
+TEST(DataComponents, CreatedByNameAndOpenedAfterLoading) {
+  TestDatabase db(Engine::SQLite);
+  db.Exec("create table t (id integer primary key, v date)");
+  TComponent form(nullptr);
+  TComponent* table = TClassRegistry::Instance().Create("TTable", &form);
+  TComponent* source = TClassRegistry::Instance().Create("TDataSource", &form);
+  form.SetLoading(true);
+  SetPropValue(table, "DatabaseName", db.Url());
+  SetPropValue(table, "TableName", std::string("t"));
+  SetPropValue(table, "Active", true);
+  SetPropValue(source, "DataSet", static_cast<TObject*>(table));
+  EXPECT_FALSE(As<TTable>(table)->GetActive());
+  table->Loaded();
+  source->Loaded();
+  EXPECT_TRUE(As<TTable>(table)->GetActive());
+  EXPECT_EQ(As<TDataSource>(source)->GetState(), dsBrowse);
+  EXPECT_TRUE(FindPropInfo(table, "Active")->IsStored(table));
+  EXPECT_FALSE(FindPropInfo(source, "Enabled")->IsStored(source));
 }
 
 }  // namespace

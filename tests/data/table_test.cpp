@@ -308,6 +308,29 @@ TEST_P(TableTest, EventsComeInOrder) {
   EXPECT_EQ(table->GetState(), dsBrowse);
 }
 
+TEST_P(TableTest, TableWithoutPrimaryKeyIsEditedByRowAddress) {
+  db->Exec("create table nokey (v text, d date)");
+  db->Exec("insert into nokey values ('x', '2000-01-01'), ('y', '2000-01-02')");
+  TTable t(nullptr);
+  t.SetDatabaseName(db->Url());
+  t.SetTableName("nokey");
+  t.Open();
+  // Twice: an update moves the row in PostgreSQL, so the new address must be used.
+  for (const char* v : {"x1", "x2"}) {
+    t.Edit();
+    t.FieldByName("v")->SetAsString(v);
+    t.Post();
+  }
+  t.Edit();
+  t.FieldByName("d")->SetAsDateTime(EncodeDate(2000, 1, 3));
+  t.Post();
+  EXPECT_EQ(db->Scalar("select count(*) from nokey where v = 'x2' and d = '2000-01-03'"), "1");
+  EXPECT_EQ(db->Scalar("select count(*) from nokey"), "2");
+  t.Delete();
+  EXPECT_EQ(db->Scalar("select v from nokey"), "y");
+  EXPECT_EQ(t.FieldByName("v")->GetAsString(), "y");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TableTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          [](const auto& info) { return lc_test::EngineName(info.param); });
 
