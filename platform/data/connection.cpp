@@ -1,0 +1,20 @@
+#include "platform/data/engine.h"
+#include "platform/data/postgres_engine.h"
+#include "platform/data/sqlite_engine.h"
+
+namespace plat {
+
+std::unique_ptr<TDbConnection> OpenConnection(const std::string& databaseName) {
+  auto starts = [&](const char* prefix) { return databaseName.rfind(prefix, 0) == 0; };
+  if (starts("postgresql://") || starts("postgres://")) return OpenPostgresConnection(databaseName);
+  std::string path = databaseName;
+  if (starts("sqlite:")) {
+    path = path.substr(7);
+    // sqlite:///abs/path and sqlite:relative/path both name files.
+    if (path.rfind("//", 0) == 0) path = path.substr(2);
+  }
+  if (path.empty()) throw EDatabaseError("No database name given");
+  return OpenSqliteConnection(path);
+}
+
+}  // namespace plat

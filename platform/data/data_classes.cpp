@@ -1,0 +1,42 @@
+// Published properties of the data components, for form files and the designer.
+#include "platform/classes/properties.h"
+#include "platform/data/data_source.h"
+#include "platform/data/query.h"
+#include "platform/data/table.h"
+
+namespace plat {
+
+namespace {
+
+const TClassInfo& kDataSet = DeclareClass<TDataSet, TComponent>("TDataSet")
+                                 .Property("Active", &TDataSet::GetActive, &TDataSet::SetActive)
+                                 .Default(TValue(false))
+                                 .Property("ReadOnly", &TDataSet::GetReadOnly, &TDataSet::SetReadOnly)
+                                 .Default(TValue(false));
+
+const TClassInfo& kDBDataSet =
+    DeclareClass<TDBDataSet, TDataSet>("TDBDataSet")
+        .Property("DatabaseName", &TDBDataSet::GetDatabaseName, &TDBDataSet::SetDatabaseName)
+        .Default(TValue(std::string()))
+        .Property("SessionName", &TDBDataSet::GetSessionName, &TDBDataSet::SetSessionName)
+        .Default(TValue(std::string()));
+
+const TClassInfo& kTable = DeclareClass<TTable, TDBDataSet>("TTable")
+                               .Property("TableName", &TTable::GetTableName, &TTable::SetTableName)
+                               .Default(TValue(std::string()))
+                               .Creatable();
+
+const TClassInfo& kQuery =
+    DeclareClass<TQuery, TDBDataSet>("TQuery").Property("SQL", &TQuery::GetSQL, &TQuery::SetSQL).Creatable();
+
+const TClassInfo& kDataSource = DeclareClass<TDataSource, TComponent>("TDataSource")
+                                    .Property("DataSet", &TDataSource::GetDataSet, &TDataSource::SetDataSet)
+                                    .Property("Enabled", &TDataSource::GetEnabled, &TDataSource::SetEnabled)
+                                    .Default(TValue(true))
+                                    .Property("AutoEdit", &TDataSource::GetAutoEdit, &TDataSource::SetAutoEdit)
+                                    .Default(TValue(true))
+                                    .Creatable();
+
+}  // namespace
+
+}  // namespace plat

@@ -1,0 +1,14 @@
+#pragma once
+// EDatabaseError: every failure of the data layer, engine refusals included
+// (the message then carries the engine's own text).
+#include "platform/system/exceptions.h"
+
+namespace plat {
+
+class EDatabaseError : public Exception {
+  using Exception::Exception;
+};
+
+[[noreturn]] inline void DatabaseError(const std::string& message) { throw EDatabaseError(message); }
+
+}  // namespace plat

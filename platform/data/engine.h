@@ -1,0 +1,82 @@
+#pragma once
+// The narrow interface between datasets and a database engine. Each engine
+// (SQLite, PostgreSQL) implements it in its own file; nothing above this
+// interface knows which engine it talks to.
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/data/db_error.h"
+
+namespace plat {
+
+enum TFieldType { ftUnknown, ftString, ftInteger, ftFloat, ftBoolean, ftDate, ftTime, ftDateTime };
+
+// A value as it travels to and from an engine. SQLite hands out its storage
+// classes as they are; PostgreSQL hands out text. Fields convert by their type.
+using TDbValue = std::variant<std::monostate, long long, double, std::string>;
+
+inline bool IsNullValue(const TDbValue& v) { return std::holds_alternative<std::monostate>(v); }
+
+// A bound parameter. Type is a hint for engines with typed parameters; with
+// ftUnknown the engine infers the type from where the parameter stands.
+struct TDbParam {
+  TDbValue Value;
+  TFieldType Type = ftUnknown;
+};
+using TDbParams = std::vector<TDbParam>;
+
+struct TDbColumn {
+  std::string Name;
+  TFieldType Type = ftUnknown;
+  std::string DeclaredType;  // as the engine names it ("DATE", "timestamp with time zone"...)
+  bool NotNull = false;
+  bool HasDefault = false;
+  bool Generated = false;  // computed by the engine, never written
+  bool Key = false;        // part of the primary key
+};
+
+// A table as a dataset may edit it: the exact quoted name to splice into SQL,
+// its columns, and the key that finds one row again.
+struct TDbTableInfo {
+  std::string QuotedName;
+  std::vector<TDbColumn> Columns;
+  // Expressions that select the row key, already quoted: the primary key
+  // columns, or the engine's own row address ("rowid", "ctid").
+  std::vector<std::string> KeyExprs;
+  bool RowAddressKey = false;  // KeyExprs is the engine's row address, not columns
+};
+
+class TDbCursor {
+ public:
+  virtual ~TDbCursor() = default;
+  virtual const std::vector<TDbColumn>& Columns() const = 0;
+  // The next row into `row` (one value per column); false at the end.
+  virtual bool Fetch(std::vector<TDbValue>& row) = 0;
+};
+
+class TDbConnection {
+ public:
+  virtual ~TDbConnection() = default;
+  virtual std::string EngineName() const = 0;
+  // The placeholder text of parameter `index` (1-based) in this engine's SQL.
+  virtual std::string Placeholder(int index) const = 0;
+  // Runs a statement that returns rows. EDatabaseError with the engine's
+  // message when the engine refuses it.
+  virtual std::unique_ptr<TDbCursor> OpenCursor(const std::string& sql, const TDbParams& params) = 0;
+  // Runs a statement; the number of rows it changed.
+  virtual long long Execute(const std::string& sql, const TDbParams& params) = 0;
+  // Runs an INSERT and returns the key of the new row (one value per
+  // KeyExprs entry of `info`).
+  virtual std::vector<TDbValue> InsertRow(const TDbTableInfo& info, const std::string& columnsSql,
+                                          const std::string& valuesSql, const TDbParams& params) = 0;
+  // The table named `name` as the user wrote it; EDatabaseError when there is none.
+  virtual TDbTableInfo DescribeTable(const std::string& name) = 0;
+};
+
+// Opens the engine a database name asks for: a postgresql:// (or postgres://)
+// URL, or a file path or sqlite: URL.
+std::unique_ptr<TDbConnection> OpenConnection(const std::string& databaseName);
+
+}  // namespace plat

@@ -1,0 +1,358 @@
+#include "platform/data/fields.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/data/dataset.h"
+#include "platform/data/iso_dates.h"
+#include "platform/system/sysutils.h"
+
+namespace plat {
+
+namespace {
+
+// SQLite's date functions count numbers as Julian days; day 0 is JD 2415018.5.
+constexpr double kJulianOfDayZero = 2415018.5;
+
+std::string FloatText(double v) {
+  char buf[40];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+bool ParseFloat(const std::string& text, double& out) {
+  std::string t = Trim(text);
+  if (t.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(t.c_str(), &end);
+  return end == t.c_str() + t.size();
+}
+
+bool ParseBool(const std::string& text, bool& out) {
+  std::string t = UpperCase(Trim(text));
+  if (t == "T" || t == "TRUE" || t == "1" || t == "Y" || t == "YES") return out = true, true;
+  if (t == "F" || t == "FALSE" || t == "0" || t == "N" || t == "NO") return out = false, true;
+  return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TField
+
+TField::TField(TDataSet* dataSet, const std::string& fieldName, TFieldType dataType)
+    : FDataSet(dataSet), FFieldName(fieldName), FDataType(dataType) {}
+
+bool TField::CanModify() const { return !FReadOnly && FDataSet && FDataSet->CanModify(); }
+
+const TDbValue& TField::GetValue() const { return FDataSet->FieldValue(FIndex); }
+
+bool TField::IsNull() const { return IsNullValue(GetValue()); }
+
+void TField::CheckCanWrite() const { FDataSet->CheckFieldWrite(this); }
+
+void TField::Store(TDbValue value) { FDataSet->SetFieldValue(this, std::move(value)); }
+
+void TField::Clear() {
+  CheckCanWrite();
+  Store(std::monostate{});
+}
+
+void TField::AccessError(const char* typeName) const {
+  throw EDatabaseError("Field '" + FFieldName + "' of type " + FieldTypeName(FDataType) +
+                       " cannot be accessed as " + typeName);
+}
+
+void TField::ValueError(const std::string& text, const char* typeName) const {
+  throw EDatabaseError("'" + text + "' is not a valid " + typeName + " value for field '" + FFieldName + "'");
+}
+
+std::string TField::RawText() const {
+  const TDbValue& v = GetValue();
+  if (auto* s = std::get_if<std::string>(&v)) return *s;
+  if (auto* i = std::get_if<long long>(&v)) return std::to_string(*i);
+  if (auto* d = std::get_if<double>(&v)) return FloatText(*d);
+  return "";
+}
+
+std::string TField::GetAsString() const { return RawText(); }
+void TField::SetAsString(const std::string&) { AccessError("String"); }
+
+int TField::GetAsInteger() const {
+  long long v = GetAsLargeInt();
+  if (v < INT_MIN || v > INT_MAX)
+    throw EDatabaseError("Value " + std::to_string(v) + " of field '" + FFieldName + "' is out of the Integer range");
+  return static_cast<int>(v);
+}
+void TField::SetAsInteger(int value) { SetAsLargeInt(value); }
+long long TField::GetAsLargeInt() const { AccessError("Integer"); }
+void TField::SetAsLargeInt(long long) { AccessError("Integer"); }
+double TField::GetAsFloat() const { AccessError("Float"); }
+void TField::SetAsFloat(double) { AccessError("Float"); }
+TDateTime TField::GetAsDateTime() const { AccessError("DateTime"); }
+void TField::SetAsDateTime(TDateTime) { AccessError("DateTime"); }
+bool TField::GetAsBoolean() const { AccessError("Boolean"); }
+void TField::SetAsBoolean(bool) { AccessError("Boolean"); }
+
+// ---------------------------------------------------------------- TStringField
+
+std::string TStringField::GetAsString() const { return RawText(); }
+
+void TStringField::SetAsString(const std::string& value) {
+  CheckCanWrite();
+  Store(value);
+}
+
+long long TStringField::GetAsLargeInt() const {
+  if (IsNull()) return 0;
+  long long v;
+  if (!ValInt(RawText(), v)) ValueError(RawText(), "integer");
+  return v;
+}
+
+void TStringField::SetAsLargeInt(long long value) { SetAsString(std::to_string(value)); }
+
+double TStringField::GetAsFloat() const {
+  if (IsNull()) return 0;
+  double v;
+  if (!ParseFloat(RawText(), v)) ValueError(RawText(), "floating point");
+  return v;
+}
+
+void TStringField::SetAsFloat(double value) { SetAsString(FloatText(value)); }
+
+TDateTime TStringField::GetAsDateTime() const {
+  if (IsNull()) return 0;
+  TDateTime v;
+  if (!TryIsoToDateTime(Trim(RawText()), v)) ValueError(RawText(), "date");
+  return v;
+}
+
+void TStringField::SetAsDateTime(TDateTime value) { SetAsString(DateTimeToIso(value)); }
+
+bool TStringField::GetAsBoolean() const {
+  if (IsNull()) return false;
+  bool v;
+  if (!ParseBool(RawText(), v)) ValueError(RawText(), "boolean");
+  return v;
+}
+
+void TStringField::SetAsBoolean(bool value) { SetAsString(value ? "True" : "False"); }
+
+// ---------------------------------------------------------------- TIntegerField
+
+std::string TIntegerField::GetAsString() const { return RawText(); }
+
+void TIntegerField::SetAsString(const std::string& value) {
+  CheckCanWrite();
+  if (Trim(value).empty()) return Store(std::monostate{});
+  long long v;
+  if (!ValInt(TrimRight(value), v)) ValueError(value, "integer");
+  Store(v);
+}
+
+long long TIntegerField::GetAsLargeInt() const {
+  const TDbValue& raw = GetValue();
+  if (auto* i = std::get_if<long long>(&raw)) return *i;
+  if (auto* d = std::get_if<double>(&raw)) {
+    if (!std::isfinite(*d) || std::fabs(*d) > 9.2e18) ValueError(FloatText(*d), "integer");
+    return std::llround(*d);
+  }
+  if (auto* s = std::get_if<std::string>(&raw)) {
+    long long v;
+    if (!ValInt(TrimRight(*s), v)) ValueError(*s, "integer");
+    return v;
+  }
+  return 0;
+}
+
+void TIntegerField::SetAsLargeInt(long long value) {
+  CheckCanWrite();
+  Store(value);
+}
+
+double TIntegerField::GetAsFloat() const {
+  if (auto* d = std::get_if<double>(&GetValue())) return *d;
+  return static_cast<double>(GetAsLargeInt());
+}
+
+void TIntegerField::SetAsFloat(double value) {
+  CheckCanWrite();
+  if (!std::isfinite(value) || std::fabs(value) > 9.2e18) ValueError(FloatText(value), "integer");
+  Store(static_cast<long long>(std::llround(value)));
+}
+
+bool TIntegerField::GetAsBoolean() const { return GetAsLargeInt() != 0; }
+void TIntegerField::SetAsBoolean(bool value) { SetAsLargeInt(value ? 1 : 0); }
+
+// ---------------------------------------------------------------- TFloatField
+
+std::string TFloatField::GetAsString() const {
+  const TDbValue& raw = GetValue();
+  if (auto* d = std::get_if<double>(&raw)) return FloatText(*d);
+  return RawText();
+}
+
+void TFloatField::SetAsString(const std::string& value) {
+  CheckCanWrite();
+  if (Trim(value).empty()) return Store(std::monostate{});
+  double v;
+  if (!ParseFloat(value, v)) ValueError(value, "floating point");
+  Store(v);
+}
+
+double TFloatField::GetAsFloat() const {
+  const TDbValue& raw = GetValue();
+  if (auto* d = std::get_if<double>(&raw)) return *d;
+  if (auto* i = std::get_if<long long>(&raw)) return static_cast<double>(*i);
+  if (auto* s = std::get_if<std::string>(&raw)) {
+    double v;
+    if (!ParseFloat(*s, v)) ValueError(*s, "floating point");
+    return v;
+  }
+  return 0;
+}
+
+void TFloatField::SetAsFloat(double value) {
+  CheckCanWrite();
+  Store(value);
+}
+
+long long TFloatField::GetAsLargeInt() const {
+  double v = GetAsFloat();
+  if (!std::isfinite(v) || std::fabs(v) > 9.2e18) ValueError(FloatText(v), "integer");
+  return std::llround(v);
+}
+
+void TFloatField::SetAsLargeInt(long long value) { SetAsFloat(static_cast<double>(value)); }
+
+// ---------------------------------------------------------------- TBooleanField
+
+bool TBooleanField::GetAsBoolean() const {
+  const TDbValue& raw = GetValue();
+  if (auto* i = std::get_if<long long>(&raw)) return *i != 0;
+  if (auto* d = std::get_if<double>(&raw)) return *d != 0;
+  if (auto* s = std::get_if<std::string>(&raw)) {
+    bool v;
+    if (!ParseBool(*s, v)) ValueError(*s, "boolean");
+    return v;
+  }
+  return false;
+}
+
+void TBooleanField::SetAsBoolean(bool value) {
+  CheckCanWrite();
+  Store(static_cast<long long>(value ? 1 : 0));
+}
+
+std::string TBooleanField::GetAsString() const {
+  if (IsNull()) return "";
+  return GetAsBoolean() ? "True" : "False";
+}
+
+void TBooleanField::SetAsString(const std::string& value) {
+  CheckCanWrite();
+  if (Trim(value).empty()) return Store(std::monostate{});
+  bool v;
+  if (!ParseBool(value, v)) ValueError(value, "boolean");
+  Store(static_cast<long long>(v ? 1 : 0));
+}
+
+long long TBooleanField::GetAsLargeInt() const { return GetAsBoolean() ? 1 : 0; }
+void TBooleanField::SetAsLargeInt(long long value) { SetAsBoolean(value != 0); }
+
+// ---------------------------------------------------------------- TDateTimeField
+
+TDateTime TDateTimeField::GetAsDateTime() const {
+  const TDbValue& raw = GetValue();
+  if (auto* s = std::get_if<std::string>(&raw)) {
+    TDateTime v;
+    if (!TryIsoToDateTime(Trim(*s), v)) ValueError(*s, "date");
+    return v;
+  }
+  if (auto* d = std::get_if<double>(&raw)) return *d - kJulianOfDayZero;
+  if (auto* i = std::get_if<long long>(&raw)) return static_cast<double>(*i) - kJulianOfDayZero;
+  return 0;
+}
+
+void TDateTimeField::SetAsDateTime(TDateTime value) {
+  CheckCanWrite();
+  if (!std::isfinite(value)) ValueError(FloatText(value), "date");
+  std::uint16_t y, m, d;
+  DecodeDate(value, y, m, d);
+  if (y < 1 || y > 9999) ValueError(FloatText(value), "date");
+  Store(ToText(value));
+}
+
+std::string TDateTimeField::ToText(TDateTime value) const { return DateTimeToIso(value); }
+
+std::string TDateTimeField::GetAsString() const {
+  if (IsNull()) return "";
+  const TDbValue& raw = GetValue();
+  TDateTime v;
+  // A text that is no date is shown as it is stored rather than hidden.
+  if (auto* s = std::get_if<std::string>(&raw); s && !TryIsoToDateTime(Trim(*s), v)) return *s;
+  return ToText(GetAsDateTime());
+}
+
+void TDateTimeField::SetAsString(const std::string& value) {
+  CheckCanWrite();
+  if (Trim(value).empty()) return Store(std::monostate{});
+  TDateTime v;
+  if (!TryIsoToDateTime(Trim(value), v)) ValueError(value, "date");
+  SetAsDateTime(v);
+}
+
+double TDateTimeField::GetAsFloat() const { return GetAsDateTime(); }
+void TDateTimeField::SetAsFloat(double value) { SetAsDateTime(value); }
+
+std::string TDateField::ToText(TDateTime value) const { return DateToIso(value); }
+
+std::string TTimeField::ToText(TDateTime value) const { return TimeToIso(value); }
+
+TDateTime TTimeField::GetAsDateTime() const {
+  TDateTime v = TDateTimeField::GetAsDateTime();
+  return v - std::floor(v);
+}
+
+// ---------------------------------------------------------------- factory, TFields
+
+std::unique_ptr<TField> CreateField(TDataSet* dataSet, const std::string& fieldName, TFieldType type) {
+  switch (type) {
+    case ftInteger: return std::make_unique<TIntegerField>(dataSet, fieldName);
+    case ftFloat: return std::make_unique<TFloatField>(dataSet, fieldName);
+    case ftBoolean: return std::make_unique<TBooleanField>(dataSet, fieldName);
+    case ftDate: return std::make_unique<TDateField>(dataSet, fieldName);
+    case ftTime: return std::make_unique<TTimeField>(dataSet, fieldName);
+    case ftDateTime: return std::make_unique<TDateTimeField>(dataSet, fieldName);
+    default: return std::make_unique<TStringField>(dataSet, fieldName);
+  }
+}
+
+const char* FieldTypeName(TFieldType type) {
+  switch (type) {
+    case ftString: return "String";
+    case ftInteger: return "Integer";
+    case ftFloat: return "Float";
+    case ftBoolean: return "Boolean";
+    case ftDate: return "Date";
+    case ftTime: return "Time";
+    case ftDateTime: return "DateTime";
+    default: return "Unknown";
+  }
+}
+
+TField* TFields::Get(int index) const {
+  if (index < 0 || index >= GetCount())
+    throw EDatabaseError("Field index " + std::to_string(index) + " out of range");
+  return FList[index].get();
+}
+
+TField* TFields::FindField(const std::string& name) const {
+  for (auto& f : FList)
+    if (SameText(f->GetFieldName(), name)) return f.get();
+  return nullptr;
+}
+
+}  // namespace plat

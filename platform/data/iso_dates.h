@@ -1,0 +1,21 @@
+#pragma once
+// ISO-8601 texts of date values, the form dates take in SQLite and on the
+// PostgreSQL wire: YYYY-MM-DD, HH:MM:SS and YYYY-MM-DD HH:MM:SS, with
+// milliseconds only when there are any.
+#include <string>
+
+#include "platform/system/dates.h"
+
+namespace plat {
+
+std::string DateToIso(TDateTime value);
+std::string TimeToIso(TDateTime value);
+std::string DateTimeToIso(TDateTime value);
+
+// Reads a date, a time, or a date and time ('T' or a blank between them),
+// with optional fractional seconds and a trailing zone offset, which is
+// ignored: a value reads as the wall-clock time it shows. False for any other
+// text, and for dates outside years 1..9999.
+bool TryIsoToDateTime(const std::string& text, TDateTime& value);
+
+}  // namespace plat

@@ -1,0 +1,48 @@
+#pragma once
+// The query dialect: the engine's own SQL plus one rule of the local SQL. A
+// double-quoted token that reads as a month/day/year date ("12/1/2000",
+// optionally followed by h:mm or h:mm:ss) is a date literal and travels as a
+// bound date parameter; every other double-quoted token is an identifier and
+// passes through as it stands. :name marks a named parameter. Quoted strings,
+// comments and dollar-quoted bodies are copied without being scanned.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/data/engine.h"
+#include "platform/system/dates.h"
+
+namespace plat {
+
+struct TSqlParamRef {
+  std::string Name;          // named parameter; empty for a date literal
+  TDbParam Literal;          // the date literal's value (ftDate or ftDateTime)
+};
+
+struct TLocalSql {
+  std::string Text;                  // with the engine's placeholders
+  std::vector<TSqlParamRef> Params;  // one per placeholder index, 1-based order
+};
+
+// Rewrites `sql` for an engine whose placeholder for index n is placeholder(n).
+// A token that reads as a date but names no day ("2/30/2000") raises
+// EDatabaseError rather than reaching the engine as an identifier.
+TLocalSql TranslateLocalSql(const std::string& sql, const std::function<std::string(int)>& placeholder);
+
+// The distinct :name parameters of `sql`, in order of first appearance.
+std::vector<std::string> SqlParamNames(const std::string& sql);
+
+// True for a date literal's text (without its quotes); `value` gets the date.
+bool ParseDateLiteral(const std::string& text, TDateTime& value, bool& hasTime);
+
+// Identifiers that code must splice into SQL. A plain identifier (a letter or
+// underscore, then letters, digits, underscores) is returned as it stands, so
+// the engine applies its usual case rule; anything else is quoted with
+// embedded double quotes doubled, so it can only ever name something.
+// EDatabaseError for an empty name or one holding a NUL character.
+std::string SqlIdentifier(const std::string& name);
+// Always quoted, for names taken from the engine's catalog in their exact case.
+std::string QuoteIdentifier(const std::string& name);
+bool IsPlainIdentifier(const std::string& name);
+
+}  // namespace plat

@@ -1,0 +1,68 @@
+#pragma once
+// Query parameters: the values that travel beside the SQL text, never in it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/data/engine.h"
+#include "platform/system/dates.h"
+#include "platform/system/object.h"
+
+namespace plat {
+
+class TParam : public TObject {
+ public:
+  explicit TParam(const std::string& name) : FName(name) {}
+
+  const std::string& GetName() const { return FName; }
+  TFieldType GetDataType() const { return FDataType; }
+  void SetDataType(TFieldType value) { FDataType = value; }
+  // A value (null included) was given since the parameter appeared.
+  bool GetBound() const { return FBound; }
+  bool IsNull() const { return IsNullValue(FValue); }
+  void Clear();
+
+  std::string GetAsString() const;
+  void SetAsString(const std::string& value);
+  int GetAsInteger() const;
+  void SetAsInteger(int value) { SetAsLargeInt(value); }
+  long long GetAsLargeInt() const;
+  void SetAsLargeInt(long long value);
+  double GetAsFloat() const;
+  void SetAsFloat(double value);
+  bool GetAsBoolean() const;
+  void SetAsBoolean(bool value);
+  TDateTime GetAsDateTime() const;
+  void SetAsDateTime(TDateTime value);
+  void SetAsDate(TDateTime value);
+  void SetAsTime(TDateTime value);
+
+  TDbParam ToDbParam() const { return {FValue, FDataType}; }
+
+ private:
+  friend class TParams;
+  std::string FName;
+  TFieldType FDataType = ftUnknown;
+  TDbValue FValue;
+  bool FBound = false;
+};
+
+class TParams : public TObject {
+ public:
+  int GetCount() const { return static_cast<int>(FItems.size()); }
+  int Count() const { return GetCount(); }
+  TParam* Get(int index) const;
+  TParam* operator[](int index) const { return Get(index); }
+  // Ignoring case.
+  TParam* FindParam(const std::string& name) const;
+  // EDatabaseError naming the parameter when there is none.
+  TParam* ParamByName(const std::string& name) const;
+  // Makes the list hold exactly these names, keeping the values of those
+  // that were there before.
+  void Rebuild(const std::vector<std::string>& names);
+
+ private:
+  std::vector<std::unique_ptr<TParam>> FItems;
+};
+
+}  // namespace plat

@@ -1,0 +1,262 @@
+#include "platform/data/postgres_engine.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstdio>
+
+#include "platform/data/iso_dates.h"
+#include "platform/data/local_sql.h"
+#include "platform/system/sysutils.h"
+
+namespace plat {
+
+namespace {
+
+// Type identifiers of the built-in types (pg_type.oid), fixed by the server.
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
+              kNumeric = 1700, kDate = 1082, kTime = 1083, kTimestamp = 1114, kTimestampTz = 1184;
+
+TFieldType FieldTypeOf(Oid type) {
+  switch (type) {
+    case kBool: return ftBoolean;
+    case kInt2: case kInt4: case kInt8: case kOid: return ftInteger;
+    case kFloat4: case kFloat8: case kNumeric: return ftFloat;
+    case kDate: return ftDate;
+    case kTime: return ftTime;
+    case kTimestamp: case kTimestampTz: return ftDateTime;
+    default: return ftString;
+  }
+}
+
+struct TResult {
+  PGresult* R = nullptr;
+  explicit TResult(PGresult* r) : R(r) {}
+  ~TResult() { PQclear(R); }
+  TResult(const TResult&) = delete;
+  TResult& operator=(const TResult&) = delete;
+};
+
+std::string EngineMessage(PGconn* conn, PGresult* res) {
+  std::string m = res ? PQresultErrorMessage(res) : "";
+  if (m.empty() && conn) m = PQerrorMessage(conn);
+  return Trim(m);
+}
+
+// Parameters as libpq wants them: text values, with a type where the
+// parameter carries one.
+struct TWireParams {
+  std::vector<std::string> Texts;
+  std::vector<const char*> Values;
+  std::vector<Oid> Types;
+  explicit TWireParams(const TDbParams& params) {
+    Texts.resize(params.size());
+    Values.resize(params.size(), nullptr);
+    Types.resize(params.size(), 0);
+    for (size_t i = 0; i < params.size(); ++i) {
+      const TDbParam& p = params[i];
+      bool isNull = IsNullValue(p.Value);
+      switch (p.Type) {
+        case ftInteger: Types[i] = kInt8; break;
+        case ftFloat: Types[i] = kFloat8; break;
+        case ftBoolean: Types[i] = kBool; break;
+        case ftDate: Types[i] = kDate; break;
+        case ftTime: Types[i] = kTime; break;
+        case ftDateTime: Types[i] = kTimestamp; break;
+        default: Types[i] = 0; break;
+      }
+      if (isNull) continue;
+      std::string& t = Texts[i];
+      if (auto* v = std::get_if<long long>(&p.Value)) {
+        if (p.Type == ftBoolean) t = *v ? "true" : "false";
+        else t = std::to_string(*v);
+      } else if (auto* d = std::get_if<double>(&p.Value)) {
+        if (p.Type == ftDate) t = DateToIso(*d);
+        else if (p.Type == ftTime) t = TimeToIso(*d);
+        else if (p.Type == ftDateTime) t = DateTimeToIso(*d);
+        else {
+          char buf[40];
+          auto r = std::to_chars(buf, buf + sizeof buf, *d);
+          t.assign(buf, r.ptr);
+        }
+      } else {
+        t = std::get<std::string>(p.Value);
+      }
+      if (t.find('\0') != std::string::npos)
+        throw EDatabaseError("A text value holds a NUL character, which PostgreSQL cannot store");
+    }
+    for (size_t i = 0; i < params.size(); ++i)
+      if (!IsNullValue(params[i].Value)) Values[i] = Texts[i].c_str();
+  }
+};
+
+class TPgCursor : public TDbCursor {
+ public:
+  explicit TPgCursor(PGresult* res) : FRes(res) {
+    int n = PQnfields(res);
+    for (int i = 0; i < n; ++i) {
+      TDbColumn c;
+      c.Name = PQfname(res, i);
+      c.Type = FieldTypeOf(PQftype(res, i));
+      FColumns.push_back(std::move(c));
+    }
+    FRows = PQntuples(res);
+  }
+  const std::vector<TDbColumn>& Columns() const override { return FColumns; }
+  bool Fetch(std::vector<TDbValue>& row) override {
+    if (FNext >= FRows) return false;
+    row.resize(FColumns.size());
+    for (int i = 0; i < static_cast<int>(FColumns.size()); ++i) {
+      if (PQgetisnull(FRes.R, FNext, i)) row[i] = std::monostate{};
+      else row[i] = std::string(PQgetvalue(FRes.R, FNext, i), static_cast<size_t>(PQgetlength(FRes.R, FNext, i)));
+    }
+    ++FNext;
+    return true;
+  }
+
+ private:
+  TResult FRes;
+  std::vector<TDbColumn> FColumns;
+  int FRows = 0;
+  int FNext = 0;
+};
+
+class TPgConnection : public TDbConnection {
+ public:
+  explicit TPgConnection(const std::string& url) {
+    FConn = PQconnectdb(url.c_str());
+    if (!FConn || PQstatus(FConn) != CONNECTION_OK) {
+      std::string m = FConn ? Trim(PQerrorMessage(FConn)) : "out of memory";
+      PQfinish(FConn);
+      FConn = nullptr;
+      throw EDatabaseError("Cannot connect to the PostgreSQL server: " + m);
+    }
+    // Server notices (a cascading drop...) are not errors; keep them off stderr.
+    PQsetNoticeProcessor(FConn, [](void*, const char*) {}, nullptr);
+    // Dates travel as ISO text, whatever the server's own settings say.
+    TResult a(Run("SET DateStyle = ISO, YMD", {}, false));
+    TResult b(Run("SET client_encoding = 'UTF8'", {}, false));
+  }
+  ~TPgConnection() override { PQfinish(FConn); }
+
+  std::string EngineName() const override { return "PostgreSQL"; }
+  std::string Placeholder(int index) const override { return "$" + std::to_string(index); }
+
+  std::unique_ptr<TDbCursor> OpenCursor(const std::string& sql, const TDbParams& params) override {
+    PGresult* res = Run(sql, params, true);
+    return std::make_unique<TPgCursor>(res);
+  }
+
+  long long Execute(const std::string& sql, const TDbParams& params) override {
+    TResult res(Run(sql, params, false));
+    const char* n = PQcmdTuples(res.R);
+    return n && *n ? std::atoll(n) : 0;
+  }
+
+  std::vector<TDbValue> InsertRow(const TDbTableInfo& info, const std::string& columnsSql,
+                                  const std::string& valuesSql, const TDbParams& params) override {
+    std::string keys;
+    for (auto& k : info.KeyExprs) keys += (keys.empty() ? "" : ", ") + k;
+    std::string sql = "INSERT INTO " + info.QuotedName +
+                      (columnsSql.empty() ? " DEFAULT VALUES" : " (" + columnsSql + ") VALUES (" + valuesSql + ")") +
+                      " RETURNING " + keys;
+    TResult res(Run(sql, params, true));
+    std::vector<TDbValue> key;
+    if (PQntuples(res.R) > 0)
+      for (int i = 0; i < PQnfields(res.R); ++i)
+        key.push_back(PQgetisnull(res.R, 0, i) ? TDbValue{} : TDbValue{std::string(PQgetvalue(res.R, 0, i))});
+    return key;
+  }
+
+  TDbTableInfo DescribeTable(const std::string& name) override {
+    static const char* kSelect =
+        "SELECT c.oid, quote_ident(n.nspname) || '.' || quote_ident(c.relname) "
+        "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.relkind IN ('r','m','p') AND ";
+    // The exact name of a visible table first; then the name read as SQL
+    // would read it (schema, quotes, case folding) by to_regclass, which
+    // parses it without running it. Both only ever receive it as a value.
+    {
+      TResult exact(Run(std::string(kSelect) + "c.relname = $1 AND pg_table_is_visible(c.oid)", {{name}}, true));
+      if (PQntuples(exact.R) > 0) return Describe(PQgetvalue(exact.R, 0, 0), PQgetvalue(exact.R, 0, 1));
+    }
+    try {
+      TResult rel(Run(std::string(kSelect) + "c.oid = to_regclass($1)", {{name}}, true));
+      if (PQntuples(rel.R) > 0) return Describe(PQgetvalue(rel.R, 0, 0), PQgetvalue(rel.R, 0, 1));
+    } catch (const EDatabaseError&) {
+      // Not valid as a name at all.
+    }
+    throw EDatabaseError("Table '" + name + "' does not exist");
+  }
+
+ private:
+  TDbTableInfo Describe(const std::string& oid, const std::string& quotedName) {
+    TDbTableInfo info;
+    info.QuotedName = quotedName;
+    TResult cols(Run("SELECT a.attname, a.atttypid, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
+                     "a.atthasdef OR a.attidentity <> '', a.attgenerated <> '', "
+                     "coalesce((SELECT k.n FROM unnest(i.indkey) WITH ORDINALITY k(att, n) WHERE k.att = a.attnum), 0) "
+                     "FROM pg_attribute a LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary "
+                     "WHERE a.attrelid = $1::oid AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
+                     {{oid}}, true));
+    std::vector<std::pair<int, std::string>> pk;
+    for (int r = 0; r < PQntuples(cols.R); ++r) {
+      TDbColumn c;
+      c.Name = PQgetvalue(cols.R, r, 0);
+      c.Type = FieldTypeOf(static_cast<Oid>(std::strtoul(PQgetvalue(cols.R, r, 1), nullptr, 10)));
+      c.DeclaredType = PQgetvalue(cols.R, r, 2);
+      c.NotNull = PQgetvalue(cols.R, r, 3)[0] == 't';
+      c.HasDefault = PQgetvalue(cols.R, r, 4)[0] == 't';
+      c.Generated = PQgetvalue(cols.R, r, 5)[0] == 't';
+      int keyPos = std::atoi(PQgetvalue(cols.R, r, 6));
+      c.Key = keyPos > 0;
+      if (c.Key) pk.emplace_back(keyPos, c.Name);
+      info.Columns.push_back(std::move(c));
+    }
+    if (pk.empty()) {
+      // Without a primary key the row address finds the row; every write
+      // returns the new address, since an update moves the row.
+      info.KeyExprs = {"ctid"};
+      info.RowAddressKey = true;
+    } else {
+      std::sort(pk.begin(), pk.end());
+      for (auto& p : pk) info.KeyExprs.push_back(QuoteIdentifier(p.second));
+    }
+    return info;
+  }
+
+  // The result of one statement, owned by the caller; EDatabaseError with the
+  // server's message when it is refused, or when wantRows and it gives none.
+  PGresult* Run(const std::string& sql, const TDbParams& params, bool wantRows) {
+    if (PQstatus(FConn) != CONNECTION_OK) {
+      PQreset(FConn);
+      if (PQstatus(FConn) != CONNECTION_OK)
+        throw EDatabaseError("Connection to the PostgreSQL server lost: " + Trim(PQerrorMessage(FConn)));
+    }
+    TWireParams wire(params);
+    PGresult* res = PQexecParams(FConn, sql.c_str(), static_cast<int>(params.size()), wire.Types.data(),
+                                 wire.Values.data(), nullptr, nullptr, 0);
+    ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
+      std::string m = EngineMessage(FConn, res);
+      PQclear(res);
+      throw EDatabaseError("SQL refused: " + m);
+    }
+    if (wantRows && st != PGRES_TUPLES_OK) {
+      PQclear(res);
+      throw EDatabaseError("SQL refused: the statement returns no rows");
+    }
+    return res;
+  }
+
+  PGconn* FConn = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<TDbConnection> OpenPostgresConnection(const std::string& url) {
+  return std::make_unique<TPgConnection>(url);
+}
+
+}  // namespace plat

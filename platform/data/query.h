@@ -1,0 +1,54 @@
+#pragma once
+// TQuery: the rows of an SQL text in the local dialect (see local_sql.h),
+// with :name parameters. Rows are read from the engine as the dataset moves
+// and kept for moving back; the result is read-only.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/data/db_dataset.h"
+#include "platform/data/params.h"
+#include "platform/system/strings.h"
+
+namespace plat {
+
+class TQuery : public TDBDataSet {
+ public:
+  explicit TQuery(TComponent* owner);
+  ~TQuery() override;
+
+  // Changing the text closes the query and re-reads its parameter names.
+  TStrings* GetSQL() const { return FSQL.get(); }
+  void SetSQL(const TStrings* value);
+  TParams& GetParams() { return FParams; }
+  TParams& Params() { return FParams; }
+  TParam* ParamByName(const std::string& name) const { return FParams.ParamByName(name); }
+
+  // Runs a statement that returns no rows; EDatabaseError with the engine's
+  // message when refused.
+  void ExecSQL();
+  long long GetRowsAffected() const { return FRowsAffected; }
+
+ protected:
+  std::vector<TDbColumn> InternalOpen() override;
+  void InternalClose() override;
+  bool InternalFirst(TRecordValues& row) override;
+  bool InternalLast(TRecordValues& row) override;
+  bool InternalNext(TRecordValues& row) override;
+  bool InternalPrior(TRecordValues& row) override;
+  int InternalRecordCount() override;
+
+ private:
+  void SQLChanged(TObject* sender);
+  TDbParams Bind(const struct TLocalSql& sql) const;
+  bool FetchMore();
+
+  std::unique_ptr<TStringList> FSQL;
+  TParams FParams;
+  std::unique_ptr<TDbCursor> FCursor;
+  std::vector<TRecordValues> FRows;
+  int FPos = -1;
+  long long FRowsAffected = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,81 @@
+#pragma once
+// Sessions and databases. A session groups connections; within a session one
+// database name is one shared connection, opened on first use and closed with
+// the session. All of it lives in one object, Sessions().
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/data/engine.h"
+#include "platform/system/object.h"
+
+namespace plat {
+
+class TDBDataSet;
+class TSession;
+
+class TDatabase : public TObject {
+ public:
+  TDatabase(TSession* session, const std::string& databaseName);
+  ~TDatabase() override;
+
+  const std::string& GetDatabaseName() const { return FDatabaseName; }
+  TSession* GetSession() const { return FSession; }
+  bool GetConnected() const { return FConnection != nullptr; }
+  // The connection, opened now if it is not yet; EDatabaseError when the
+  // engine cannot be reached.
+  TDbConnection& Connection();
+  // Closes every dataset that uses the connection, then the connection.
+  void Close();
+  int GetDataSetCount() const { return static_cast<int>(FDataSets.size()); }
+
+ private:
+  friend class TDBDataSet;
+  void Attach(TDBDataSet* dataSet);
+  void Detach(TDBDataSet* dataSet);
+
+  TSession* FSession;
+  std::string FDatabaseName;
+  std::unique_ptr<TDbConnection> FConnection;
+  std::vector<TDBDataSet*> FDataSets;
+};
+
+class TSession : public TObject {
+ public:
+  explicit TSession(const std::string& sessionName) : FSessionName(sessionName) {}
+  ~TSession() override;
+
+  const std::string& GetSessionName() const { return FSessionName; }
+  // The database of that name in this session, made on first use (its
+  // connection opens only when a dataset needs it). Names match exactly.
+  TDatabase* OpenDatabase(const std::string& databaseName);
+  TDatabase* FindDatabase(const std::string& databaseName) const;
+  int GetDatabaseCount() const { return static_cast<int>(FDatabases.size()); }
+  TDatabase* GetDatabase(int index) const;
+  // Closes every database of the session and the datasets on them.
+  void Close();
+
+ private:
+  std::string FSessionName;
+  std::vector<std::unique_ptr<TDatabase>> FDatabases;
+};
+
+class TSessionList : public TObject {
+ public:
+  static constexpr const char* DefaultSessionName = "Default";
+  ~TSessionList() override;
+  // The session of that name (empty: the default session), made on first
+  // use. Names match ignoring case.
+  TSession* OpenSession(const std::string& sessionName);
+  TSession* FindSession(const std::string& sessionName) const;
+  int GetCount() const { return static_cast<int>(FSessions.size()); }
+  void CloseAll();
+
+ private:
+  std::vector<std::unique_ptr<TSession>> FSessions;
+};
+
+// The one list of sessions of the process.
+TSessionList& Sessions();
+
+}  // namespace plat

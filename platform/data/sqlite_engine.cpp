@@ -1,0 +1,271 @@
+#include "platform/data/sqlite_engine.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/data/iso_dates.h"
+#include "platform/data/local_sql.h"
+#include "platform/system/sysutils.h"
+
+namespace plat {
+
+namespace {
+
+// The handle outlives the connection object while cursors still hold it.
+struct TSqliteHandle {
+  sqlite3* Db = nullptr;
+  ~TSqliteHandle() { sqlite3_close_v2(Db); }
+};
+using THandlePtr = std::shared_ptr<TSqliteHandle>;
+
+[[noreturn]] void Fail(sqlite3* db, const std::string& what) {
+  throw EDatabaseError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+class TStatement {
+ public:
+  TStatement(THandlePtr handle, const std::string& sql) : FHandle(std::move(handle)) {
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(FHandle->Db, sql.c_str(), static_cast<int>(sql.size()), &FStmt, &tail) != SQLITE_OK)
+      Fail(FHandle->Db, "SQL refused");
+    if (!FStmt) throw EDatabaseError("SQL refused: the text holds no statement");
+    // A second statement would silently be ignored; refuse it instead.
+    std::string rest = tail ? Trim(tail) : "";
+    while (!rest.empty() && rest[0] == ';') rest = Trim(rest.substr(1));
+    if (!rest.empty()) {
+      sqlite3_finalize(FStmt);
+      FStmt = nullptr;
+      throw EDatabaseError("SQL refused: more than one statement in one text");
+    }
+  }
+  ~TStatement() { sqlite3_finalize(FStmt); }
+  TStatement(const TStatement&) = delete;
+  TStatement& operator=(const TStatement&) = delete;
+
+  void Bind(const TDbParams& params) {
+    int expected = sqlite3_bind_parameter_count(FStmt);
+    if (expected > static_cast<int>(params.size()))
+      throw EDatabaseError("SQL refused: " + std::to_string(expected) + " parameters expected, " +
+                           std::to_string(params.size()) + " given");
+    for (int i = 0; i < expected; ++i) {
+      const TDbParam& p = params[i];
+      int rc = SQLITE_OK;
+      if (auto* v = std::get_if<long long>(&p.Value)) {
+        rc = sqlite3_bind_int64(FStmt, i + 1, *v);
+      } else if (auto* d = std::get_if<double>(&p.Value)) {
+        // Dates are stored as ISO-8601 text, so they are compared as such.
+        std::string iso = p.Type == ftDate       ? DateToIso(*d)
+                          : p.Type == ftTime     ? TimeToIso(*d)
+                          : p.Type == ftDateTime ? DateTimeToIso(*d)
+                                                 : std::string();
+        if (iso.empty()) rc = sqlite3_bind_double(FStmt, i + 1, *d);
+        else rc = sqlite3_bind_text(FStmt, i + 1, iso.data(), static_cast<int>(iso.size()), SQLITE_TRANSIENT);
+      } else if (auto* s = std::get_if<std::string>(&p.Value)) {
+        rc = sqlite3_bind_text(FStmt, i + 1, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+      } else {
+        rc = sqlite3_bind_null(FStmt, i + 1);
+      }
+      if (rc != SQLITE_OK) Fail(FHandle->Db, "Binding a parameter failed");
+    }
+  }
+
+  // SQLITE_ROW or SQLITE_DONE; anything else raises.
+  int Step() {
+    int rc = sqlite3_step(FStmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(FHandle->Db, "SQL refused");
+    return rc;
+  }
+
+  TDbValue Column(int i) const {
+    switch (sqlite3_column_type(FStmt, i)) {
+      case SQLITE_INTEGER: return static_cast<long long>(sqlite3_column_int64(FStmt, i));
+      case SQLITE_FLOAT: return sqlite3_column_double(FStmt, i);
+      case SQLITE_NULL: return std::monostate{};
+      default: {
+        auto* p = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, i));
+        return std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(FStmt, i)));
+      }
+    }
+  }
+
+  sqlite3_stmt* Get() const { return FStmt; }
+  sqlite3* Db() const { return FHandle->Db; }
+
+ private:
+  THandlePtr FHandle;
+  sqlite3_stmt* FStmt = nullptr;
+};
+
+class TSqliteCursor : public TDbCursor {
+ public:
+  TSqliteCursor(THandlePtr handle, const std::string& sql, const TDbParams& params)
+      : FStmt(std::move(handle), sql) {
+    FStmt.Bind(params);
+    sqlite3_stmt* st = FStmt.Get();
+    int n = sqlite3_column_count(st);
+    if (n == 0) throw EDatabaseError("SQL refused: the statement returns no rows");
+    // The first step runs the statement, so a refusal shows at open time and
+    // expression columns can take their type from the first row.
+    FPending = FStmt.Step() == SQLITE_ROW;
+    for (int i = 0; i < n; ++i) {
+      TDbColumn c;
+      c.Name = sqlite3_column_name(st, i) ? sqlite3_column_name(st, i) : "";
+      const char* decl = sqlite3_column_decltype(st, i);
+      c.DeclaredType = decl ? decl : "";
+      c.Type = SqliteFieldType(c.DeclaredType);
+      if (c.DeclaredType.empty() && FPending) {
+        switch (sqlite3_column_type(st, i)) {
+          case SQLITE_INTEGER: c.Type = ftInteger; break;
+          case SQLITE_FLOAT: c.Type = ftFloat; break;
+          default: c.Type = ftString; break;
+        }
+      }
+      FColumns.push_back(std::move(c));
+    }
+  }
+  const std::vector<TDbColumn>& Columns() const override { return FColumns; }
+  bool Fetch(std::vector<TDbValue>& row) override {
+    if (!FPending) {
+      if (FDone) return false;
+      if (FStmt.Step() != SQLITE_ROW) {
+        FDone = true;
+        return false;
+      }
+    }
+    FPending = false;
+    row.resize(FColumns.size());
+    for (size_t i = 0; i < FColumns.size(); ++i) row[i] = FStmt.Column(static_cast<int>(i));
+    return true;
+  }
+
+ private:
+  TStatement FStmt;
+  std::vector<TDbColumn> FColumns;
+  bool FPending = false;
+  bool FDone = false;
+};
+
+class TSqliteConnection : public TDbConnection {
+ public:
+  explicit TSqliteConnection(const std::string& path) : FHandle(std::make_shared<TSqliteHandle>()) {
+    int rc = sqlite3_open_v2(path.c_str(), &FHandle->Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) Fail(FHandle->Db, "Cannot open database '" + path + "'");
+    sqlite3_busy_timeout(FHandle->Db, 5000);
+    sqlite3_extended_result_codes(FHandle->Db, 1);
+  }
+  std::string EngineName() const override { return "SQLite"; }
+  std::string Placeholder(int index) const override { return "?" + std::to_string(index); }
+
+  std::unique_ptr<TDbCursor> OpenCursor(const std::string& sql, const TDbParams& params) override {
+    return std::make_unique<TSqliteCursor>(FHandle, sql, params);
+  }
+
+  long long Execute(const std::string& sql, const TDbParams& params) override {
+    TStatement st(FHandle, sql);
+    st.Bind(params);
+    while (st.Step() == SQLITE_ROW) {
+    }
+    return sqlite3_changes64(FHandle->Db);
+  }
+
+  std::vector<TDbValue> InsertRow(const TDbTableInfo& info, const std::string& columnsSql,
+                                  const std::string& valuesSql, const TDbParams& params) override {
+    std::string sql = "INSERT INTO " + info.QuotedName +
+                      (columnsSql.empty() ? " DEFAULT VALUES" : " (" + columnsSql + ") VALUES (" + valuesSql + ")");
+    std::string keys;
+    for (auto& k : info.KeyExprs) keys += (keys.empty() ? "" : ", ") + k;
+    sql += " RETURNING " + keys;
+    TStatement st(FHandle, sql);
+    st.Bind(params);
+    std::vector<TDbValue> key;
+    if (st.Step() == SQLITE_ROW)
+      for (size_t i = 0; i < info.KeyExprs.size(); ++i) key.push_back(st.Column(static_cast<int>(i)));
+    while (st.Step() == SQLITE_ROW) {
+    }
+    return key;
+  }
+
+  TDbTableInfo DescribeTable(const std::string& name) override {
+    TDbTableInfo info;
+    std::string exact;
+    bool withoutRowid = false;
+    {
+      TSqliteCursor c(FHandle,
+                      "SELECT name, sql FROM sqlite_schema WHERE type = 'table' AND name = ?1 "
+                      "COLLATE NOCASE",
+                      {{name}});
+      std::vector<TDbValue> row;
+      if (!c.Fetch(row)) throw EDatabaseError("Table '" + name + "' does not exist");
+      exact = std::get<std::string>(row[0]);
+      if (auto* sql = std::get_if<std::string>(&row[1])) withoutRowid = UpperCase(*sql).find("WITHOUT ROWID") != std::string::npos;
+    }
+    info.QuotedName = QuoteIdentifier(exact);
+    TSqliteCursor c(FHandle, "SELECT name, type, \"notnull\", dflt_value, pk, hidden FROM pragma_table_xinfo(?1)",
+                    {{exact}});
+    std::vector<TDbValue> row;
+    std::vector<std::pair<long long, std::string>> pk;
+    while (c.Fetch(row)) {
+      long long hidden = std::get<long long>(row[5]);
+      if (hidden == 1) continue;  // hidden columns of virtual tables
+      TDbColumn col;
+      col.Name = std::get<std::string>(row[0]);
+      col.DeclaredType = std::holds_alternative<std::string>(row[1]) ? std::get<std::string>(row[1]) : "";
+      col.Type = SqliteFieldType(col.DeclaredType);
+      if (col.Type == ftUnknown) col.Type = ftString;
+      col.NotNull = std::get<long long>(row[2]) != 0;
+      col.HasDefault = !IsNullValue(row[3]);
+      col.Generated = hidden == 2 || hidden == 3;
+      long long pkIndex = std::get<long long>(row[4]);
+      col.Key = pkIndex > 0;
+      if (col.Key) pk.emplace_back(pkIndex, col.Name);
+      info.Columns.push_back(std::move(col));
+    }
+    // A rowid table is always found again by its rowid: unique, never null, and
+    // the INTEGER PRIMARY KEY itself when there is one.
+    if (!withoutRowid) {
+      info.KeyExprs = {"rowid"};
+      info.RowAddressKey = true;
+      // An INTEGER PRIMARY KEY is filled in by the engine when left empty.
+      if (pk.size() == 1)
+        for (auto& col : info.Columns)
+          if (col.Key && UpperCase(col.DeclaredType) == "INTEGER") col.HasDefault = true;
+    } else {
+      std::sort(pk.begin(), pk.end());
+      for (auto& p : pk) info.KeyExprs.push_back(QuoteIdentifier(p.second));
+    }
+    return info;
+  }
+
+ private:
+  THandlePtr FHandle;
+};
+
+}  // namespace
+
+TFieldType SqliteFieldType(const std::string& declaredType) {
+  std::string t = UpperCase(Trim(declaredType));
+  if (t.empty()) return ftUnknown;
+  // The date types first: DATETIME holds both DATE and TIME, and none of them
+  // is found by SQLite's own affinity rules.
+  if (t.find("DATETIME") != std::string::npos || t.find("TIMESTAMP") != std::string::npos) return ftDateTime;
+  if (t.find("DATE") != std::string::npos) return ftDate;
+  if (t.find("TIME") != std::string::npos) return ftTime;
+  if (t.find("BOOL") != std::string::npos) return ftBoolean;
+  if (t.find("INT") != std::string::npos) return ftInteger;
+  if (t.find("CHAR") != std::string::npos || t.find("CLOB") != std::string::npos ||
+      t.find("TEXT") != std::string::npos)
+    return ftString;
+  if (t.find("REAL") != std::string::npos || t.find("FLOA") != std::string::npos ||
+      t.find("DOUB") != std::string::npos || t.find("NUMERIC") != std::string::npos ||
+      t.find("DECIMAL") != std::string::npos)
+    return ftFloat;
+  return ftString;
+}
+
+std::unique_ptr<TDbConnection> OpenSqliteConnection(const std::string& path) {
+  return std::make_unique<TSqliteConnection>(path);
+}
+
+}  // namespace plat

@@ -1,0 +1,60 @@
+#pragma once
+// TTable: one table of a database, read in windows of rows ordered by the
+// row key (the primary key, or the engine's row address), so that opening or
+// walking a large table never reads it whole. Edits are written back by key
+// with bound parameters.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/data/db_dataset.h"
+
+namespace plat {
+
+class TTable : public TDBDataSet {
+ public:
+  explicit TTable(TComponent* owner);
+  ~TTable() override;
+
+  // The table as the user names it; it is looked up in the engine's catalog
+  // and never spliced into SQL as written.
+  const std::string& GetTableName() const { return FTableName; }
+  void SetTableName(const std::string& value);
+
+  // Rows fetched per window.
+  static constexpr int WindowSize = 200;
+
+ protected:
+  std::vector<TDbColumn> InternalOpen() override;
+  void InternalClose() override;
+  bool InternalFirst(TRecordValues& row) override;
+  bool InternalLast(TRecordValues& row) override;
+  bool InternalNext(TRecordValues& row) override;
+  bool InternalPrior(TRecordValues& row) override;
+  int InternalRecordCount() override;
+  bool InternalCanModify() const override { return true; }
+  void InternalPost(TRecordValues& row, const TRecordValues& old, const std::vector<bool>& assigned,
+                    bool inserting) override;
+  bool InternalDelete(TRecordValues& row) override;
+
+ private:
+  using TKey = std::vector<TDbValue>;
+  // Reads up to WindowSize rows after (+1), before (-1) or from (0) `key`,
+  // or from either end when key is null; rows come back in key order.
+  std::vector<TRecordValues> Fetch(int direction, const TKey* key, bool fromEnd = false);
+  TKey KeyOf(const TRecordValues& windowRow) const;
+  TRecordValues FieldsOf(const TRecordValues& windowRow) const;
+  std::string KeyCondition(const char* op, int firstParam) const;
+  void Reposition(const TKey& key);
+  TDbParams KeyParams(const TKey& key) const;
+
+  std::string FTableName;
+  TDbConnection* FConn = nullptr;
+  std::unique_ptr<TDbTableInfo> FInfo;
+  std::string FSelect;                    // SELECT keys, columns FROM table
+  std::vector<TRecordValues> FWindow;     // key values then field values
+  int FPos = -1;
+  bool FWindowAtStart = false, FWindowAtEnd = false;
+};
+
+}  // namespace plat

@@ -1,0 +1,98 @@
+// The local dialect's rewriting, identifier splicing and ISO date texts.
+#include <gtest/gtest.h>
+
+#include "platform/data/iso_dates.h"
+#include "platform/data/local_sql.h"
+
+using namespace plat;
+
+namespace {
+
+std::string Dollar(int i) { return "$" + std::to_string(i); }
+
+TEST(LocalSql, RewritesDateLiteralsAndNamedParameters) {
+  struct Case {
+    const char* in;
+    const char* out;
+    std::vector<std::string> params;  // a name, or the ISO date of a literal
+  } cases[] = {
+      {R"(w.at>="12/1/2000" and w.at<"1/1/2001")", "w.at>=$1 and w.at<$2", {"2000-12-01", "2001-01-01"}},
+      {R"(w."at">="12/1/2000" from "appt" "a""b")", R"(w."at">=$1 from "appt" "a""b")", {"2000-12-01"}},
+      {R"(x = "12/31/2000 23:05:09")", "x = $1", {"2000-12-31 23:05:09"}},
+      {R"(s = '"12/1/2000"' -- "1/1/2001")", R"(s = '"12/1/2000"' -- "1/1/2001")", {}},
+      {R"(/* "12/1/2000" */ $q$ "1/1/2001" $q$)", R"(/* "12/1/2000" */ $q$ "1/1/2001" $q$)", {}},
+      {R"(E'it\'s "1/1/2001"' and n = 'a''b' "x")", R"(E'it\'s "1/1/2001"' and n = 'a''b' "x")", {}},
+      {"a = :lo and b = :Hi and c = :LO", "a = $1 and b = $2 and c = $1", {"lo", "Hi"}},
+      {"x::int and '10:30' and \"12/1\"", "x::int and '10:30' and \"12/1\"", {}},
+  };
+  for (auto& c : cases) {
+    TLocalSql t = TranslateLocalSql(c.in, Dollar);
+    EXPECT_EQ(t.Text, c.out) << c.in;
+    std::vector<std::string> got;
+    for (auto& p : t.Params) {
+      if (!p.Name.empty()) got.push_back(p.Name);
+      else if (p.Literal.Type == ftDate) got.push_back(DateToIso(std::get<double>(p.Literal.Value)));
+      else got.push_back(DateTimeToIso(std::get<double>(p.Literal.Value)));
+    }
+    EXPECT_EQ(got, c.params) << c.in;
+  }
+  EXPECT_EQ(SqlParamNames("a = :x or b = :y or c = :X and '\"2/30/2000\"' = \"2/30/2000\""),
+            (std::vector<std::string>{"x", "y"}));
+}
+
+TEST(LocalSql, DateShapedTokensThatNameNoDayAreRefused) {
+  for (const char* sql : {R"(at = "2/30/2000")", R"(at = "13/1/2000")", R"(at = "1/1/2000 25:00")"})
+    EXPECT_THROW(TranslateLocalSql(sql, Dollar), EDatabaseError) << sql;
+}
+
+TEST(LocalSql, IdentifiersArePlainOrQuoted) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {{"appt", "appt"},
+               {"_a1", "_a1"},
+               {"a b", "\"a b\""},
+               {"x\"; drop table t; --", "\"x\"\"; drop table t; --\""},
+               {"1abc", "\"1abc\""},
+               {"a;b", "\"a;b\""}};
+  for (auto& c : cases) EXPECT_EQ(SqlIdentifier(c.in), c.out) << c.in;
+  EXPECT_THROW(SqlIdentifier(""), EDatabaseError);
+  EXPECT_THROW(SqlIdentifier(std::string("a\0b", 3)), EDatabaseError);
+}
+
+TEST(IsoDates, FormatsAndReadsBack) {
+  TDateTime d = EncodeDate(2000, 12, 31);
+  EXPECT_EQ(DateToIso(d), "2000-12-31");
+  EXPECT_EQ(DateTimeToIso(d + EncodeTime(23, 59, 59, 0)), "2000-12-31 23:59:59");
+  EXPECT_EQ(DateTimeToIso(d + EncodeTime(1, 2, 3, 45)), "2000-12-31 01:02:03.045");
+  // A hair before midnight rounds to the next day, never to 24:00:00.
+  EXPECT_EQ(DateTimeToIso(d + 0.9999999999), "2001-01-01 00:00:00");
+  EXPECT_EQ(TimeToIso(EncodeTime(7, 8, 9, 0)), "07:08:09");
+  EXPECT_EQ(DateToIso(EncodeDate(1850, 3, 4)), "1850-03-04");
+
+  struct Case {
+    const char* text;
+    bool ok;
+    double value;
+  } cases[] = {
+      {"2000-12-31", true, d},
+      {"2000-12-31 12:00:00", true, d + 0.5},
+      {"2000-12-31T12:00", true, d + 0.5},
+      {"2000-12-31 12:00:00.500+01", true, d + 0.5 + 500.0 / 86400000},
+      {"12:00:00", true, 0.5},
+      {"2000-02-30", false, 0},
+      {"2000-12-31 24:00:00", false, 0},
+      {"31/12/2000", false, 0},
+      {"2000-12-31x", false, 0},
+      {"", false, 0},
+  };
+  for (auto& c : cases) {
+    TDateTime v = -1;
+    EXPECT_EQ(TryIsoToDateTime(c.text, v), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    }
+  }
+}
+
+}  // namespace
