@@ -195,6 +195,8 @@ class TWindowSystem {
   void FlushPresents();
   static bool BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
                      unsigned rop);
+  // Fills r (DC coordinates) with one pixel value 0x00RRGGBB, inside the clip.
+  static bool FillSolidRect(HDC dc, const TRect& r, std::uint32_t pixel);
 
  private:
   struct TWindow;
