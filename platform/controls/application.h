@@ -56,6 +56,8 @@ class TApplication : public TComponent {
 
   // Frees every form and starts over on a fresh window system (tests).
   static TApplication& Reset(std::unique_ptr<TBackend> backend = nullptr);
+  // The application object, or nullptr while none exists (during its end).
+  static TApplication* Instance();
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;

@@ -185,6 +185,8 @@ class TControl : public TComponent {
   // The font object changed (directly or through ParentFont).
   virtual void FontChanged();
 
+  // The control's own Enabled flag (GetEnabled may be overridden).
+  bool GetEnabledFlag() const { return FEnabled; }
   // Used by TWinControl when the control joins or leaves it.
   void SetParentField(TWinControl* parent) { FParent = parent; }
   friend class TWinControl;
