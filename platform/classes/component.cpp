@@ -98,6 +98,8 @@ void TComponent::RemoveFromList(TComponent* component) {
 
 void TComponent::InsertComponent(TComponent* component) {
   if (!component || component->FOwner == this) return;
+  if (!component->FName.empty() && FindComponent(component->FName))
+    throw EInvalidOperation("A component named " + component->FName + " already exists");
   if (component->FOwner) component->FOwner->RemoveComponent(component);
   InsertIntoList(component);
   if (HasState(csDesigning)) component->SetDesigning(true);
@@ -142,9 +144,11 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
 }
 
 void TComponent::DestroyComponents() {
+  // Each one leaves through RemoveComponent, so that siblings still alive drop
+  // their references to it before it goes.
   while (!FComponents.empty()) {
     TComponent* c = FComponents.back();
-    RemoveFromList(c);
+    RemoveComponent(c);
     delete c;
   }
 }

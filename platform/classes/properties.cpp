@@ -77,7 +77,8 @@ const TClassInfo* TClassInfo::Parent() const {
 
 const std::vector<TPropInfo>& TClassInfo::Properties() const {
   if (FAllBuilt) return FAll;
-  FAll.clear();
+  if (!FAll.empty()) FRetired.push_back(std::move(FAll));
+  FAll = {};
   if (const TClassInfo* p = Parent()) FAll = p->Properties();
   for (const TPropInfo& own : FOwn) {
     bool replaced = false;
@@ -127,9 +128,23 @@ TClassInfo& TClassRegistry::Declare(const std::string& name, const std::type_inf
   FInfos.push_back(std::move(info));
   FByName[UpperCase(name)] = raw;
   FByType[std::type_index(cppType)] = raw;
-  // Lists derived from a changed class must be rebuilt.
-  for (auto& i : FInfos) i->FAllBuilt = false;
+  PropertiesChanged(cppType);
   return *raw;
+}
+
+void TClassRegistry::PropertiesChanged(const std::type_info& changed) {
+  for (auto& info : FInfos) {
+    if (!info->FAllBuilt) continue;
+    // Walk the declared parent types, also through classes not declared yet.
+    for (const std::type_info* t = info->FCppType; t;) {
+      if (*t == changed) {
+        info->FAllBuilt = false;
+        break;
+      }
+      auto it = FByType.find(std::type_index(*t));
+      t = it == FByType.end() ? nullptr : it->second->FParentType;
+    }
+  }
 }
 
 const TClassInfo* TClassRegistry::Find(const std::string& name) const {

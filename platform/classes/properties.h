@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/classes/component.h"
+#include "platform/system/sysutils.h"
 #include "platform/system/sets.h"
 
 namespace plat {
@@ -114,6 +115,8 @@ class TClassInfo {
   bool (*FIsInstance)(const TObject*) = nullptr;
   mutable std::vector<TPropInfo> FAll;
   mutable bool FAllBuilt = false;
+  // Lists replaced by a rebuild stay alive: callers may hold TPropInfo pointers.
+  mutable std::vector<std::vector<TPropInfo>> FRetired;
 };
 
 class TClassRegistry {
@@ -128,6 +131,9 @@ class TClassRegistry {
   // Creates a registered, creatable class by name; EInvalidOperation if unknown.
   TComponent* Create(const std::string& name, TComponent* owner) const;
   static void SetInstanceTest(TClassInfo& info, bool (*test)(const TObject*)) { info.FIsInstance = test; }
+  // The declaration of `changed` changed: its property list and those of its
+  // descendants are built again on next use.
+  void PropertiesChanged(const std::type_info& changed);
 
  private:
   std::map<std::string, TClassInfo*> FByName;  // upper-case names
@@ -201,9 +207,11 @@ class TClassBuilder {
  public:
   explicit TClassBuilder(TClassInfo& info) : FInfo(info) {}
 
-  // getter: V (T::*)() const; setter: void (T::*)(V) or nullptr for read-only.
-  template <class V, class S>
-  TClassBuilder& Property(const std::string& name, V (T::*getter)() const, S setter) {
+  // getter: V (C::*)() const; setter: void (C::*)(V) or nullptr for read-only,
+  // where C is T or one of its bases (a redeclared inherited property).
+  template <class C, class V, class S>
+  TClassBuilder& Property(const std::string& name, V (C::*getter)() const, S setter) {
+    static_assert(std::is_base_of_v<C, T>, "the getter must belong to the class or a base");
     TPropInfo p;
     p.Name = name;
     p.Type = detail::DeduceType<V>();
@@ -220,16 +228,24 @@ class TClassBuilder {
     return *this;
   }
   TClassBuilder& Default(const TValue& value) {
-    FInfo.FOwn.back().Default = value;
+    Last().Default = value;
     return *this;
   }
-  TClassBuilder& Default(int value) { return Default(TValue(static_cast<long long>(value))); }
+  // Any value a property can hold: numbers keep their kind (0.5 stays 0.5,
+  // true stays a Boolean), enumerations and sets become integers.
+  template <class V, class = std::enable_if_t<!std::is_same_v<std::decay_t<V>, TValue>>>
+  TClassBuilder& Default(const V& value) {
+    if constexpr (std::is_convertible_v<const V&, std::string> && !std::is_arithmetic_v<V>)
+      return Default(TValue(std::string(value)));
+    else
+      return Default(detail::ToValue(value));
+  }
   TClassBuilder& Type(const std::string& typeName) {
-    if (const TTypeInfo* t = FindTypeInfo(typeName)) FInfo.FOwn.back().Type = t;
+    if (const TTypeInfo* t = FindTypeInfo(typeName)) Last().Type = t;
     return *this;
   }
   TClassBuilder& StoredIf(std::function<bool(const T*)> pred) {
-    FInfo.FOwn.back().StoredIf = [pred](const TObject* o) { return pred(static_cast<const T*>(o)); };
+    Last().StoredIf = [pred](const TObject* o) { return pred(static_cast<const T*>(o)); };
     return *this;
   }
   // The class can be created by name (the form reader, the designer palette).
@@ -247,9 +263,19 @@ class TClassBuilder {
   struct SetterArg<R (C::*)(A)> {
     using type = A;
   };
+  template <class R, class C, class A>
+  struct SetterArg<R (C::*)(A) noexcept> {
+    using type = A;
+  };
+  TPropInfo& Last() {
+    if (FInfo.FOwn.empty()) throw EInvalidOperation(FInfo.FName + ": no property declared yet");
+    TClassRegistry::Instance().PropertiesChanged(*FInfo.FCppType);
+    return FInfo.FOwn.back();
+  }
   void Replace(TPropInfo p) {
+    TClassRegistry::Instance().PropertiesChanged(*FInfo.FCppType);
     for (auto& q : FInfo.FOwn)
-      if (q.Name == p.Name) {
+      if (SameText(q.Name, p.Name)) {
         q = std::move(p);
         return;
       }

@@ -1,6 +1,8 @@
 #include "platform/system/dates.h"
 
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <ctime>
 #include <string>
@@ -21,7 +23,14 @@ std::function<TDateTime()>& NowSource() {
 
 }  // namespace
 
-std::int32_t Floor(double value) { return static_cast<std::int32_t>(std::floor(value)); }
+std::int32_t Floor(double value) {
+  // No date produces a value outside the 32-bit range; saturate rather than
+  // hand back whatever an out-of-range conversion would give.
+  double f = std::floor(value);
+  if (!(f >= static_cast<double>(INT32_MIN))) return f > 0 ? INT32_MAX : INT32_MIN;
+  if (f > static_cast<double>(INT32_MAX)) return INT32_MAX;
+  return static_cast<std::int32_t>(f);
+}
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 

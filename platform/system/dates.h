@@ -21,7 +21,8 @@ int DaysInAMonth(int year, int month);
 TDateTime EncodeDate(std::uint16_t year, std::uint16_t month, std::uint16_t day);
 bool TryEncodeDate(int year, int month, int day, TDateTime& date);
 TDateTime EncodeTime(std::uint16_t hour, std::uint16_t min, std::uint16_t sec, std::uint16_t msec);
-// The calendar date of the value's day (the day of Floor(value)).
+// The calendar date of the value's day (the day of Floor(value)); 0, 0, 0 for
+// a day before 1 January of year 1.
 void DecodeDate(TDateTime date, std::uint16_t& year, std::uint16_t& month, std::uint16_t& day);
 void DecodeTime(TDateTime date, std::uint16_t& hour, std::uint16_t& min, std::uint16_t& sec,
                 std::uint16_t& msec);
@@ -41,8 +42,12 @@ std::string DateToStr(TDateTime date);
 // two fields give the current year. EConvertError naming the text otherwise.
 TDateTime StrToDate(const std::string& text);
 bool TryStrToDate(const std::string& text, TDateTime& date);
-// Format letters: d dd ddd dddd, m mm mmm mmmm, yy yyyy, h hh n nn s ss,
-// '/' the DateSeparator, ':' the TimeSeparator, "..." and '...' literals.
+// Format letters, in either case: d dd ddd dddd (day, names), ddddd and dddddd
+// (ShortDateFormat, LongDateFormat), m mm mmm mmmm (month; minutes right after
+// an hour), yy yyyy, h hh, n nn, s ss, z zzz, t tt (ShortTimeFormat,
+// LongTimeFormat), c (short date, then the long time unless midnight), am/pm
+// a/p ampm (12-hour clock), '/' the DateSeparator, ':' the TimeSeparator,
+// "..." and '...' literals. An empty format is "c".
 std::string FormatDateTime(const std::string& format, TDateTime date);
 
 }  // namespace plat

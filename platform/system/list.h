@@ -42,11 +42,19 @@ class TList : public TObject {
   void CheckIndex(int index) const {
     if (index < 0 || index >= GetCount()) IndexError(index);
   }
-  std::vector<TPointer>& Items() { return FItems; }
+  // Handing out the items for writing counts as a change.
+  std::vector<TPointer>& Items() {
+    ++FVersion;
+    return FItems;
+  }
   const std::vector<TPointer>& Items() const { return FItems; }
+  // Grows with every change of the items through any member, so a descendant
+  // can tell cheaply whether what it knew about the items still holds.
+  std::uint64_t Version() const { return FVersion; }
 
  private:
   std::vector<TPointer> FItems;
+  std::uint64_t FVersion = 0;
 };
 
 // Items that are integers rather than addresses.

@@ -78,6 +78,21 @@ std::string LowerCase(const std::string& s) {
 
 bool SameText(const std::string& a, const std::string& b) { return UpperCase(a) == UpperCase(b); }
 
+namespace {
+
+// One C conversion, into a text as long as it needs.
+template <class T>
+std::string CFormat(const std::string& spec, T value) {
+  int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+  if (n <= 0) return {};
+  std::string out(static_cast<std::size_t>(n) + 1, '\0');
+  std::snprintf(out.data(), out.size(), spec.c_str(), value);
+  out.pop_back();
+  return out;
+}
+
+}  // namespace
+
 std::string Format(const std::string& pattern, std::initializer_list<TFormatArg> args) {
   const std::vector<TFormatArg> argv(args);
   std::size_t next = 0;
@@ -98,30 +113,38 @@ std::string Format(const std::string& pattern, std::initializer_list<TFormatArg>
     }
     std::string spec = "%";
     if (pattern[i] == '-') spec += pattern[i++];
-    while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') spec += pattern[i++];
+    std::size_t widthDigits = 0;
+    while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') {
+      spec += pattern[i++];
+      ++widthDigits;
+    }
     int precision = -1;
     if (i < pattern.size() && pattern[i] == '.') {
       spec += pattern[i++];
       precision = 0;
       while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') {
-        precision = precision * 10 + (pattern[i] - '0');
+        if (precision <= 999999) precision = precision * 10 + (pattern[i] - '0');
         spec += pattern[i++];
       }
     }
+    // Six digits of width or precision are plenty; more would only allocate.
+    if (widthDigits > 6 || precision > 999999) fail();
     if (i >= pattern.size() || next >= argv.size()) fail();
     char kind = static_cast<char>(pattern[i] | 0x20);  // specifiers are case-insensitive
     const auto& value = argv[next++].Value();
-    char buf[512];
     switch (kind) {
       case 's': {
         const std::string* s = std::get_if<std::string>(&value);
         if (!s) fail();
-        std::snprintf(buf, sizeof buf, (spec + "s").c_str(), s->c_str());
-        if (s->size() + 64 > sizeof buf) {
-          // Long texts bypass the buffer; width and precision do not matter past it.
-          out += precision >= 0 ? s->substr(0, precision) : *s;
-          continue;
-        }
+        // %s pads or cuts the text itself: the C routine would stop at a NUL byte.
+        std::string text = precision >= 0 ? s->substr(0, precision) : *s;
+        std::size_t width = 0;
+        for (char ch : spec)
+          if (ch == '.') break;
+          else if (ch >= '0' && ch <= '9') width = width * 10 + (ch - '0');
+        std::size_t pad = width > text.size() ? width - text.size() : 0;
+        if (spec.size() > 1 && spec[1] == '-') out += text + std::string(pad, ' ');
+        else out += std::string(pad, ' ') + text;
         break;
       }
       case 'd':
@@ -129,8 +152,7 @@ std::string Format(const std::string& pattern, std::initializer_list<TFormatArg>
       case 'x': {
         const long long* v = std::get_if<long long>(&value);
         if (!v) fail();
-        std::string f = spec + (kind == 'd' ? "lld" : kind == 'u' ? "llu" : "llX");
-        std::snprintf(buf, sizeof buf, f.c_str(), *v);
+        out += CFormat(spec + (kind == 'd' ? "lld" : kind == 'u' ? "llu" : "llX"), *v);
         break;
       }
       case 'f':
@@ -142,13 +164,12 @@ std::string Format(const std::string& pattern, std::initializer_list<TFormatArg>
         else if (auto* l = std::get_if<long long>(&value)) d = static_cast<double>(*l);
         else fail();
         if (precision < 0 && kind != 'g') spec += ".2";
-        std::snprintf(buf, sizeof buf, (spec + (kind == 'n' ? 'f' : kind)).c_str(), d);
+        out += CFormat(spec + (kind == 'n' ? 'f' : kind), d);
         break;
       }
       default:
         fail();
     }
-    out += buf;
   }
   return out;
 }

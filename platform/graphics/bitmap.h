@@ -1,0 +1,105 @@
+#pragma once
+// TBitmap: an image in memory with its own pixels and a canvas bound to them.
+//
+// Pixels are kept as 32-bit 0x00RRGGBB (cairo's RGB24), top row first, whatever
+// the format a file came in. PixelFormat and Palette remember how the image is
+// written back: a 4-bit bitmap with a 16-colour palette is saved as one.
+//
+// The device-independent bitmap format is read with 1, 4, 8, 16, 24 and 32 bits
+// per pixel (uncompressed, or bit fields for 16 and 32), bottom-up or top-down,
+// with the file header (".bmp") or without it (a packed DIB, as resources keep
+// them); it is written with 1, 4, 8, 24 or 32 bits, bottom row first.
+// Bad data raises EInvalidGraphic and leaves the bitmap as it was.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/colors.h"
+#include "platform/system/events.h"
+#include "platform/system/exceptions.h"
+#include "platform/system/object.h"
+#include "platform/winapi/types.h"
+
+namespace plat {
+
+class EInvalidGraphic : public Exception {
+  using Exception::Exception;
+};
+
+enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf24bit, pf32bit };
+
+// Black, maroon, green, olive, navy, purple, teal, silver, gray, red, lime,
+// yellow, blue, fuchsia, aqua, white: the 16-colour palette in index order.
+const std::vector<TColor>& StandardPalette16();
+
+class TBitmap : public TObject {
+ public:
+  TBitmap();
+  ~TBitmap() override;
+
+  int GetWidth() const { return FSurface.Width; }
+  int GetHeight() const { return FSurface.Height; }
+  void SetWidth(int width) { SetSize(width, GetHeight()); }
+  void SetHeight(int height) { SetSize(GetWidth(), height); }
+  // Keeps the overlapping part of the image; new pixels are white. Negative
+  // sizes or more than 32767 pixels a side raise EInvalidGraphic.
+  void SetSize(int width, int height);
+  bool Empty() const { return FSurface.Width == 0 || FSurface.Height == 0; }
+
+  // Bound to this bitmap's pixels for its whole life.
+  TCanvas* GetCanvas() const { return FCanvas.get(); }
+
+  // A deep copy of pixels, format, palette and transparency; nullptr empties.
+  void Assign(const TBitmap* source);
+
+  TPixelFormat GetPixelFormat() const { return FPixelFormat; }
+  // pf4bit and pf8bit take the standard 16-colour palette unless one is set.
+  void SetPixelFormat(TPixelFormat format);
+  const std::vector<TColor>& GetPalette() const { return FPalette; }
+  // At most 256 entries; EInvalidGraphic otherwise.
+  void SetPalette(const std::vector<TColor>& palette);
+
+  // With TransparentColor left at clDefault the colour is the lower-left pixel.
+  bool GetTransparent() const { return FTransparent; }
+  void SetTransparent(bool transparent) { FTransparent = transparent; }
+  TColor GetTransparentColor() const;
+  void SetTransparentColor(TColor color) { FTransparentColor = color; }
+
+  // Pixel access; outside the image GetPixel gives clNone, SetPixel ignores.
+  TColor GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, TColor color);
+  std::uint32_t* ScanLine(int y) const;  // EInvalidGraphic outside 0..Height-1
+  const TSurface& GetSurface() const { return FSurface; }
+
+  void SaveToPNG(const std::string& path) const;
+  void LoadFromPNG(const std::string& path);
+
+  // A whole ".bmp" file (file header first).
+  void LoadFromFile(const std::string& path);
+  void SaveToFile(const std::string& path) const;
+  void LoadFromBMP(const std::vector<std::uint8_t>& data);
+  std::vector<std::uint8_t> SaveToBMP() const;
+  // A packed DIB: info header, palette and pixels, no file header.
+  void LoadFromDIB(const std::vector<std::uint8_t>& data);
+  std::vector<std::uint8_t> SaveToDIB() const;
+
+  // Fired after the image is resized, assigned or loaded.
+  TNotifyEvent OnChange;
+
+ private:
+  void Adopt(std::unique_ptr<std::uint32_t[]> pixels, int width, int height);
+  void Changed();
+
+  std::unique_ptr<std::uint32_t[]> FPixels;
+  TSurface FSurface;
+  TDeviceContext FDC;
+  std::unique_ptr<TCanvas> FCanvas;
+  TPixelFormat FPixelFormat = pfDevice;
+  std::vector<TColor> FPalette;
+  bool FTransparent = false;
+  TColor FTransparentColor = clDefault;
+};
+
+}  // namespace plat

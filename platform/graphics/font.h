@@ -1,0 +1,91 @@
+#pragma once
+// Fonts, the screen's pixels per inch and the default face.
+//
+// A TFont keeps its size as Height in pixels, as the class library stores it:
+// a negative Height is the character (em) height, so Size in points maps to
+// Height = -round(Size * ppi / 72) and back Size = round(-Height * 72 / ppi).
+// A positive Height is a cell height: the font is realised at the largest em
+// height whose line (ascent + descent) fits in it. Integer point sizes survive
+// the round trip at every usual pixel density.
+#include <string>
+
+#include "platform/graphics/colors.h"
+#include "platform/system/events.h"
+#include "platform/system/object.h"
+#include "platform/system/sets.h"
+
+namespace plat {
+
+// The screen's pixels per inch, 96 unless set. SetPixelsPerInch raises
+// ERangeError outside 24..960.
+int GetPixelsPerInch();
+void SetPixelsPerInch(int ppi);
+
+// The face and size every new TFont starts with; controls use them as well.
+inline constexpr const char* DefaultFontName = "DejaVu Sans";
+inline constexpr int DefaultFontSize = 8;
+
+enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = TSet<TFontStyle>;
+
+// Font, pen and brush: small value objects that tell their owner of every
+// real change through OnChange (a write of the current value fires nothing).
+class TGraphicsObject : public TObject {
+ public:
+  TNotifyEvent OnChange;
+
+ protected:
+  void Changed();
+  // Assign's batching: changes inside are reported once, at the end.
+  class TChangeBatch {
+   public:
+    explicit TChangeBatch(TGraphicsObject& obj) : FObj(obj) { ++FObj.FBatch; }
+    ~TChangeBatch();
+    TChangeBatch(const TChangeBatch&) = delete;
+    TChangeBatch& operator=(const TChangeBatch&) = delete;
+
+   private:
+    TGraphicsObject& FObj;
+  };
+
+ private:
+  int FBatch = 0;
+  bool FPending = false;
+};
+
+class TFont : public TGraphicsObject {
+ public:
+  TFont();
+
+  const std::string& GetName() const { return FName; }
+  // An empty name is refused (EConvertError); an unknown one is kept as
+  // written and drawn with the default face.
+  void SetName(const std::string& name);
+  int GetSize() const;
+  // A size of 0 or below is refused (ERangeError): it would make no font.
+  void SetSize(int points);
+  int GetHeight() const { return FHeight; }
+  // 0 is refused (ERangeError).
+  void SetHeight(int height);
+  TFontStyles GetStyle() const { return FStyle; }
+  void SetStyle(TFontStyles style);
+  TColor GetColor() const { return FColor; }
+  void SetColor(TColor color);
+
+  // Copies name, height, style and colour; fires OnChange once if any differs.
+  // nullptr leaves the font as it is.
+  void Assign(const TFont* source);
+  bool Equals(const TFont& other) const;
+
+  // The em height in pixels this font is realised at, for a negative Height;
+  // for a positive one, the same Height passed on (the text engine scales it).
+  int GetPixelHeight() const { return FHeight < 0 ? -FHeight : FHeight; }
+
+ private:
+  std::string FName = DefaultFontName;
+  int FHeight;
+  TFontStyles FStyle;
+  TColor FColor = clWindowText;
+};
+
+}  // namespace plat

@@ -1,0 +1,17 @@
+// fontconfig loses a few hundred bytes while it reads its configuration, once
+// per process; its shutdown call cannot help, because pango's matching threads
+// may still hold its caches at exit. The leak checker is told about that one
+// library so that our own leaks still show.
+#if defined(__SANITIZE_ADDRESS__)
+#define LC_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LC_ASAN 1
+#endif
+#endif
+
+#ifdef LC_ASAN
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+#endif

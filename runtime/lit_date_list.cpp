@@ -1,0 +1,89 @@
+#include "runtime/lit_date_list.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "runtime/date_values.h"
+
+namespace Zarcldrr {
+
+namespace {
+
+std::int32_t DayOf(plat::TPointer item) { return static_cast<std::int32_t>(plat::ItemToInt(item)); }
+plat::TPointer ItemOf(std::int32_t day) { return plat::IntToItem(day); }
+bool DayLess(plat::TPointer a, plat::TPointer b) { return DayOf(a) < DayOf(b); }
+
+}  // namespace
+
+int CompareDayNumbers(plat::TPointer item1, plat::TPointer item2) {
+  std::int32_t a = DayOf(item1), b = DayOf(item2);
+  return a < b ? -1 : a > b ? 1 : 0;
+}
+
+bool TListDates::KnownSorted() const { return GetCount() < 2 || FSortedVersion == Version(); }
+
+int TListDates::IndexOfDay(std::int32_t Day) const {
+  const auto& items = Items();
+  if (KnownSorted()) {
+    auto it = std::lower_bound(items.begin(), items.end(), ItemOf(Day), DayLess);
+    return it != items.end() && DayOf(*it) == Day ? static_cast<int>(it - items.begin()) : -1;
+  }
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (DayOf(items[i]) == Day) return static_cast<int>(i);
+  return -1;
+}
+
+void TListDates::AddDate(plat::TDateTime D) {
+  const std::int32_t day = DayNumber(D);
+  // Anything that unsorted the list went through TList, which is not ours to
+  // watch; one pass tells whether the full sort is needed.
+  const auto& items = std::as_const(*this).Items();
+  if (!KnownSorted() && std::is_sorted(items.begin(), items.end(), DayLess)) MarkSorted();
+  if (!KnownSorted()) {
+    if (IndexOfDay(day) < 0) Add(ItemOf(day));
+    SortAsDate();
+    return;
+  }
+  auto it = std::lower_bound(items.begin(), items.end(), ItemOf(day), DayLess);
+  if (it != items.end() && DayOf(*it) == day) return;
+  Insert(static_cast<int>(it - items.begin()), ItemOf(day));
+  MarkSorted();
+}
+
+void TListDates::AddDateFast(plat::TDateTime D) {
+  const std::int32_t day = DayNumber(D);
+  if (IndexOfDay(day) >= 0) return;
+  const bool stillSorted = KnownSorted() && (GetCount() == 0 || DayOf(Last()) < day);
+  Add(ItemOf(day));
+  if (stillSorted) MarkSorted();
+}
+
+void TListDates::RemoveDate(plat::TDateTime D) {
+  const int index = IndexOfDay(DayNumber(D));
+  if (index < 0) return;
+  const bool wasSorted = KnownSorted();
+  Delete(index);
+  if (wasSorted) MarkSorted();
+}
+
+bool TListDates::DateIsInList(plat::TDateTime D) const { return IndexOfDay(DayNumber(D)) >= 0; }
+
+void TListDates::SortAsDate() {
+  if (KnownSorted()) return;
+  Sort(CompareDayNumbers);
+  MarkSorted();
+}
+
+plat::TDateTime TListDates::GetDate(int Index) const { return DayToDate(DayOf(Get(Index))); }
+
+void TListDates::PutDate(int Index, plat::TDateTime D) {
+  CheckIndex(Index);
+  const std::int32_t day = DayNumber(D);
+  // Still ascending if the new day fits between its neighbours.
+  bool stillSorted = KnownSorted() && (Index == 0 || DayOf(Get(Index - 1)) <= day) &&
+                     (Index == GetCount() - 1 || day <= DayOf(Get(Index + 1)));
+  Put(Index, ItemOf(day));
+  if (stillSorted) MarkSorted();
+}
+
+}  // namespace Zarcldrr

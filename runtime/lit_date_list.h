@@ -1,0 +1,44 @@
+#pragma once
+// TListDates: the days a month grid lights, each once, as day numbers held in
+// the items of a TList (IntToItem / ItemToInt; never dereferenced).
+//
+// AddDate and SortAsDate leave the items ascending by signed value; AddDateFast
+// appends and PutDate overwrites without sorting or checking for duplicates.
+// The results are those of a linear search and a full sort after every
+// AddDate; while the list is known to be ascending the same results come from
+// a binary search and an insertion at the sorted place.
+#include <cstdint>
+
+#include "platform/system/dates.h"
+#include "platform/system/list.h"
+
+namespace Zarcldrr {
+
+// Compares two items as signed day numbers: -1, 0 or 1.
+int CompareDayNumbers(plat::TPointer item1, plat::TPointer item2);
+
+class TListDates : public plat::TList {
+ public:
+  // Lists the day of D unless present, then leaves the list ascending.
+  void AddDate(plat::TDateTime D);
+  // Lists the day of D at the end unless present.
+  void AddDateFast(plat::TDateTime D);
+  // Deletes the first item equal to the day of D, if any.
+  void RemoveDate(plat::TDateTime D);
+  bool DateIsInList(plat::TDateTime D) const;
+  void SortAsDate();
+  // Midnight of the day at Index; EListError outside 0..Count-1.
+  plat::TDateTime GetDate(int Index) const;
+  // Overwrites the item at Index; EListError outside 0..Count-1, list unchanged.
+  void PutDate(int Index, plat::TDateTime D);
+
+ private:
+  bool KnownSorted() const;
+  void MarkSorted() { FSortedVersion = Version(); }
+  // Index of the first item equal to Day, or -1.
+  int IndexOfDay(std::int32_t Day) const;
+  // Version() of the items when they were last known ascending.
+  std::uint64_t FSortedVersion = 0;
+};
+
+}  // namespace Zarcldrr
