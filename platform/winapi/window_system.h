@@ -226,7 +226,6 @@ class TWindowSystem {
   std::unique_ptr<TBackend> FBackend;
   std::map<HWND, std::unique_ptr<TWindow>> FWindows;
   std::vector<HWND> FTopLevels;
-  HWND FNextHandle = 1;
   std::deque<TQueued> FQueue;
   std::vector<TTimer> FTimers;
   std::uint64_t FTimerSeq = 0;
