@@ -66,14 +66,14 @@ const TTypeInfo* RegisterEnumType(const std::string& name, std::vector<std::stri
   return TypeInfoFor(typeid(E));
 }
 
-template <class E>
+template <class E, class Storage = std::uint32_t>
 const TTypeInfo* RegisterSetType(const std::string& name, std::vector<std::string> elementNames) {
   TTypeInfo info;
   info.Name = name;
   info.Kind = TTypeKind::tkSet;
   info.Names = std::move(elementNames);
-  RegisterTypeInfo(info, &typeid(TSet<E>));
-  return TypeInfoFor(typeid(TSet<E>));
+  RegisterTypeInfo(info, &typeid(TSet<E, Storage>));
+  return TypeInfoFor(typeid(TSet<E, Storage>));
 }
 
 struct TPropInfo {

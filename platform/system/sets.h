@@ -1,12 +1,14 @@
 #pragma once
 // TSet<E>: a set of the values of an enumeration with ordinals 0..31, held as
 // bits (bit n stands for ordinal n), as the class library's small sets are.
+// Storage can be narrowed for sets of up to 8 or 16 values (a weekday set is
+// one byte).
 #include <cstdint>
 #include <initializer_list>
 
 namespace plat {
 
-template <class E>
+template <class E, class Storage = std::uint32_t>
 class TSet {
  public:
   constexpr TSet() = default;
@@ -14,19 +16,20 @@ class TSet {
     for (E v : values) FBits |= Bit(v);
   }
   static constexpr TSet FromBits(std::uint32_t bits) {
+    bits &= static_cast<Storage>(~Storage{0});
     TSet s;
-    s.FBits = bits;
+    s.FBits = static_cast<Storage>(bits);
     return s;
   }
-  constexpr std::uint32_t Bits() const { return FBits; }
+  constexpr Storage Bits() const { return FBits; }
   constexpr bool Contains(E v) const { return (FBits & Bit(v)) != 0; }
   constexpr bool Empty() const { return FBits == 0; }
   constexpr TSet& Include(E v) {
-    FBits |= Bit(v);
+    FBits = static_cast<Storage>(FBits | Bit(v));
     return *this;
   }
   constexpr TSet& Exclude(E v) {
-    FBits &= ~Bit(v);
+    FBits = static_cast<Storage>(FBits & ~Bit(v));
     return *this;
   }
   friend constexpr bool operator==(TSet a, TSet b) { return a.FBits == b.FBits; }
@@ -35,8 +38,8 @@ class TSet {
   friend constexpr TSet operator*(TSet a, TSet b) { return FromBits(a.FBits & b.FBits); }
 
  private:
-  static constexpr std::uint32_t Bit(E v) { return std::uint32_t{1} << static_cast<unsigned>(v); }
-  std::uint32_t FBits = 0;
+  static constexpr Storage Bit(E v) { return static_cast<Storage>(Storage{1} << static_cast<unsigned>(v)); }
+  Storage FBits = 0;
 };
 
 }  // namespace plat
