@@ -77,6 +77,7 @@ constexpr unsigned CM_VISIBLECHANGED = CM_BASE + 22;
 constexpr unsigned CM_ENTER = CM_BASE + 26;
 constexpr unsigned CM_EXIT = CM_BASE + 27;
 constexpr unsigned CM_CANCELMODE = CM_BASE + 31;
+constexpr unsigned CM_RELEASE = CM_BASE + 33;  // a form frees itself when this arrives
 constexpr unsigned CM_GETDATALINK = CM_BASE + 44;
 
 // Mouse points: x in the low and y in the high 16 bits of LParam.

@@ -1,0 +1,92 @@
+#pragma once
+// The headless screen: top-level windows paint into images in memory, time is
+// virtual, and a THeadlessScreen drives mouse, keyboard and clock as a person
+// would - through the real input routing (hit test, capture, double-click
+// detection, focus), never by calling handlers.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/controls/control.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/winapi/backend.h"
+
+namespace plat {
+
+class TWinControl;
+class TCustomForm;
+
+class THeadlessBackend : public TMemoryBackend {
+ public:
+  // A virtual clock unless told otherwise.
+  explicit THeadlessBackend(bool virtualClock = true);
+  std::string Name() const override { return "headless"; }
+  // With a virtual clock a wait moves time on to the next due timer; with
+  // nothing due nothing can ever arrive.
+  bool PumpEvents(TWindowSystem& system, TMilliseconds waitMs) override;
+};
+
+class THeadlessScreen {
+ public:
+  // Installs a fresh application and window system on a headless backend.
+  explicit THeadlessScreen(bool virtualClock = true);
+  ~THeadlessScreen();
+  THeadlessScreen(const THeadlessScreen&) = delete;
+  THeadlessScreen& operator=(const THeadlessScreen&) = delete;
+
+  // ---- time
+  TMilliseconds Now() const;
+  // Virtual time passes: each due timer fires at its due time, the message
+  // loop runs between them.
+  void Wait(TMilliseconds ms);
+  void ProcessMessages();
+
+  // ---- mouse, in the control's client coordinates. Every action is followed
+  // by the message loop, as a person waits for the screen to answer.
+  void MoveTo(TControl* control, int x, int y);
+  void Press(TControl* control, int x, int y, TMouseButton button = mbLeft);
+  void Release(TControl* control, int x, int y, TMouseButton button = mbLeft);
+  // Releases where the mouse is now.
+  void Release(TMouseButton button = mbLeft);
+  // Press, `ms` of virtual time, release at the same point.
+  void Hold(TControl* control, int x, int y, TMilliseconds ms, TMouseButton button = mbLeft);
+  void Click(TControl* control, int x, int y, TMouseButton button = mbLeft);
+  void Click(TControl* control, TMouseButton button = mbLeft);  // at its centre
+  void DoubleClick(TControl* control, int x, int y, TMouseButton button = mbLeft);
+
+  // ---- keyboard, to the window holding the focus
+  // Down, character (for printable keys) and up, with the modifiers held.
+  void PressKey(unsigned vk, TShiftState shift = {});
+  void KeyDown(unsigned vk);
+  void KeyUp(unsigned vk);
+  // Each character as a person types it: Tab and Enter as their keys, upper
+  // case letters with Shift.
+  void Type(const std::string& text);
+  void Tab();
+  void ShiftTab();
+  // Gives the focus as the system would (the control must be able to take it).
+  void Focus(TWinControl* control);
+
+  // ---- pictures (after processing pending paints)
+  std::unique_ptr<TBitmap> Screenshot(TControl* formOrControl);
+  void SavePNG(TControl* formOrControl, const std::string& path);
+  // The pixel (0x00RRGGBB) at a point of the control's client area.
+  std::uint32_t Pixel(TControl* control, int x, int y);
+
+  // Where the mouse is, in top-level coordinates of `Window()`.
+  TPoint MousePos() const { return FMouse; }
+  HWND Window() const { return FMouseWindow; }
+
+ private:
+  struct TWhere {
+    HWND Top;
+    TPoint Point;
+  };
+  TWhere Locate(TControl* control, int x, int y) const;
+  void Button(TControl* control, int x, int y, TMouseButton button, bool down);
+
+  HWND FMouseWindow = 0;
+  TPoint FMouse;
+};
+
+}  // namespace plat

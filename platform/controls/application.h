@@ -1,0 +1,79 @@
+#pragma once
+// TApplication: the one object that holds the application's shared state -
+// its forms, the screen, the main form and the message loop on the current
+// TWindowSystem. Application() gives it.
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "platform/classes/component.h"
+#include "platform/system/events.h"
+#include "platform/winapi/window_system.h"
+
+namespace plat {
+
+class TCustomForm;
+class TScreen;
+
+using TExceptionEvent = TEvent<TObject*, const std::exception&>;
+
+class TApplication : public TComponent {
+ public:
+  TApplication();
+  ~TApplication() override;
+
+  // Creates a form owned by the application; the first one becomes MainForm.
+  template <class T>
+  T* CreateForm(T*& reference) {
+    T* form = new T(this);
+    reference = form;
+    FormCreated(form);
+    return form;
+  }
+  TCustomForm* GetMainForm() const { return FMainForm; }
+  void SetMainForm(TCustomForm* form) { FMainForm = form; }
+  TScreen* GetScreen() const { return FScreen.get(); }
+  TWindowSystem& WindowSystem() const { return TWindowSystem::Current(); }
+
+  // Runs the message loop until the queue is empty.
+  void ProcessMessages();
+  // Handles one message, waiting for one if none is pending.
+  void HandleMessage();
+  // Shows the main form and loops until Terminate (or until nothing can
+  // ever happen any more on a headless screen).
+  void Run();
+  void Terminate();
+  bool GetTerminated() const { return FTerminated; }
+
+  // For the exception being handled: OnException when assigned, otherwise
+  // one line on stderr. The application goes on running.
+  void HandleException(TObject* sender);
+  void HandleException(TObject* sender, std::exception_ptr error);
+  const TExceptionEvent& GetOnException() const { return FOnException; }
+  void SetOnException(TExceptionEvent e) { FOnException = std::move(e); }
+  const std::string& GetTitle() const { return FTitle; }
+  void SetTitle(const std::string& s) { FTitle = s; }
+
+  // Frees every form and starts over on a fresh window system (tests).
+  static TApplication& Reset(std::unique_ptr<TBackend> backend = nullptr);
+  // The application object, or nullptr while none exists (during its end).
+  static TApplication* Instance();
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  void FormCreated(TCustomForm* form);
+  void InstallExceptionHandler();
+
+  TCustomForm* FMainForm = nullptr;
+  std::unique_ptr<TScreen> FScreen;
+  bool FTerminated = false;
+  TExceptionEvent FOnException;
+  std::string FTitle;
+};
+
+// The application object, created on first use.
+TApplication& Application();
+
+}  // namespace plat

@@ -1,0 +1,295 @@
+#include "platform/controls/control.h"
+
+#include <algorithm>
+
+#include "platform/classes/properties.h"
+#include "platform/controls/form.h"
+#include "platform/controls/wincontrol.h"
+#include "platform/winapi/winapi.h"
+
+namespace plat {
+
+TShiftState KeyShiftState() {
+  TShiftState s;
+  TWindowSystem& ws = WindowSystem();
+  if (ws.GetKeyState(VK_SHIFT)) s.Include(ssShift);
+  if (ws.GetKeyState(VK_CONTROL)) s.Include(ssCtrl);
+  if (ws.GetKeyState(VK_MENU)) s.Include(ssAlt);
+  return s;
+}
+
+TShiftState MouseShiftState(WPARAM keys) {
+  TShiftState s;
+  if (keys & MK_SHIFT) s.Include(ssShift);
+  if (keys & MK_CONTROL) s.Include(ssCtrl);
+  if (keys & MK_LBUTTON) s.Include(ssLeft);
+  if (keys & MK_RBUTTON) s.Include(ssRight);
+  if (keys & MK_MBUTTON) s.Include(ssMiddle);
+  if (WindowSystem().GetKeyState(VK_MENU)) s.Include(ssAlt);
+  return s;
+}
+
+TControlTracker::TControlTracker(const TControl* control) : FAlive(control->AliveFlag()) {}
+
+TControl::TControl(TComponent* owner)
+    : TComponent(owner), FFont(std::make_unique<TFont>()), FAlive(std::make_shared<bool>(true)) {
+  FFont->OnChange = TNotifyEvent(this, &TControl::FontObjectChanged);
+}
+
+TControl::~TControl() {
+  *FAlive = false;
+  if (FParent) FParent->RemoveControl(this);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
+  bool moved = left != FLeft || top != FTop;
+  bool resized = width != FWidth || height != FHeight;
+  FLeft = left;
+  FTop = top;
+  FWidth = width;
+  FHeight = height;
+  BoundsChanged(moved, resized);
+}
+
+void TControl::BoundsChanged(bool, bool) {
+  if (FParent && FAlign != alNone) FParent->Realign();
+}
+
+void TControl::SetClientWidth(int v) { SetWidth(v + (FWidth - GetClientWidth())); }
+void TControl::SetClientHeight(int v) { SetHeight(v + (FHeight - GetClientHeight())); }
+
+void TControl::SetVisible(bool visible) {
+  if (visible == FVisible) return;
+  FVisible = visible;
+  Perform(CM_VISIBLECHANGED, visible ? 1 : 0);
+  if (FParent && FAlign != alNone) FParent->Realign();
+}
+
+bool TControl::IsShowing() const {
+  for (const TControl* c = this; c; c = c->FParent)
+    if (!c->FVisible) return false;
+  return true;
+}
+
+void TControl::SetEnabled(bool enabled) {
+  if (enabled == FEnabled) return;
+  FEnabled = enabled;
+  Perform(CM_ENABLEDCHANGED);
+}
+
+void TControl::SetParent(TWinControl* parent) {
+  if (parent == FParent) return;
+  for (const TControl* p = parent; p; p = p->FParent)
+    if (p == this) throw EInvalidOperation("A control cannot be its own parent");
+  if (FParent) FParent->RemoveControl(this);
+  if (parent) parent->InsertControl(this);
+}
+
+TCustomForm* TControl::GetParentForm() const {
+  const TControl* c = this;
+  while (c->FParent) c = c->FParent;
+  return dynamic_cast<TCustomForm*>(const_cast<TControl*>(c));
+}
+
+void TControl::FontObjectChanged(TObject*) {
+  if (!FApplyingParentFont) FParentFont = false;
+  FontChanged();
+}
+
+void TControl::FontChanged() { Perform(CM_FONTCHANGED); }
+
+void TControl::SetParentFont(bool v) {
+  FParentFont = v;
+  if (v && FParent) Perform(CM_PARENTFONTCHANGED);
+}
+
+void TControl::SetColor(TColor color) {
+  if (color == FColor) {
+    FParentColor = false;
+    return;
+  }
+  FColor = color;
+  FParentColor = false;
+  Perform(CM_COLORCHANGED);
+}
+
+void TControl::SetParentColor(bool v) {
+  FParentColor = v;
+  if (v && FParent) Perform(CM_PARENTCOLORCHANGED);
+}
+
+void TControl::SetAlign(TAlign align) {
+  if (align == FAlign) return;
+  FAlign = align;
+  if (FParent) FParent->Realign();
+}
+
+void TControl::SetText(const std::string& s) {
+  if (s == FText) return;
+  FText = s;
+  Perform(CM_TEXTCHANGED);
+}
+
+void TControl::Invalidate() {
+  if (FParent) {
+    TRect r = GetBoundsRect();
+    if (FParent->HandleAllocated()) WindowSystem().InvalidateRect(FParent->GetHandle(), &r, true);
+  }
+}
+
+void TControl::Update() {
+  if (FParent) FParent->Update();
+}
+
+void TControl::Repaint() {
+  Invalidate();
+  Update();
+}
+
+void TControl::WndProc(TMessage& message) { Dispatch(message); }
+
+LRESULT TControl::Perform(unsigned msg, WPARAM wParam, LPARAM lParam) {
+  TMessage m{msg, wParam, lParam, 0};
+  WndProc(m);
+  return m.Result;
+}
+
+void TControl::DefaultHandler(TMessage&) {}
+
+void TControl::Dispatch(TMessage& m) {
+  switch (m.Msg) {
+    case WM_LBUTTONDOWN: return WMLButtonDown(m);
+    case WM_LBUTTONUP: return WMLButtonUp(m);
+    case WM_LBUTTONDBLCLK: return WMLButtonDblClk(m);
+    case WM_RBUTTONDOWN: return WMRButtonDown(m);
+    case WM_RBUTTONUP: return WMRButtonUp(m);
+    case WM_RBUTTONDBLCLK: return WMRButtonDblClk(m);
+    case WM_MBUTTONDOWN: return WMMButtonDown(m);
+    case WM_MBUTTONUP: return WMMButtonUp(m);
+    case WM_MBUTTONDBLCLK: return WMMButtonDblClk(m);
+    case WM_MOUSEMOVE: return WMMouseMove(m);
+    case CM_ENABLEDCHANGED: return CmEnabledChanged(m);
+    case CM_VISIBLECHANGED: return CmVisibleChanged(m);
+    case CM_FONTCHANGED: return CmFontChanged(m);
+    case CM_COLORCHANGED: return CmColorChanged(m);
+    case CM_TEXTCHANGED: return CmTextChanged(m);
+    case CM_PARENTFONTCHANGED: return CmParentFontChanged(m);
+    case CM_PARENTCOLORCHANGED: return CmParentColorChanged(m);
+    default: DefaultHandler(m);
+  }
+}
+
+void TControl::DoMouseDown(TMessage& m, TMouseButton button, TShiftState extra) {
+  TShiftState shift = MouseShiftState(m.WParam) + extra;
+  if (button == mbLeft && !extra.Contains(ssDouble) && FControlStyle.Contains(csClickEvents)) FClicked = true;
+  MouseDown(button, shift, PointX(m.LParam), PointY(m.LParam));
+}
+
+void TControl::DoMouseUp(TMessage& m, TMouseButton button) {
+  int x = PointX(m.LParam), y = PointY(m.LParam);
+  bool clicked = button == mbLeft && FClicked;
+  if (button == mbLeft) FClicked = false;
+  TControlTracker alive(this);
+  MouseUp(button, MouseShiftState(m.WParam), x, y);
+  if (alive.Deleted()) return;
+  // A click is a press and a release both on the control.
+  if (clicked && GetClientRect().Contains({x, y})) Click();
+}
+
+void TControl::WMLButtonDown(TMessage& m) { DoMouseDown(m, mbLeft, {}); }
+void TControl::WMLButtonUp(TMessage& m) { DoMouseUp(m, mbLeft); }
+void TControl::WMLButtonDblClk(TMessage& m) {
+  // The second press reaches MouseDown before the double-click event.
+  TControlTracker alive(this);
+  DoMouseDown(m, mbLeft, {ssDouble});
+  if (!alive.Deleted() && FControlStyle.Contains(csDoubleClicks)) DblClick();
+}
+void TControl::WMRButtonDown(TMessage& m) { DoMouseDown(m, mbRight, {}); }
+void TControl::WMRButtonUp(TMessage& m) { DoMouseUp(m, mbRight); }
+void TControl::WMRButtonDblClk(TMessage& m) { DoMouseDown(m, mbRight, {ssDouble}); }
+void TControl::WMMButtonDown(TMessage& m) { DoMouseDown(m, mbMiddle, {}); }
+void TControl::WMMButtonUp(TMessage& m) { DoMouseUp(m, mbMiddle); }
+void TControl::WMMButtonDblClk(TMessage& m) { DoMouseDown(m, mbMiddle, {ssDouble}); }
+void TControl::WMMouseMove(TMessage& m) { MouseMove(MouseShiftState(m.WParam), PointX(m.LParam), PointY(m.LParam)); }
+
+void TControl::CmEnabledChanged(TMessage&) { Invalidate(); }
+void TControl::CmVisibleChanged(TMessage&) {}
+void TControl::CmFontChanged(TMessage&) { Invalidate(); }
+void TControl::CmColorChanged(TMessage&) { Invalidate(); }
+void TControl::CmTextChanged(TMessage&) { Invalidate(); }
+
+void TControl::CmParentFontChanged(TMessage&) {
+  if (!FParentFont || !FParent) return;
+  FApplyingParentFont = true;
+  try {
+    FFont->Assign(FParent->GetFont());
+  } catch (...) {
+    FApplyingParentFont = false;
+    throw;
+  }
+  FApplyingParentFont = false;
+}
+
+void TControl::CmParentColorChanged(TMessage&) {
+  if (!FParentColor || !FParent) return;
+  if (FColor == FParent->GetColor()) return;
+  FColor = FParent->GetColor();
+  Perform(CM_COLORCHANGED);
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (FOnMouseDown) FOnMouseDown(this, button, shift, x, y);
+}
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (FOnMouseUp) FOnMouseUp(this, button, shift, x, y);
+}
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+  if (FOnMouseMove) FOnMouseMove(this, shift, x, y);
+}
+void TControl::Click() {
+  if (FOnClick) FOnClick(this);
+}
+void TControl::DblClick() {
+  if (FOnDblClick) FOnDblClick(this);
+}
+void TControl::Resize() {
+  if (FOnResize) FOnResize(this);
+}
+
+// Published properties. Enumerations first, so the form files can name them.
+static const bool kControlTypes = [] {
+  RegisterEnumType<TAlign>("TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"});
+  RegisterEnumType<TMouseButton>("TMouseButton", {"mbLeft", "mbRight", "mbMiddle"});
+  RegisterSetType<TShiftStateFlag>("TShiftState",
+                                   {"ssShift", "ssAlt", "ssCtrl", "ssLeft", "ssRight", "ssMiddle", "ssDouble"});
+  return true;
+}();
+
+static const TClassInfo& kControlInfo =
+    DeclareClass<TControl, TComponent>("TControl")
+        .Property("Left", &TControl::GetLeft, &TControl::SetLeft)
+        .Property("Top", &TControl::GetTop, &TControl::SetTop)
+        .Property("Width", &TControl::GetWidth, &TControl::SetWidth)
+        .Property("Height", &TControl::GetHeight, &TControl::SetHeight)
+        .Property("Align", &TControl::GetAlign, &TControl::SetAlign)
+        .Default(static_cast<int>(alNone))
+        .Property("Caption", &TControl::GetText, &TControl::SetText)
+        .Property("Color", &TControl::GetColor, &TControl::SetColor)
+        .Type("TColor")
+        .StoredIf([](const TControl* c) { return !c->GetParentColor(); })
+        .Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled)
+        .Default(TValue(true))
+        .Property("Font", &TControl::GetFont, &TControl::SetFont)
+        .StoredIf([](const TControl* c) { return !c->GetParentFont(); })
+        .Property("Hint", &TControl::GetHint, &TControl::SetHint)
+        .Default(TValue(std::string()))
+        .Property("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor)
+        .Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont)
+        .Default(TValue(true))
+        .Property("Visible", &TControl::GetVisible, &TControl::SetVisible)
+        .Default(TValue(true));
+
+}  // namespace plat

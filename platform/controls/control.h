@@ -1,0 +1,219 @@
+#pragma once
+// TControl: position, size, visibility, font, colour, alignment, text and the
+// mouse events of every control; the root of message dispatch.
+//
+// Messages reach a control through the virtual WndProc, which calls
+// Dispatch: a switch by message number onto the virtual handlers below
+// (WMLButtonDown, CmFontChanged...). A derived class overrides a handler to
+// change one message and calls its base class's handler for the inherited
+// behaviour:
+//
+//   void WMSize(TMessage& m) override { TCustomPanel::WMSize(m); SetElems(); }
+//
+// A message the base classes do not know is taken in an override of WndProc
+// (or Dispatch), passing everything else on:
+//
+//   void WndProc(TMessage& m) override {
+//     if (m.Msg == CM_GETDATALINK) return CmGetDataLink(m);
+//     TWinControl::WndProc(m);
+//   }
+//
+// Messages nobody handles end in DefaultHandler.
+#include <memory>
+#include <string>
+
+#include "platform/classes/component.h"
+#include "platform/graphics/colors.h"
+#include "platform/graphics/font.h"
+#include "platform/system/events.h"
+#include "platform/system/sets.h"
+#include "platform/winapi/messages.h"
+#include "platform/winapi/types.h"
+
+namespace plat {
+
+class TWinControl;
+class TCustomForm;
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = TSet<TShiftStateFlag>;
+
+enum TControlStyleFlag { csAcceptsControls, csCaptureMouse, csClickEvents, csDoubleClicks, csOpaque };
+using TControlStyle = TSet<TControlStyleFlag>;
+
+using TMouseEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int>;
+using TMouseMoveEvent = TEvent<TObject*, TShiftState, int, int>;
+
+// The shift state of a mouse message's WParam plus the keys held now.
+TShiftState MouseShiftState(WPARAM keys);
+// The modifier keys held now.
+TShiftState KeyShiftState();
+
+// A weak reference to a control: a handler may free the control that fired
+// it, and code that goes on afterwards checks Deleted() first.
+class TControlTracker {
+ public:
+  explicit TControlTracker(const class TControl* control);
+  bool Deleted() const { return !*FAlive; }
+
+ private:
+  std::shared_ptr<bool> FAlive;
+};
+
+class TControl : public TComponent {
+ public:
+  explicit TControl(TComponent* owner);
+  ~TControl() override;
+
+  // ---- geometry (in the parent's client coordinates)
+  int GetLeft() const { return FLeft; }
+  int GetTop() const { return FTop; }
+  int GetWidth() const { return FWidth; }
+  int GetHeight() const { return FHeight; }
+  void SetLeft(int v) { SetBounds(v, FTop, FWidth, FHeight); }
+  void SetTop(int v) { SetBounds(FLeft, v, FWidth, FHeight); }
+  void SetWidth(int v) { SetBounds(FLeft, FTop, v, FHeight); }
+  void SetHeight(int v) { SetBounds(FLeft, FTop, FWidth, v); }
+  // Negative sizes count as 0. With a window, a size change arrives as
+  // WM_SIZE before SetBounds returns.
+  virtual void SetBounds(int left, int top, int width, int height);
+  TRect GetBoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+  void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
+  virtual TRect GetClientRect() const { return Rect(0, 0, FWidth, FHeight); }
+  int GetClientWidth() const { return GetClientRect().Width(); }
+  int GetClientHeight() const { return GetClientRect().Height(); }
+  void SetClientWidth(int v);
+  void SetClientHeight(int v);
+  TPoint ClientToParent(TPoint p) const { return {p.X + FLeft, p.Y + FTop}; }
+
+  // ---- state
+  bool GetVisible() const { return FVisible; }
+  virtual void SetVisible(bool visible);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  // The control and all its parents are visible.
+  bool IsShowing() const;
+  virtual bool GetEnabled() const { return FEnabled; }
+  virtual void SetEnabled(bool enabled);
+  TWinControl* GetParent() const { return FParent; }
+  virtual void SetParent(TWinControl* parent);
+  TControlStyle GetControlStyle() const { return FControlStyle; }
+  void SetControlStyle(TControlStyle style) { FControlStyle = style; }
+  // The form the control sits on (nullptr if none).
+  TCustomForm* GetParentForm() const;
+
+  // ---- appearance
+  TFont* GetFont() const { return FFont.get(); }
+  void SetFont(const TFont* font) { FFont->Assign(font); }
+  bool GetParentFont() const { return FParentFont; }
+  void SetParentFont(bool v);
+  TColor GetColor() const { return FColor; }
+  void SetColor(TColor color);
+  bool GetParentColor() const { return FParentColor; }
+  void SetParentColor(bool v);
+  TAlign GetAlign() const { return FAlign; }
+  void SetAlign(TAlign align);
+  // Caption and Text are the same string, as in the class library.
+  const std::string& GetCaption() const { return FText; }
+  void SetCaption(const std::string& s) { SetText(s); }
+  virtual std::string GetText() const { return FText; }
+  virtual void SetText(const std::string& s);
+  const std::string& GetHint() const { return FHint; }
+  void SetHint(const std::string& s) { FHint = s; }
+
+  // ---- painting: Invalidate only marks; Repaint/Refresh paint now.
+  virtual void Invalidate();
+  virtual void Update();
+  virtual void Repaint();
+  void Refresh() { Repaint(); }
+
+  // ---- messages
+  virtual void WndProc(TMessage& message);
+  LRESULT Perform(unsigned msg, WPARAM wParam = 0, LPARAM lParam = 0);
+  virtual void DefaultHandler(TMessage& message);
+
+  // ---- events
+  const TNotifyEvent& GetOnClick() const { return FOnClick; }
+  void SetOnClick(TNotifyEvent e) { FOnClick = std::move(e); }
+  const TNotifyEvent& GetOnDblClick() const { return FOnDblClick; }
+  void SetOnDblClick(TNotifyEvent e) { FOnDblClick = std::move(e); }
+  const TMouseEvent& GetOnMouseDown() const { return FOnMouseDown; }
+  void SetOnMouseDown(TMouseEvent e) { FOnMouseDown = std::move(e); }
+  const TMouseEvent& GetOnMouseUp() const { return FOnMouseUp; }
+  void SetOnMouseUp(TMouseEvent e) { FOnMouseUp = std::move(e); }
+  const TMouseMoveEvent& GetOnMouseMove() const { return FOnMouseMove; }
+  void SetOnMouseMove(TMouseMoveEvent e) { FOnMouseMove = std::move(e); }
+  const TNotifyEvent& GetOnResize() const { return FOnResize; }
+  void SetOnResize(TNotifyEvent e) { FOnResize = std::move(e); }
+
+  std::shared_ptr<bool> AliveFlag() const { return FAlive; }
+
+ protected:
+  // The switch by message number; handlers below.
+  virtual void Dispatch(TMessage& message);
+
+  virtual void WMLButtonDown(TMessage& m);
+  virtual void WMLButtonUp(TMessage& m);
+  virtual void WMLButtonDblClk(TMessage& m);
+  virtual void WMRButtonDown(TMessage& m);
+  virtual void WMRButtonUp(TMessage& m);
+  virtual void WMRButtonDblClk(TMessage& m);
+  virtual void WMMButtonDown(TMessage& m);
+  virtual void WMMButtonUp(TMessage& m);
+  virtual void WMMButtonDblClk(TMessage& m);
+  virtual void WMMouseMove(TMessage& m);
+  virtual void CmEnabledChanged(TMessage& m);
+  virtual void CmVisibleChanged(TMessage& m);
+  virtual void CmFontChanged(TMessage& m);
+  virtual void CmColorChanged(TMessage& m);
+  virtual void CmTextChanged(TMessage& m);
+  virtual void CmParentFontChanged(TMessage& m);
+  virtual void CmParentColorChanged(TMessage& m);
+
+  // Dynamic methods behind the mouse events; each fires its event.
+  virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseMove(TShiftState shift, int x, int y);
+  virtual void Click();
+  virtual void DblClick();
+  virtual void Resize();
+
+  // Called after the bounds fields changed (before any WM_SIZE).
+  virtual void BoundsChanged(bool moved, bool resized);
+  // The font object changed (directly or through ParentFont).
+  virtual void FontChanged();
+
+  // The control's own Enabled flag (GetEnabled may be overridden).
+  bool GetEnabledFlag() const { return FEnabled; }
+  // Used by TWinControl when the control joins or leaves it.
+  void SetParentField(TWinControl* parent) { FParent = parent; }
+  friend class TWinControl;
+
+ private:
+  void DoMouseDown(TMessage& m, TMouseButton button, TShiftState extra);
+  void DoMouseUp(TMessage& m, TMouseButton button);
+  void FontObjectChanged(TObject* sender);
+
+  TWinControl* FParent = nullptr;
+  int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+  bool FVisible = true;
+  bool FEnabled = true;
+  std::unique_ptr<TFont> FFont;
+  bool FParentFont = true;
+  bool FApplyingParentFont = false;
+  TColor FColor = clWindow;
+  bool FParentColor = false;
+  TAlign FAlign = alNone;
+  std::string FText;
+  std::string FHint;
+  TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csDoubleClicks};
+  bool FClicked = false;  // a left press inside, waiting for its release
+  TNotifyEvent FOnClick, FOnDblClick, FOnResize;
+  TMouseEvent FOnMouseDown, FOnMouseUp;
+  TMouseMoveEvent FOnMouseMove;
+  std::shared_ptr<bool> FAlive;
+};
+
+}  // namespace plat

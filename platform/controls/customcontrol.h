@@ -1,0 +1,29 @@
+#pragma once
+// TCustomControl: a windowed control that draws itself: WM_PAINT binds its
+// Canvas to the paint DC and calls the virtual Paint.
+#include <memory>
+
+#include "platform/controls/wincontrol.h"
+#include "platform/graphics/canvas.h"
+
+namespace plat {
+
+class TCustomControl : public TWinControl {
+ public:
+  explicit TCustomControl(TComponent* owner);
+  ~TCustomControl() override;
+
+  // Bound to a DC only while painting; measuring works at any time.
+  TCanvas* GetCanvas() const { return FCanvas.get(); }
+
+ protected:
+  // Draws the control; the background is already filled with Color.
+  virtual void Paint() {}
+  void PaintWindow(HDC dc) override;
+  void FontChanged() override;
+
+ private:
+  std::unique_ptr<TCanvas> FCanvas;
+};
+
+}  // namespace plat

@@ -1,0 +1,33 @@
+#pragma once
+// TScreen: what the application knows of its screen - pixels per inch, the
+// forms, the active form and the control holding the focus.
+#include <vector>
+
+#include "platform/classes/component.h"
+
+namespace plat {
+
+class TCustomForm;
+class TWinControl;
+
+class TScreen : public TComponent {
+ public:
+  explicit TScreen(TComponent* owner);
+
+  int GetPixelsPerInch() const;
+  int GetFormCount() const { return static_cast<int>(FForms.size()); }
+  TCustomForm* GetForm(int index) const;
+  TCustomForm* Forms(int index) const { return GetForm(index); }
+  // The form holding the focus, or the active top-level window's form.
+  TCustomForm* GetActiveForm() const;
+  // The control whose window holds the focus.
+  TWinControl* GetActiveControl() const;
+
+  void AddForm(TCustomForm* form);
+  void RemoveForm(TCustomForm* form);
+
+ private:
+  std::vector<TCustomForm*> FForms;
+};
+
+}  // namespace plat

@@ -1,0 +1,436 @@
+#include "platform/controls/wincontrol.h"
+
+#include <algorithm>
+
+#include "platform/classes/properties.h"
+#include "platform/controls/form.h"
+#include "platform/winapi/winapi.h"
+
+namespace plat {
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+
+TWinControl::~TWinControl() {
+  Destroying();
+  if (TWinControl* parent = GetParent()) parent->RemoveControl(this);
+  DestroyHandle();
+  // Children go with their parent, last first.
+  while (!FControls.empty()) {
+    TControl* c = FControls.back();
+    RemoveControl(c);
+    delete c;
+  }
+}
+
+TWinControl* TWinControl::FindControl(HWND window) {
+  if (!window) return nullptr;
+  return static_cast<TWinControl*>(WindowSystem().GetWindowOwner(window));
+}
+
+// ---------------------------------------------------------------- children
+
+TControl* TWinControl::GetControl(int index) const {
+  if (index < 0 || index >= GetControlCount())
+    throw EListError("Control index out of bounds (" + std::to_string(index) + ")");
+  return FControls[static_cast<std::size_t>(index)];
+}
+
+bool TWinControl::ContainsControl(const TControl* control) const {
+  for (const TControl* c = control; c; c = c->GetParent())
+    if (c->GetParent() == this) return true;
+  return false;
+}
+
+void TWinControl::InsertControl(TControl* control) {
+  if (control->GetParent() == this) return;
+  control->SetParentField(this);
+  FControls.push_back(control);
+  auto* wc = dynamic_cast<TWinControl*>(control);
+  if (wc) AddToTabList(wc);
+  control->Perform(CM_PARENTFONTCHANGED);
+  control->Perform(CM_PARENTCOLORCHANGED);
+  if (wc) wc->UpdateHandles();
+  else control->Invalidate();
+  if (control->GetAlign() != alNone) Realign();
+}
+
+void TWinControl::RemoveControl(TControl* control) {
+  auto it = std::find(FControls.begin(), FControls.end(), control);
+  if (it == FControls.end()) return;
+  auto* wc = dynamic_cast<TWinControl*>(control);
+  if (wc)
+    if (TCustomForm* form = GetParentForm()) form->ControlRemoved(wc);
+  control->Invalidate();
+  FControls.erase(it);
+  if (wc) RemoveFromTabList(wc);
+  control->SetParentField(nullptr);
+  if (wc) wc->UpdateHandles();
+  if (control->GetAlign() != alNone && !HasState(csDestroying)) Realign();
+}
+
+void TWinControl::AddToTabList(TWinControl* control) { FTabList.push_back(control); }
+void TWinControl::RemoveFromTabList(TWinControl* control) { std::erase(FTabList, control); }
+
+int TWinControl::GetTabOrder() const {
+  TWinControl* parent = GetParent();
+  if (!parent) return -1;
+  auto& list = parent->FTabList;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void TWinControl::SetTabOrder(int order) {
+  TWinControl* parent = GetParent();
+  if (!parent) return;
+  auto& list = parent->FTabList;
+  std::erase(list, this);
+  order = std::clamp(order, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + order, this);
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const {
+  for (TWinControl* c : FTabList) {
+    list.push_back(c);
+    c->GetTabOrderList(list);
+  }
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, bool checkTabStop) const {
+  std::vector<TWinControl*> list;
+  GetTabOrderList(list);
+  if (list.empty()) return nullptr;
+  int n = static_cast<int>(list.size());
+  auto it = std::find(list.begin(), list.end(), current);
+  int start = it == list.end() ? (goForward ? -1 : n) : static_cast<int>(it - list.begin());
+  for (int step = 1; step <= n; ++step) {
+    int i = ((start + (goForward ? step : -step)) % n + n) % n;
+    TWinControl* c = list[static_cast<std::size_t>(i)];
+    if (c != current && c->CanFocus() && (!checkTabStop || c->GetTabStop())) return c;
+  }
+  return nullptr;
+}
+
+bool TWinControl::SelectNext(TWinControl* current, bool goForward, bool checkTabStop) {
+  TWinControl* next = FindNextControl(current, goForward, checkTabStop);
+  if (!next) return false;
+  next->SetFocus();
+  return true;
+}
+
+// ---------------------------------------------------------------- alignment
+
+void TWinControl::Realign() {
+  if (FAlignLevel > 0) {
+    FRealignPending = true;
+    return;
+  }
+  if (FAligning) return;
+  FAligning = true;
+  try {
+    TRect r = GetAlignRect();
+    AlignControls(r);
+  } catch (...) {
+    FAligning = false;
+    throw;
+  }
+  FAligning = false;
+}
+
+void TWinControl::EnableAlign() {
+  if (FAlignLevel > 0 && --FAlignLevel == 0 && FRealignPending) {
+    FRealignPending = false;
+    Realign();
+  }
+}
+
+void TWinControl::AlignControls(TRect& rect) {
+  for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
+    std::vector<TControl*> group;
+    for (TControl* c : FControls)
+      if (c->GetAlign() == align && c->GetVisible()) group.push_back(c);
+    // Each group keeps the order it shows on screen, nearest its edge first.
+    auto key = [align](const TControl* c) {
+      switch (align) {
+        case alTop: return c->GetTop();
+        case alBottom: return -(c->GetTop() + c->GetHeight());
+        case alLeft: return c->GetLeft();
+        case alRight: return -(c->GetLeft() + c->GetWidth());
+        default: return 0;
+      }
+    };
+    std::stable_sort(group.begin(), group.end(),
+                     [&](const TControl* a, const TControl* b) { return key(a) < key(b); });
+    for (TControl* c : group) {
+      int w = c->GetWidth(), h = c->GetHeight();
+      int cw = std::max(rect.Width(), 0), ch = std::max(rect.Height(), 0);
+      switch (align) {
+        case alTop:
+          c->SetBounds(rect.Left, rect.Top, cw, h);
+          rect.Top += c->GetHeight();
+          break;
+        case alBottom:
+          c->SetBounds(rect.Left, rect.Bottom - h, cw, h);
+          rect.Bottom -= c->GetHeight();
+          break;
+        case alLeft:
+          c->SetBounds(rect.Left, rect.Top, w, ch);
+          rect.Left += c->GetWidth();
+          break;
+        case alRight:
+          c->SetBounds(rect.Right - w, rect.Top, w, ch);
+          rect.Right -= c->GetWidth();
+          break;
+        default:
+          c->SetBounds(rect.Left, rect.Top, cw, ch);
+          break;
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------- window
+
+void TWinControl::CreateParams(TCreateParams& params) {
+  params.Parent = GetParent() ? GetParent()->FHandle : 0;
+  params.Bounds = GetBoundsRect();
+  params.Visible = GetVisible();
+  params.Enabled = GetEnabledFlag();
+  params.Text = TControl::GetText();
+  params.Owner = this;
+  params.Proc = [this](TMessage& m) { ProcWndMessage(m); };
+}
+
+void TWinControl::ProcWndMessage(TMessage& m) { WndProc(m); }
+
+void TWinControl::UpdateHandles() {
+  bool connected = !HasState(csDestroying) &&
+                   (IsTopLevel() ? GetParent() == nullptr : GetParent() && GetParent()->HandleAllocated());
+  TWindowSystem& ws = WindowSystem();
+  if (connected && FHandle && !ws.IsWindow(FHandle)) FHandle = 0;  // the window system was reset
+  if (connected && !FHandle) {
+    CreateHandle();
+  } else if (!connected && FHandle) {
+    DestroyHandle();
+  } else if (connected && FHandle && !IsTopLevel() && ws.GetParent(FHandle) != GetParent()->FHandle) {
+    ws.SetParent(FHandle, GetParent()->FHandle);  // keeps the window, its timers and children
+  }
+}
+
+void TWinControl::CreateHandle() {
+  TCreateParams params;
+  CreateParams(params);
+  FHandle = WindowSystem().CreateWindow(params);
+  if (!FHandle) throw EInvalidOperation("Cannot create a window for " + ClassName());
+  for (TControl* c : std::vector<TControl*>(FControls))
+    if (auto* wc = dynamic_cast<TWinControl*>(c)) wc->UpdateHandles();
+  CreateWnd();
+}
+
+void TWinControl::DestroyHandle() {
+  if (!FHandle) return;
+  for (TControl* c : FControls)
+    if (auto* wc = dynamic_cast<TWinControl*>(c)) wc->DestroyHandle();
+  WindowSystem().DestroyWindow(FHandle);
+  FHandle = 0;
+}
+
+void TWinControl::BoundsChanged(bool moved, bool resized) {
+  if (FHandle) {
+    // The window answers with WM_SIZE, whose handler realigns.
+    WindowSystem().MoveWindow(FHandle, GetBoundsRect());
+  } else if (resized) {
+    Realign();
+    Resize();
+  }
+  TControl::BoundsChanged(moved, resized);
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+  TControl::SetBounds(left, top, width, height);
+}
+
+void TWinControl::SetVisible(bool visible) {
+  if (visible == GetVisible()) return;
+  TControl::SetVisible(visible);
+  if (FHandle) WindowSystem().ShowWindow(FHandle, visible);
+}
+
+void TWinControl::SetEnabled(bool enabled) {
+  if (enabled == GetEnabledFlag()) return;
+  TControl::SetEnabled(enabled);
+  if (FHandle) WindowSystem().EnableWindow(FHandle, enabled);
+}
+
+void TWinControl::SetParent(TWinControl* parent) { TControl::SetParent(parent); }
+
+void TWinControl::Invalidate() {
+  if (FHandle) WindowSystem().InvalidateRect(FHandle, nullptr, true);
+}
+
+void TWinControl::Update() {
+  if (FHandle) WindowSystem().UpdateWindow(FHandle);
+}
+
+void TWinControl::Repaint() {
+  Invalidate();
+  Update();
+}
+
+void TWinControl::SetText(const std::string& s) {
+  if (s == TControl::GetText()) return;
+  TControl::SetText(s);
+  if (FHandle) WindowSystem().SetWindowText(FHandle, s);
+}
+
+void TWinControl::NotifyControls(unsigned msg) {
+  for (TControl* c : std::vector<TControl*>(FControls)) c->Perform(msg);
+}
+
+void TWinControl::FontChanged() { TControl::FontChanged(); }
+
+// ---------------------------------------------------------------- focus
+
+bool TWinControl::CanFocus() const {
+  TCustomForm* form = GetParentForm();
+  if (!form || !FHandle) return false;
+  for (const TControl* c = this; c; c = c->GetParent())
+    if (!c->GetVisible() || !c->GetEnabledFlag()) return false;
+  return true;
+}
+
+void TWinControl::SetFocus() {
+  if (!CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  WindowSystem().SetFocus(FHandle);
+}
+
+bool TWinControl::Focused() const { return FHandle && WindowSystem().GetFocus() == FHandle; }
+
+// ---------------------------------------------------------------- messages
+
+void TWinControl::Dispatch(TMessage& m) {
+  switch (m.Msg) {
+    case WM_PAINT: return WMPaint(m);
+    case WM_SIZE: return WMSize(m);
+    case WM_MOVE: return WMMove(m);
+    case WM_SETFOCUS: return WMSetFocus(m);
+    case WM_KILLFOCUS: return WMKillFocus(m);
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: return WMKeyDown(m);
+    case WM_KEYUP:
+    case WM_SYSKEYUP: return WMKeyUp(m);
+    case WM_CHAR: return WMChar(m);
+    case WM_TIMER: return WMTimer(m);
+    case CM_ENTER: return CmEnter(m);
+    case CM_EXIT: return CmExit(m);
+    default: TControl::Dispatch(m);
+  }
+}
+
+void TWinControl::DefaultHandler(TMessage& m) { TControl::DefaultHandler(m); }
+
+void TWinControl::PaintWindow(HDC dc) {
+  TWindowSystem::FillSolidRect(dc, GetClientRect(), ColorToPixel(GetColor()));
+}
+
+void TWinControl::WMPaint(TMessage&) {
+  if (!FHandle) return;
+  TWindowSystem& ws = WindowSystem();
+  TPaintStruct ps;
+  HWND handle = FHandle;
+  ws.BeginPaint(handle, ps);
+  try {
+    PaintWindow(ps.Dc);
+  } catch (...) {
+    ws.EndPaint(handle, ps);
+    throw;
+  }
+  ws.EndPaint(handle, ps);
+}
+
+void TWinControl::WMSize(TMessage&) {
+  if (IsTopLevel() && FHandle) {
+    // A screen may resize a top-level window itself: take its size.
+    TRect r = WindowSystem().GetWindowRect(FHandle);
+    if (r.Width() != GetWidth() || r.Height() != GetHeight()) {
+      TControl::SetBounds(GetLeft(), GetTop(), r.Width(), r.Height());
+    }
+  }
+  Realign();
+  Resize();
+}
+
+void TWinControl::WMMove(TMessage&) {}
+void TWinControl::WMSetFocus(TMessage&) {
+  if (TCustomForm* form = GetParentForm()) form->SetFocusedControl(this);
+}
+void TWinControl::WMKillFocus(TMessage&) {}
+void TWinControl::WMTimer(TMessage&) {}
+
+void TWinControl::WMKeyDown(TMessage& m) {
+  auto key = static_cast<unsigned short>(m.WParam);
+  TShiftState shift = KeyShiftState();
+  TControlTracker alive(this);
+  KeyDown(key, shift);
+  if (alive.Deleted()) return;
+  if (key == VK_TAB && !WantsTabKey() && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt)) {
+    if (TCustomForm* form = GetParentForm()) form->SelectNextFromFocus(!shift.Contains(ssShift));
+  }
+}
+
+void TWinControl::WMKeyUp(TMessage& m) {
+  auto key = static_cast<unsigned short>(m.WParam);
+  KeyUp(key, KeyShiftState());
+}
+
+void TWinControl::WMChar(TMessage& m) {
+  auto key = static_cast<char32_t>(m.WParam);
+  if (key == U'\t' && !WantsTabKey()) return;  // Tab moved the focus already
+  KeyPress(key);
+}
+
+void TWinControl::WMLButtonDown(TMessage& m) {
+  // Clicking a focusable control focuses it before the press is handled.
+  if (GetTabStop() && !HasState(csDesigning) && CanFocus() && !Focused()) {
+    TControlTracker alive(this);
+    SetFocus();
+    if (alive.Deleted()) return;
+  }
+  TControl::WMLButtonDown(m);
+}
+
+void TWinControl::CmEnter(TMessage&) { DoEnter(); }
+void TWinControl::CmExit(TMessage&) { DoExit(); }
+
+void TWinControl::CmColorChanged(TMessage& m) {
+  TControl::CmColorChanged(m);
+  NotifyControls(CM_PARENTCOLORCHANGED);
+}
+
+void TWinControl::CmFontChanged(TMessage& m) {
+  TControl::CmFontChanged(m);
+  NotifyControls(CM_PARENTFONTCHANGED);
+}
+
+void TWinControl::KeyDown(unsigned short& key, TShiftState shift) {
+  if (FOnKeyDown) FOnKeyDown(this, key, shift);
+}
+void TWinControl::KeyUp(unsigned short& key, TShiftState shift) {
+  if (FOnKeyUp) FOnKeyUp(this, key, shift);
+}
+void TWinControl::KeyPress(char32_t& key) {
+  if (FOnKeyPress) FOnKeyPress(this, key);
+}
+void TWinControl::DoEnter() {
+  if (FOnEnter) FOnEnter(this);
+}
+void TWinControl::DoExit() {
+  if (FOnExit) FOnExit(this);
+}
+
+static const TClassInfo& kWinControlInfo =
+    DeclareClass<TWinControl, TControl>("TWinControl")
+        .Property("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder)
+        .Property("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop)
+        .Default(TValue(false));
+
+}  // namespace plat

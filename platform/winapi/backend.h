@@ -1,0 +1,82 @@
+#pragma once
+// TBackend: the one narrow interface through which a screen plugs in below the
+// controls. The window system asks it for the off-screen image of each
+// top-level window, tells it when such an image has new pixels, reads its
+// clock and lets it feed native input in. The headless screen and the desktop
+// window are the two implementations; TMemoryBackend is the fallback used until
+// one is installed.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/winapi/clock.h"
+#include "platform/winapi/types.h"
+
+namespace plat {
+
+class TWindowSystem;
+
+class TBackend {
+ public:
+  virtual ~TBackend() = default;
+  virtual std::string Name() const = 0;
+
+  // The off-screen image of a top-level window, width x height pixels, cleared
+  // to white. The backend owns the memory; the surface stays valid until the
+  // next Resize/Destroy of that window.
+  virtual TSurface CreateSurface(HWND window, int width, int height) = 0;
+  // A new image for a resized window; its old pixels are gone (the window
+  // system invalidates the whole window).
+  virtual TSurface ResizeSurface(HWND window, int width, int height) = 0;
+  virtual void DestroySurface(HWND window) = 0;
+
+  // Window state a real screen shows; the headless screen just notes it.
+  virtual void ShowWindow(HWND /*window*/, bool /*visible*/) {}
+  virtual void SetWindowText(HWND /*window*/, const std::string& /*text*/) {}
+
+  // The window's image has new pixels in `dirty` (window coordinates): a real
+  // screen copies them to the display.
+  virtual void Present(HWND window, const TRect& dirty) = 0;
+
+  virtual TClock& Clock() = 0;
+
+  // Turns pending native events into input of the window system
+  // (TWindowSystem::InjectMouse / InjectKey...). When `waitMs` > 0 and nothing
+  // is pending, waits up to that long (-1: until something arrives). Returns
+  // false when no event can ever arrive (a headless screen with nothing due),
+  // so that a message loop does not wait forever.
+  virtual bool PumpEvents(TWindowSystem& system, TMilliseconds waitMs) = 0;
+};
+
+// Images in memory and the real monotonic clock; no native events.
+class TMemoryBackend : public TBackend {
+ public:
+  TMemoryBackend();
+  explicit TMemoryBackend(std::unique_ptr<TClock> clock);
+  std::string Name() const override { return "memory"; }
+  TSurface CreateSurface(HWND window, int width, int height) override;
+  TSurface ResizeSurface(HWND window, int width, int height) override;
+  void DestroySurface(HWND window) override;
+  void Present(HWND window, const TRect& dirty) override;
+  TClock& Clock() override { return *FClock; }
+  bool PumpEvents(TWindowSystem& system, TMilliseconds waitMs) override;
+
+  // How often a window was presented (tests of paint coalescing).
+  int PresentCount(HWND window) const;
+
+ protected:
+  struct TImage {
+    std::vector<std::uint32_t> Pixels;
+    TSurface Surface;
+  };
+  const TImage* Image(HWND window) const;
+
+ private:
+  std::unique_ptr<TClock> FClock;
+  std::map<HWND, TImage> FImages;
+  std::map<HWND, int> FPresents;
+};
+
+}  // namespace plat

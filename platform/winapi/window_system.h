@@ -1,0 +1,256 @@
+#pragma once
+// TWindowSystem: the one object that holds every piece of window state - the
+// window table, the message queue, timers, focus, capture, double-click memory,
+// the clock and the backend. The classic functions of winapi.h act on
+// TWindowSystem::Current(); tests call TWindowSystem::Reset() for a fresh one.
+//
+// Coordinates: a window's bounds are in its parent's client coordinates (a
+// top-level window's in screen coordinates); a window has no frame, so its
+// client area is its whole rectangle. Children are kept bottom first.
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/winapi/backend.h"
+#include "platform/winapi/clock.h"
+#include "platform/winapi/messages.h"
+#include "platform/winapi/types.h"
+
+namespace plat {
+
+using UINT_PTR = std::uintptr_t;
+
+// A retrieved message.
+struct TMsg {
+  HWND Hwnd = 0;
+  unsigned Message = WM_NULL;
+  WPARAM WParam = 0;
+  LPARAM LParam = 0;
+  TMilliseconds Time = 0;
+};
+
+struct TPaintStruct {
+  HDC Dc = nullptr;
+  TRect Paint;  // client coordinates
+  bool Erase = false;
+};
+
+// The window procedure. The system copies it before each call, so a procedure
+// may destroy its own window.
+using TWindowProc = std::function<void(TMessage&)>;
+
+struct TCreateParams {
+  HWND Parent = 0;  // 0: a top-level window with an image of its own
+  TRect Bounds;
+  bool Visible = true;
+  bool Enabled = true;
+  std::string Text;
+  void* Owner = nullptr;  // the control behind the window, opaque here
+  TWindowProc Proc;
+};
+
+enum class TMouseButtonId { Left, Right, Middle };
+
+constexpr unsigned SRCCOPY = 0x00CC0020;
+constexpr unsigned SIZE_RESTORED = 0;
+constexpr TMilliseconds kDefaultDoubleClickTime = 500;
+constexpr int kDoubleClickDistance = 4;
+constexpr unsigned kMinimumTimerInterval = 10;
+
+class TWindowSystem {
+ public:
+  // The current system, created on first use with a TMemoryBackend.
+  static TWindowSystem& Current();
+  // Replaces the current system by a fresh one (all windows and timers gone).
+  static TWindowSystem& Reset(std::unique_ptr<TBackend> backend = nullptr);
+
+  explicit TWindowSystem(std::unique_ptr<TBackend> backend = nullptr);
+  ~TWindowSystem();
+  TWindowSystem(const TWindowSystem&) = delete;
+  TWindowSystem& operator=(const TWindowSystem&) = delete;
+
+  TBackend& Backend() { return *FBackend; }
+  // Top-level images move to the new backend (their pixels are repainted).
+  void SetBackend(std::unique_ptr<TBackend> backend);
+  TClock& Clock() { return FBackend->Clock(); }
+  TMilliseconds Now() { return FBackend->Clock().Now(); }
+
+  // An exception escaping a window procedure goes here; without a handler
+  // it is reported on stderr. Delivery always goes on.
+  void SetExceptionHandler(std::function<void(std::exception_ptr)> handler) {
+    FExceptionHandler = std::move(handler);
+  }
+
+  // ---- windows
+  HWND CreateWindow(const TCreateParams& params);
+  // Destroys the window and its children without sending them anything: the
+  // controls behind them are going away. Their timers and queued messages go.
+  bool DestroyWindow(HWND window);
+  bool IsWindow(HWND window) const;
+  HWND GetParent(HWND window) const;
+  HWND GetTopLevel(HWND window) const;
+  std::vector<HWND> GetChildren(HWND window) const;
+  std::vector<HWND> TopLevelWindows() const;
+  void* GetWindowOwner(HWND window) const;
+  // Moves a window under another parent (0: makes it top-level).
+  bool SetParent(HWND window, HWND parent);
+  // Sends WM_MOVE and WM_SIZE (synchronously) when position or size change.
+  bool MoveWindow(HWND window, const TRect& bounds);
+  TRect GetWindowRect(HWND window) const;  // in the parent's client coordinates
+  TRect GetClientRect(HWND window) const;  // (0, 0, width, height)
+  // Client point to the top-level window's image coordinates and back.
+  TPoint ClientToTopLevel(HWND window, TPoint p) const;
+  TPoint TopLevelToClient(HWND window, TPoint p) const;
+  bool ShowWindow(HWND window, bool visible);
+  // The window and all its ancestors are visible.
+  bool IsWindowVisible(HWND window) const;
+  bool EnableWindow(HWND window, bool enabled);
+  bool IsWindowEnabled(HWND window) const;  // the window's own flag
+  // The window and all its ancestors are enabled: the window may get input.
+  bool AcceptsInput(HWND window) const;
+  bool SetWindowText(HWND window, const std::string& text);
+  std::string GetWindowText(HWND window) const;
+  // The deepest visible window under a point of a top-level window's image.
+  HWND WindowFromPoint(HWND topLevel, TPoint p) const;
+  // Brings a window to the top of its siblings.
+  bool BringToTop(HWND window);
+
+  // ---- messages
+  LRESULT SendMessage(HWND window, unsigned msg, WPARAM wParam = 0, LPARAM lParam = 0);
+  bool PostMessage(HWND window, unsigned msg, WPARAM wParam = 0, LPARAM lParam = 0);
+  void PostQuitMessage(int exitCode);
+  // Next message by priority: posted messages and input in arrival order,
+  // then WM_PAINT for invalid visible windows (parents first), then WM_TIMER
+  // for due timers. With remove=false the message stays queued.
+  bool PeekMessage(TMsg& msg, bool remove = true);
+  // Waits for a message. False on WM_QUIT or when nothing can ever arrive.
+  bool GetMessage(TMsg& msg);
+  void DispatchMessage(const TMsg& msg);
+  // Dispatches until nothing is pending; timers count as pending when they
+  // were due as the call began. Returns the number of messages dispatched.
+  int ProcessMessages();
+  // Virtual clock only: moves time on by `ms`, stopping at each timer's due
+  // time to deliver it and run the message loop, then processes what is left.
+  void Advance(TMilliseconds ms);
+  bool QuitPosted() const { return FQuit; }
+  int ExitCode() const { return FExitCode; }
+
+  // ---- timers
+  // Returns `id` (non-zero) or 0 on failure: no such window, id 0, or a
+  // failure asked for with FailNextSetTimer. Setting an existing id replaces
+  // its interval and restarts it. At most one WM_TIMER per timer is ever due.
+  UINT_PTR SetTimer(HWND window, UINT_PTR id, unsigned intervalMs);
+  bool KillTimer(HWND window, UINT_PTR id);
+  // Test hook: the next `count` calls of SetTimer fail.
+  void FailNextSetTimer(int count = 1) { FFailTimers = count; }
+  bool HasTimer(HWND window, UINT_PTR id) const;
+  std::optional<TMilliseconds> NextTimerDue() const;
+
+  // ---- focus, capture, keyboard state
+  // Sends WM_KILLFOCUS to the old and WM_SETFOCUS to the new window. A window
+  // that cannot take input cannot take the focus (returns 0, nothing changes).
+  HWND SetFocus(HWND window);
+  HWND GetFocus() const { return FFocus; }
+  HWND GetActiveWindow() const { return FActive; }
+  HWND SetCapture(HWND window);
+  bool ReleaseCapture();
+  HWND GetCapture() const { return FCapture; }
+  bool GetKeyState(unsigned vk) const;  // true while held
+  void SetDoubleClickTime(TMilliseconds ms) { FDoubleClickTime = ms; }
+  TMilliseconds GetDoubleClickTime() const { return FDoubleClickTime; }
+
+  // ---- input, as a backend or a test driver delivers it. Queued like posted
+  // messages; routed (hit test, capture, double click) when retrieved.
+  void InjectMouseMove(HWND topLevel, TPoint p);
+  void InjectMouseButton(HWND topLevel, TPoint p, TMouseButtonId button, bool down);
+  void InjectMouseWheel(HWND topLevel, TPoint p, int delta);
+  void InjectKey(unsigned vk, bool down);
+  void InjectChar(unsigned ch);
+
+  // ---- painting
+  // r in client coordinates; nullptr: the whole window. Descendants and
+  // overlapping later siblings are invalidated with it, so that paints (which
+  // go parents first) rebuild the picture in the right order.
+  bool InvalidateRect(HWND window, const TRect* r, bool erase = true);
+  bool ValidateRect(HWND window, const TRect* r);
+  bool GetUpdateRect(HWND window, TRect& r) const;
+  // Paints the window and its invalid descendants now, parents first.
+  bool UpdateWindow(HWND window);
+  // A DC on the top-level image: Origin at the window's client origin, Clip
+  // its visible rectangle. GetDC(0) gives a DC that draws nowhere.
+  HDC GetDC(HWND window);
+  int ReleaseDC(HWND window, HDC dc);
+  HDC BeginPaint(HWND window, TPaintStruct& ps);
+  bool EndPaint(HWND window, const TPaintStruct& ps);
+  // The image of a top-level window (nullptr for children and unknown handles).
+  TSurface* GetSurface(HWND topLevel);
+  // Presents every top-level window painted since the last call.
+  void FlushPresents();
+  static bool BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
+                     unsigned rop);
+  // Fills r (DC coordinates) with one pixel value 0x00RRGGBB, inside the clip.
+  static bool FillSolidRect(HDC dc, const TRect& r, std::uint32_t pixel);
+
+ private:
+  struct TWindow;
+  struct TTimer;
+  struct TQueued;
+  struct TDC;
+
+  TWindow* Find(HWND window) const;
+  TWindow* Top(TWindow* w) const;
+  TRect RectOnSurface(const TWindow* w) const;  // window rect in image coordinates
+  TRect VisibleOnSurface(const TWindow* w) const;
+  bool Showing(const TWindow* w) const;
+  void Deliver(HWND window, TMessage& m);
+  void DestroyTree(TWindow* w);
+  void InvalidateOnSurface(TWindow* w, const TRect& surfaceRect, bool erase, bool siblings);
+  void InvalidateParentArea(TWindow* w);
+  TWindow* NextToPaint() const;
+  TWindow* NextToPaintUnder(TWindow* w) const;
+  void PaintNow(TWindow* w);
+  std::optional<TMsg> RouteInput(const TQueued& q, bool apply);
+  bool TakeTimer(TMsg& msg, bool remove, TMilliseconds limit);
+  bool Peek(TMsg& msg, bool remove, TMilliseconds timerLimit);
+  void RefreshDCs(TWindow* top);
+  WPARAM MouseKeyFlags() const;
+  void ReportException(std::exception_ptr e);
+
+  std::unique_ptr<TBackend> FBackend;
+  std::map<HWND, std::unique_ptr<TWindow>> FWindows;
+  std::vector<HWND> FTopLevels;
+  HWND FNextHandle = 1;
+  std::deque<TQueued> FQueue;
+  std::vector<TTimer> FTimers;
+  std::uint64_t FTimerSeq = 0;
+  int FFailTimers = 0;
+  std::vector<std::unique_ptr<TDC>> FDCs;
+  TSurface FNowhere;
+  std::uint32_t FNowherePixel = 0;
+  std::set<HWND> FToPresent;
+  std::map<HWND, TRect> FPresentRects;
+  HWND FFocus = 0, FActive = 0, FCapture = 0;
+  std::set<unsigned> FKeysDown;
+  unsigned FButtonsDown = 0;  // MK_LBUTTON | MK_RBUTTON | MK_MBUTTON
+  struct TLastClick {
+    HWND Window = 0;
+    TMouseButtonId Button = TMouseButtonId::Left;
+    TPoint Where;  // top-level coordinates
+    TMilliseconds Time = 0;
+    bool Valid = false;
+  } FLastClick;
+  TMilliseconds FDoubleClickTime = kDefaultDoubleClickTime;
+  bool FQuit = false;
+  int FExitCode = 0;
+  std::function<void(std::exception_ptr)> FExceptionHandler;
+  int FPaintDepth = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,89 @@
+// Device contexts on the top-level image, clipping and BitBlt.
+#include <gtest/gtest.h>
+
+#include "tests/winapi/winapi_support.h"
+
+namespace plat::test {
+namespace {
+
+class PaintingTest : public ::testing::Test, public TWinapiFixture {};
+
+std::uint32_t At(const TSurface& s, int x, int y) { return s.Row(y)[x]; }
+
+TEST_F(PaintingTest, AChildDCIsClippedByEveryAncestor) {
+  HWND top = Make(0, Bounds(0, 0, 100, 80));
+  HWND panel = Make(top, Bounds(10, 10, 40, 30));
+  HWND inner = Make(panel, Bounds(30, 20, 30, 30));  // sticks out of the panel
+  HDC dc = Ws().GetDC(inner);
+  EXPECT_EQ(dc->Origin, Point(40, 30));
+  EXPECT_EQ(dc->Clip, Rect(40, 30, 50, 40));
+  EXPECT_EQ(dc->Surface, Ws().GetSurface(top));
+  ASSERT_TRUE(TWindowSystem::FillSolidRect(dc, Rect(-5, -5, 100, 100), 0x123456));
+  const TSurface& s = *Ws().GetSurface(top);
+  EXPECT_EQ(At(s, 40, 30), 0x123456u);
+  EXPECT_EQ(At(s, 49, 39), 0x123456u);
+  EXPECT_EQ(At(s, 50, 39), 0xFFFFFFu);
+  EXPECT_EQ(At(s, 49, 40), 0xFFFFFFu);
+  Ws().ReleaseDC(inner, dc);
+  Ws().ShowWindow(panel, false);
+  HDC hidden = Ws().GetDC(inner);
+  EXPECT_TRUE(hidden->Clip.IsEmpty());
+  Ws().ReleaseDC(inner, hidden);
+}
+
+TEST_F(PaintingTest, BitBltCopiesAtAnExactOffsetClippedByTheDestination) {
+  HWND a = Make(0, Bounds(0, 0, 20, 20));
+  HWND b = Make(0, Bounds(0, 0, 30, 30));
+  HWND child = Make(b, Bounds(5, 5, 10, 10));
+  HDC src = Ws().GetDC(a);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) Ws().GetSurface(a)->Row(y)[x] = static_cast<std::uint32_t>(y * 100 + x);
+  HDC dst = Ws().GetDC(child);
+  ASSERT_TRUE(Ws().BitBlt(dst, 2, 3, 16, 16, src, 1, 1, SRCCOPY));
+  const TSurface& s = *Ws().GetSurface(b);
+  EXPECT_EQ(At(s, 7, 8), 101u);             // dest (2,3) in the child = (7,8) on b
+  EXPECT_EQ(At(s, 14, 14), 100u * 7 + 8);   // last pixel inside the child
+  EXPECT_EQ(At(s, 15, 14), 0xFFFFFFu);      // outside the child: clipped
+  EXPECT_EQ(At(s, 6, 8), 0xFFFFFFu);
+  EXPECT_FALSE(Ws().BitBlt(dst, 0, 0, 1, 1, src, 0, 0, 0x00EE0086));  // only SRCCOPY
+  // A source running off its surface copies only what exists.
+  ASSERT_TRUE(Ws().BitBlt(dst, 0, 0, 10, 10, src, 15, 15, SRCCOPY));
+  EXPECT_EQ(At(s, 5, 5), 1515u);
+  EXPECT_EQ(At(s, 9, 9), 1919u);
+  EXPECT_EQ(At(s, 5, 10), 0xFFFFFFu);
+  Ws().ReleaseDC(child, dst);
+  Ws().ReleaseDC(a, src);
+}
+
+TEST_F(PaintingTest, OverlappingBlitOnOneSurfaceIsSafe) {
+  HWND a = Make(0, Bounds(0, 0, 10, 10));
+  TSurface& s = *Ws().GetSurface(a);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) s.Row(y)[x] = static_cast<std::uint32_t>(y * 10 + x);
+  HDC dc = Ws().GetDC(a);
+  Ws().BitBlt(dc, 1, 1, 8, 8, dc, 0, 0, SRCCOPY);  // down and right by one
+  EXPECT_EQ(At(s, 1, 1), 0u);
+  EXPECT_EQ(At(s, 8, 8), 77u);
+  Ws().BitBlt(dc, 0, 0, 8, 8, dc, 1, 1, SRCCOPY);  // and back up
+  EXPECT_EQ(At(s, 7, 7), 77u);
+  Ws().ReleaseDC(a, dc);
+}
+
+TEST_F(PaintingTest, ResizingATopLevelWindowReallocatesItsImageAndRepaints) {
+  HWND top = Make(0, Bounds(0, 0, 10, 10));
+  Ws().ProcessMessages();
+  HDC dc = Ws().GetDC(top);
+  Ws().MoveWindow(top, Bounds(0, 0, 50, 40));
+  EXPECT_EQ(dc->Surface->Width, 50);  // a held DC follows the new image
+  Ws().ReleaseDC(top, dc);
+  TRect r;
+  ASSERT_TRUE(Ws().GetUpdateRect(top, r));
+  EXPECT_EQ(r, Rect(0, 0, 50, 40));
+  Ws().DestroyWindow(top);
+  HDC none = Ws().GetDC(0);  // draws nowhere
+  EXPECT_TRUE(none->Clip.IsEmpty());
+  Ws().ReleaseDC(0, none);
+}
+
+}  // namespace
+}  // namespace plat::test
