@@ -1,0 +1,127 @@
+#pragma once
+// TCalendar: a month grid of 7 columns by 7 rows. Row 0 holds the locale's
+// short day names starting at StartOfWeek, rows 1 to 6 the days of the shown
+// month. The grid keeps one date; pressing a day cell or moving with the
+// arrow keys selects another day of the same month.
+//
+// Rows and columns share the grid's size: every resize sets
+//   DefaultColWidth  = (Width  - 6 * GridLineWidth) div 7
+//   DefaultRowHeight = (Height - 6 * GridLineWidth) div 7
+// and cell (c, r) starts at c * (DefaultColWidth + GridLineWidth),
+// r * (DefaultRowHeight + GridLineWidth).
+//
+// OnChange fires on every write of the date (from code, a press, a key),
+// also when the value written equals the current one.
+#include <string>
+
+#include "platform/controls/customcontrol.h"
+#include "platform/system/dates.h"
+#include "platform/system/sets.h"
+
+namespace plat {
+
+enum TGridDrawStateFlag { gdSelected, gdFocused, gdFixed };
+using TGridDrawState = TSet<TGridDrawStateFlag>;
+
+class TCalendar : public TCustomControl {
+ public:
+  explicit TCalendar(TComponent* owner);
+  ~TCalendar() override;
+
+  // ---- the date
+  TDateTime GetCalendarDate() const { return FDate; }
+  // EConvertError for a value outside the years 1..9999 (the date stays).
+  void SetCalendarDate(TDateTime value);
+  // 1 year, 2 month, 3 day. Writing one keeps the other two and stores the
+  // whole date they make; EConvertError naming the element when they make
+  // none (the date stays), ERangeError for an index outside 1..3.
+  int GetDateElement(int index) const;
+  void SetDateElement(int index, int value);
+  int GetYear() const { return GetDateElement(1); }
+  void SetYear(int v) { SetDateElement(1, v); }
+  int GetMonth() const { return GetDateElement(2); }
+  void SetMonth(int v) { SetDateElement(2, v); }
+  int GetDay() const { return GetDateElement(3); }
+  void SetDay(int v) { SetDateElement(3, v); }
+  // Recomputes where the month starts in the grid and repaints later.
+  virtual void UpdateCalendar();
+
+  // 0 Sunday .. 6 Saturday; any integer is taken modulo 7.
+  int GetStartOfWeek() const { return FStartOfWeek; }
+  void SetStartOfWeek(int value);
+  // True: the date starts as today (switching it on moves the date to today).
+  bool GetUseCurrentDate() const { return FUseCurrentDate; }
+  void SetUseCurrentDate(bool value);
+  // Keeps the person from selecting another day; code may still set the date.
+  bool GetReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool value) { FReadOnly = value; }
+
+  // ---- cells
+  // Day name for row 0, the day number for a cell of the shown month, empty
+  // text for other cells and for any cell outside the 7 by 7 grid.
+  virtual std::string GetCellText(int col, int row) const;
+  // Empty for a cell outside the grid.
+  TRect CellRect(int col, int row) const;
+  // The cell under a client point; -1, -1 outside the cells.
+  void MouseToCell(int x, int y, int& col, int& row) const;
+
+  // ---- geometry
+  int GetGridLineWidth() const { return FGridLineWidth; }
+  // Below 0 counts as 0; recomputes the cell sizes from the current size.
+  void SetGridLineWidth(int value);
+  int GetDefaultRowHeight() const { return FDefaultRowHeight; }
+  // Holds until the next resize. Below 0 counts as 0.
+  void SetDefaultRowHeight(int value);
+  int GetDefaultColWidth() const { return FDefaultColWidth; }
+  void SetDefaultColWidth(int value);
+  // The row height the current Height gives.
+  int FittedRowHeight() const;
+
+  // ---- events
+  const TNotifyEvent& GetOnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent e) { FOnChange = std::move(e); }
+
+  void Loaded() override;
+
+ protected:
+  // Paints cell (ACol, ARow) inside ARect. Leaves the canvas brush at the
+  // cell's background colour and the font at its text colour, so that a
+  // descendant can repaint the cell in the same font.
+  virtual void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState);
+  // Fires OnChange.
+  virtual void Change();
+
+  void Paint() override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void KeyDown(unsigned short& key, TShiftState shift) override;
+  void BoundsChanged(bool moved, bool resized) override;
+
+ private:
+  // The one place that decides whether three elements make a date.
+  static TDateTime CheckedDate(int year, int month, int day, int changedIndex);
+  void FitCells();
+  // Selects a day of the shown month as a person does: refused when read-only.
+  void SelectDay(int day);
+  // The cell of a day of the shown month.
+  void DayCell(int day, int& col, int& row) const;
+  // The day of the shown month in a cell; 0 for none.
+  int CellDay(int col, int row) const;
+
+  TDateTime FDate = 0;
+  int FYear = 0, FMonth = 0, FDay = 0;  // FDate decoded
+  int FDaysInMonth = 0;
+  int FFirstCol = 0;  // the column of day 1 in row 1
+  int FStartOfWeek = 0;
+  bool FUseCurrentDate = true;
+  bool FReadOnly = false;
+  int FGridLineWidth = 1;
+  int FDefaultRowHeight = 0;
+  int FDefaultColWidth = 0;
+  // Element writes read from a form file wait for the end of loading, so the
+  // order of Day, Month and Year in the file cannot matter.
+  bool FLoadPending = false;
+  int FLoadYear = 0, FLoadMonth = 0, FLoadDay = 0;
+  TNotifyEvent FOnChange;
+};
+
+}  // namespace plat
