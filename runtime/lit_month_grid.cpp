@@ -1,0 +1,177 @@
+#include "runtime/lit_month_grid.h"
+
+#include <cmath>
+
+#include "platform/classes/properties.h"
+#include "platform/system/sysutils.h"
+
+namespace Zarcldrr {
+
+using namespace plat;
+
+TCalendarLighted::TCalendarLighted(TComponent* owner) : TCalendar(owner) {
+  FDates = std::make_unique<TListDates>();
+  if (FColorLight == 0) FColorLight = kDefaultColorLight;
+  if (FColorLightSelect == 0) FColorLightSelect = kDefaultColorLightSelect;
+  if (FColorLightSunday == 0) FColorLightSunday = kDefaultColorLightSunday;
+  if (FColorSunday == 0) FColorSunday = kDefaultColorSunday;
+  if (FWeekEnd.Empty()) FWeekEnd = kDefaultWeekEnd;
+  if (GetStartOfWeek() == 0) SetStartOfWeek(1);
+  SetWidth(122);
+  SetHeight(115);
+  SetOnDblClick(TNotifyEvent(this, &TCalendarLighted::DbClick));
+}
+
+TCalendarLighted::~TCalendarLighted() { FDates.reset(); }
+
+void TCalendarLighted::AddDate(TDateTime D) {
+  FDates->AddDate(D);
+  FDates->SortAsDate();
+  Change();
+}
+
+void TCalendarLighted::RemoveDate(TDateTime D) {
+  FDates->RemoveDate(D);
+  Change();
+}
+
+void TCalendarLighted::Clear() { FDates->Clear(); }
+
+bool TCalendarLighted::DateIsInList(TDateTime D) const {
+  if (!(D >= 1.0)) return false;
+  return FDates->DateIsInList(D);
+}
+
+TDateTime TCalendarLighted::GetDateFromList(int Index) const { return FDates->GetDate(Index); }
+
+int TCalendarLighted::CountDate() const { return FDates->Count(); }
+
+void TCalendarLighted::GetLastClick(TMouseButton& Button, TShiftState& Shift, int& X, int& Y) const {
+  Button = FLastButton;
+  Shift = FLastShift;
+  X = FLastX;
+  Y = FLastY;
+}
+
+bool TCalendarLighted::StringIsDataVal(const std::string& S, TDateTime& D) const {
+  D = 0.0;
+  try {
+    D = StrToDate(S);
+    return true;
+  } catch (...) {
+    D = 0.0;
+    return false;
+  }
+}
+
+bool TCalendarLighted::CellAt(int X, int Y, int& Col, int& Row) const {
+  const int colWidth = GetWidth() / 7;
+  const int rowPitch = GetDefaultRowHeight() + GetGridLineWidth();
+  if (colWidth <= 0 || rowPitch <= 0) return false;
+  Col = X / colWidth;
+  Row = Y / rowPitch;
+  return true;
+}
+
+void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
+  const TRect rect = ARect;
+  TCalendar::DrawCell(ACol, ARow, rect, AState);
+
+  const std::string S = GetCellText(ACol, ARow);
+  int dayOfMonth = 0;
+  if (!TryStrToInt(S, dayOfMonth)) return;  // day names, cells outside the month
+  const TDateTime D = EncodeDate(static_cast<std::uint16_t>(GetDateElement(1)),
+                                 static_cast<std::uint16_t>(GetDateElement(2)),
+                                 static_cast<std::uint16_t>(dayOfMonth));
+  const auto W = static_cast<TDayOfWeek>(DayOfWeek(D) - 1);
+  const bool weekend = FWeekEnd.Contains(W);
+  const bool lit = DateIsInList(D);
+  const bool selected = AState.Contains(gdSelected);
+
+  TCanvas* canvas = GetCanvas();
+  TBrush* brush = canvas->GetBrush();
+  // Cells the table leaves "as painted" keep the inherited brush colour.
+  if (!weekend) {
+    if (!selected) brush->SetColor(lit ? FColorLight : GetColor());
+    else if (lit) brush->SetColor(FColorLightSelect);
+  } else if (GetEnabled()) {
+    if (!selected) brush->SetColor(lit ? FColorLightSunday : FColorSunday);
+    else if (lit) brush->SetColor(FColorLightSelect);
+  }
+  canvas->FillRect(rect);
+  const int x = rect.Left + (rect.Right - rect.Left - canvas->TextWidth(S)) / 2;
+  const int y = rect.Top + (rect.Bottom - rect.Top - canvas->TextHeight(S)) / 2;
+  canvas->TextRect(rect, x, y, S);
+}
+
+void TCalendarLighted::Change() { TCalendar::Change(); }
+
+void TCalendarLighted::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FLastX = X;
+  FLastY = Y;
+  FLastShift = Shift;
+  FLastButton = Button;
+  TControlTracker alive(this);
+  TCalendar::MouseDown(Button, Shift, X, Y);
+  if (alive.Deleted()) return;
+
+  int col = 0, row = 0;
+  if (!CellAt(X, Y, col, row)) return;
+  const std::string T = Trim(GetCellText(col, row));
+  if (T.empty() || row == 0) return;
+
+  std::uint16_t year = 0, month = 0, day = 0;
+  DecodeDate(GetCalendarDate(), year, month, day);
+  if (FOnDateClick.Assigned()) {
+    const int clickedDay = StrToInt(Trim(GetCellText(col, row)));
+    FOnDateClick(this, EncodeDate(year, month, static_cast<std::uint16_t>(clickedDay)), Button);
+    if (alive.Deleted()) return;
+  }
+  Invalidate();
+}
+
+void TCalendarLighted::DbClick(TObject* /*Sender*/) {
+  TMouseButton button;
+  TShiftState shift;
+  int x = 0, y = 0;
+  GetLastClick(button, shift, x, y);
+  int col = 0, row = 0;
+  if (!CellAt(FLastX, FLastY, col, row)) return;
+  const std::string S = GetCellText(col, row);
+  if (!S.empty() && row != 0 && FOnDateDblClick.Assigned()) FOnDateDblClick(this, GetCalendarDate());
+}
+
+namespace {
+
+const TTypeInfo* const kDayOfWeekType = RegisterEnumType<TDayOfWeek>(
+    "TDayOfWeek", {"SunDay", "Monday", "TuesDay", "WednesDay", "ThursDay", "FriDay", "SaturDay"});
+const TTypeInfo* const kLightDayType = RegisterSetType<TDayOfWeek, std::uint8_t>(
+    "TLightDay", {"SunDay", "Monday", "TuesDay", "WednesDay", "ThursDay", "FriDay", "SaturDay"});
+
+const TClassInfo& kCalendarLightedClass =
+    DeclareClass<TCalendarLighted, TCalendar>("TCalendarLighted")
+        .Property("ColorLight", &TCalendarLighted::GetColorLight, &TCalendarLighted::SetColorLight)
+        .Type("TColor")
+        .Default(kDefaultColorLight)
+        .Property("ColorLightSelect", &TCalendarLighted::GetColorLightSelect,
+                  &TCalendarLighted::SetColorLightSelect)
+        .Type("TColor")
+        .Default(kDefaultColorLightSelect)
+        .Property("ColorLightSunday", &TCalendarLighted::GetColorLightSunday,
+                  &TCalendarLighted::SetColorLightSunday)
+        .Type("TColor")
+        .Default(kDefaultColorLightSunday)
+        .Property("ColorSunday", &TCalendarLighted::GetColorSunday, &TCalendarLighted::SetColorSunday)
+        .Type("TColor")
+        .Default(kDefaultColorSunday)
+        .Property("StartOfWeek", &TCalendarLighted::GetStartOfWeek, &TCalendarLighted::SetStartOfWeek)
+        .Default(1)
+        .Property("DefaultRowHeight", &TCalendarLighted::GetDefaultRowHeight,
+                  &TCalendarLighted::SetDefaultRowHeight)
+        .Default(24)
+        .Property("WeekEnd", &TCalendarLighted::GetWeekEnd, &TCalendarLighted::SetWeekEnd)
+        .Creatable();
+
+}  // namespace
+
+}  // namespace Zarcldrr
