@@ -101,7 +101,9 @@ void TCustomForm::SetFocusedControl(TWinControl* control) {
     if (leavingAlive[i].Deleted()) continue;
     leaving[i]->Perform(CM_EXIT);
     if (formAlive.Deleted()) return;
-    if (FFocusedControl != old) return;  // an exit handler moved the focus
+    // An exit handler that moved the focus (perhaps back) ends this move.
+    if (FFocusedControl != old) return;
+    if (control && WindowSystem().GetFocus() != control->GetHandle()) return;
   }
   if (control) {
     if (enteringAlive.front().Deleted()) return;
