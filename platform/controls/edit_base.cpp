@@ -279,15 +279,18 @@ void TCustomEdit::SetBounds(int left, int top, int width, int height) {
   TCustomControl::SetBounds(left, top, width, height);
 }
 
+// Both may reach OnResize, whose handler may free the box.
 void TCustomEdit::FontChanged() {
+  TControlTracker alive(this);
   TCustomControl::FontChanged();
-  AdjustHeight();
-  ScrollToCaret();
+  if (!alive.Deleted()) AdjustHeight();
+  if (!alive.Deleted()) ScrollToCaret();
 }
 
 void TCustomEdit::BoundsChanged(bool moved, bool resized) {
+  TControlTracker alive(this);
   TCustomControl::BoundsChanged(moved, resized);
-  if (resized) ScrollToCaret();
+  if (resized && !alive.Deleted()) ScrollToCaret();
 }
 
 // Blanks and the rest: Ctrl+arrows and double clicks go by runs of either.
