@@ -1,0 +1,36 @@
+#pragma once
+// TMemo: the multi-line text box. Its line break is "\n" ("\r\n" written to it
+// is taken as "\n"); Lines is a live view of the same text.
+#include <memory>
+
+#include "platform/controls/edit_base.h"
+#include "platform/system/strings.h"
+
+namespace plat {
+
+class TMemo : public TCustomEdit {
+ public:
+  explicit TMemo(TComponent* owner);
+  ~TMemo() override;
+
+  void SetText(const std::string& s) override;
+
+  // The text's lines: "" has none, otherwise every "\n" starts one more, so
+  // "a\n" is "a" and an empty line. Writing a line rewrites the text (one
+  // OnChange; one per BeginUpdate/EndUpdate batch).
+  TStrings* GetLines() const { return FLines.get(); }
+  void SetLines(TStrings* lines);
+  // Enter starts a new line; without it Enter only reaches OnKeyPress.
+  bool GetWantReturns() const { return FWantReturns; }
+  void SetWantReturns(bool v) { FWantReturns = v; }
+
+ protected:
+  bool IsMultiLine() const override { return true; }
+  bool IsValidChar(char32_t key) const override;
+
+ private:
+  std::unique_ptr<TStrings> FLines;
+  bool FWantReturns = true;
+};
+
+}  // namespace plat
