@@ -99,6 +99,8 @@ class TComboBox : public TCustomControl {
 
   // The height always follows the font (EditHeightFor).
   void SetBounds(int left, int top, int width, int height) override;
+  // Applies the ItemIndex read from a form file.
+  void Loaded() override;
 
   const TNotifyEvent& GetOnChange() const { return FOnChange; }
   void SetOnChange(TNotifyEvent e) { FOnChange = std::move(e); }
@@ -127,7 +129,6 @@ class TComboBox : public TCustomControl {
   void CmVisibleChanged(TMessage& m) override;
   void DestroyHandle() override;
   void FontChanged() override;
-  void Loaded() override;
 
  private:
   friend class TComboListBox;

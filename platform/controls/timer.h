@@ -27,11 +27,11 @@ class TTimer : public TComponent {
 
   // The window timer is running now.
   bool Running() const;
+  void Loaded() override;
 
  protected:
   // Fires OnTimer.
   virtual void Timer();
-  void Loaded() override;
 
  private:
   void UpdateTimer();
