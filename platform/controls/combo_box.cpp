@@ -301,7 +301,7 @@ void TComboBox::SetItemIndex(int index) {
   }
   if (index < -1 || index >= FItems->Count())
     throw EListError("Item index out of bounds (" + std::to_string(index) + ")");
-  if (index == FItemIndex && (index < 0 || GetText() == FItems->Get(index))) return;
+  if (index == FItemIndex && GetText() == (index < 0 ? std::string() : FItems->Get(index))) return;
   FItemIndex = index;
   SetTextQuiet(index >= 0 ? FItems->Get(index) : std::string());
 }

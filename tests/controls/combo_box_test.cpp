@@ -182,6 +182,9 @@ TEST_F(ComboBoxTest, TheEditablePartTypesLikeAnEditAndFollowsTheItems) {
   Screen.Type("X");
   EXPECT_EQ(Combo->GetText(), "XTw");
   EXPECT_EQ(Log, (TLog{"change Tw", "change Two", "change Tw", "change XTw"}));
+  Combo->SetItemIndex(-1);  // from code: clears the text without OnChange
+  EXPECT_EQ(Combo->GetText(), "");
+  EXPECT_EQ(Log.size(), 4u);
   // A click on the text part places the caret; only the button opens the list.
   Screen.Click(Combo, 6, Combo->GetHeight() / 2);
   EXPECT_FALSE(Combo->GetDroppedDown());
@@ -247,6 +250,14 @@ TEST_F(ComboBoxTest, HandlersMayFillTheListOrFreeTheBox) {
   EXPECT_EQ(Combo, nullptr);
   Screen.Click(Form.get(), 50, 20);  // the form goes on working
   EXPECT_EQ(Form->GetControlCount(), 1);
+
+  // A form freed with a list open takes the list with it.
+  Other->GetItems()->Add("Last");
+  Screen.Focus(Other);
+  Screen.PressKey(VK_F4);
+  ASSERT_TRUE(Other->GetDroppedDown());
+  Form.reset();
+  Screen.ProcessMessages();
 }
 
 TEST_F(ComboBoxTest, HeightFollowsTheFontAlsoWithoutAWindow) {
