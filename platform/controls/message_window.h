@@ -1,0 +1,31 @@
+#pragma once
+// TMessageWindow: a hidden window that only receives messages, for objects
+// that are not controls but need window timers or posted messages (TTimer).
+#include "platform/winapi/window_system.h"
+
+namespace plat {
+
+class TMessageWindow {
+ public:
+  explicit TMessageWindow(TWindowProc proc);
+  ~TMessageWindow();
+  TMessageWindow(const TMessageWindow&) = delete;
+  TMessageWindow& operator=(const TMessageWindow&) = delete;
+
+  // Made on first use, and made again when the window system was replaced
+  // since (tests start over with a fresh one).
+  HWND GetHandle();
+  // The window exists in the current window system.
+  bool HandleAllocated() const;
+  void DestroyHandle();
+
+ private:
+  TWindowProc FProc;
+  HWND FHandle = 0;
+};
+
+// The classic helpers: a message-only window calling `proc`, and its end.
+HWND AllocateHWnd(TWindowProc proc);
+void DeallocateHWnd(HWND window);
+
+}  // namespace plat

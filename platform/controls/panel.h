@@ -1,0 +1,53 @@
+#pragma once
+// TCustomPanel / TPanel: a container drawn as a bevelled box with a caption.
+//
+// From the outside in: the outer bevel (BevelWidth rings), BorderWidth rings
+// in Color, the inner bevel (BevelWidth rings), then the face in Color with
+// the caption centred vertically and placed by Alignment. Aligned children
+// share what is left inside the bevels and the border.
+#include "platform/controls/customcontrol.h"
+
+namespace plat {
+
+enum TBevelCut { bvNone, bvLowered, bvRaised };
+
+class TCustomPanel : public TCustomControl {
+ public:
+  explicit TCustomPanel(TComponent* owner);
+
+  TAlignment GetAlignment() const { return FAlignment; }
+  void SetAlignment(TAlignment alignment);
+  TBevelCut GetBevelInner() const { return FBevelInner; }
+  void SetBevelInner(TBevelCut cut);
+  TBevelCut GetBevelOuter() const { return FBevelOuter; }
+  void SetBevelOuter(TBevelCut cut);
+  // At least 1 (ERangeError below).
+  int GetBevelWidth() const { return FBevelWidth; }
+  void SetBevelWidth(int width);
+  // At least 0 (ERangeError below).
+  int GetBorderWidth() const { return FBorderWidth; }
+  void SetBorderWidth(int width);
+
+  // The client rectangle less both bevels and the border.
+  TRect GetAlignRect() const override;
+
+ protected:
+  void Paint() override;
+
+ private:
+  // A change of the frame moves the aligned children and repaints.
+  void FrameChanged();
+
+  TAlignment FAlignment = taCenter;
+  TBevelCut FBevelInner = bvNone;
+  TBevelCut FBevelOuter = bvRaised;
+  int FBevelWidth = 1;
+  int FBorderWidth = 0;
+};
+
+class TPanel : public TCustomPanel {
+ public:
+  explicit TPanel(TComponent* owner);
+};
+
+}  // namespace plat

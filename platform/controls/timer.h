@@ -1,0 +1,47 @@
+#pragma once
+// TTimer: a component (not a control) that fires OnTimer every Interval
+// milliseconds on the window system's timers and clock, through a hidden
+// message window of its own.
+//
+// The timer runs only while Enabled, Interval > 0 and OnTimer assigned, and
+// never while the component is being designed. Changing Interval, Enabled or
+// OnTimer starts the count again. A handler may free the timer.
+#include "platform/classes/component.h"
+#include "platform/controls/message_window.h"
+#include "platform/system/events.h"
+#include "platform/winapi/messages.h"
+
+namespace plat {
+
+class TTimer : public TComponent {
+ public:
+  explicit TTimer(TComponent* owner);
+  ~TTimer() override;
+
+  unsigned GetInterval() const { return FInterval; }
+  void SetInterval(unsigned ms);
+  bool GetEnabled() const { return FEnabled; }
+  void SetEnabled(bool enabled);
+  const TNotifyEvent& GetOnTimer() const { return FOnTimer; }
+  void SetOnTimer(TNotifyEvent handler);
+
+  // The window timer is running now.
+  bool Running() const;
+  void Loaded() override;
+
+ protected:
+  // Fires OnTimer.
+  virtual void Timer();
+
+ private:
+  void UpdateTimer();
+  void WndProc(TMessage& m);
+
+  unsigned FInterval = 1000;
+  bool FEnabled = true;
+  TNotifyEvent FOnTimer;
+  TMessageWindow FWindow;
+  bool FRunning = false;
+};
+
+}  // namespace plat
