@@ -1,0 +1,807 @@
+#include "runtime/full_calendar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/classes/properties.h"
+#include "platform/controls/application.h"
+#include "platform/system/locale.h"
+#include "platform/system/sysutils.h"
+
+namespace Zarcldrr {
+
+using namespace plat;
+
+namespace {
+
+int YearOf(TDateTime D) {
+  std::uint16_t y = 0, m = 0, d = 0;
+  DecodeDate(D, y, m, d);
+  return y;
+}
+
+int CurrentYear() { return YearOf(Now()); }
+
+// The last day number a TDateTime of years 1..9999 can have, and the first.
+constexpr double kLastDay = 2958465.0;
+constexpr double kFirstDay = -693593.0;
+
+bool InDateRange(TDateTime D) {
+  const double day = std::floor(D);
+  return day >= kFirstDay && day <= kLastDay;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- construction
+
+TFullCalendarAncestor::TFullCalendarAncestor(TComponent* owner) : TCustomPanel(owner) {
+  FAutoRepEnabled = true;
+  FColorLight = kDefaultColorLight;
+  FColorLightSelect = kDefaultColorLightSelect;
+  FColorLightSunday = kDefaultColorLightSunday;
+  FColorSunday = kDefaultColorSunday;
+  FWeekEnd = kDefaultWeekEnd;
+  FStartOfWeek = 1;
+  FFocused = false;
+  FEnabled = true;
+  FArrowSize = 16;
+
+  SetCaption("");
+  SetHeight(209);
+  SetWidth(209);
+  FAutoRepeat = 300;
+  FDate = Now();
+  FYearRange = 5;
+
+  // Creation order is also the tab order.
+  FMonthCombo = new TComboBox(this);
+  FMonthCombo->SetParent(this);
+  FCalendar = new TCalendarLighted(this);
+  FCalendar->SetParent(this);
+  FYearSpin = new TSpinEdit(this);
+  FYearSpin->SetParent(this);
+  FDateEdit = new TEdit(this);
+  FDateEdit->SetParent(this);
+  TButPanel** buttons[] = {&FNextDayButton,  &FPrevDayButton,  &FNextMonthButton,
+                           &FPrevMonthButton, &FNextYearButton, &FPrevYearButton};
+  for (int tag = 1; tag <= 6; ++tag) {
+    TButPanel* button = new TButPanel(this);
+    button->SetParent(this);
+    button->SetTag(tag);
+    *buttons[tag - 1] = button;
+  }
+
+  FRepeatTimer = new TTimer(this);
+  FRepeatTimer->SetEnabled(false);
+  FRepeatTimer->SetInterval(FAutoRepeat);
+  FRepeatTimer->SetOnTimer(TNotifyEvent(this, &TFullCalendarAncestor::AutoRep));
+
+  FLayoutHeight = GetHeight();
+  SetElems();
+}
+
+TFullCalendarAncestor::~TFullCalendarAncestor() {
+  // Children go in a fixed order; each pointer is cleared first so that
+  // nothing reached during the teardown sees a freed child.
+  auto release = [](auto*& child) {
+    auto* doomed = child;
+    child = nullptr;
+    delete doomed;
+  };
+  release(FPrevYearButton);
+  release(FNextYearButton);
+  release(FPrevMonthButton);
+  release(FNextMonthButton);
+  release(FPrevDayButton);
+  release(FNextDayButton);
+  release(FDateEdit);
+  release(FYearSpin);
+  release(FCalendar);
+  release(FMonthCombo);
+  if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
+  release(FRepeatTimer);
+}
+
+TButPanel* TFullCalendarAncestor::ArrowButton(int Tag) const {
+  switch (Tag) {
+    case 1: return FNextDayButton;
+    case 2: return FPrevDayButton;
+    case 3: return FNextMonthButton;
+    case 4: return FPrevMonthButton;
+    case 5: return FNextYearButton;
+    case 6: return FPrevYearButton;
+    default: return nullptr;
+  }
+}
+
+// ---------------------------------------------------------------- properties
+
+void TFullCalendarAncestor::SetDate(TDateTime Value) {
+  const bool differs = Value != FDate;
+  FDate = HasState(csLoading) ? static_cast<TDateTime>(Floor(Now())) : Value;
+  DateShow();
+  if (differs) Change();
+}
+
+void TFullCalendarAncestor::SetYearRange(std::uint16_t Value) {
+  FYearRange = Value;
+  if (!FYearSpin) return;
+  const int year = CurrentYear();
+  FYearSpin->SetMaxValue(year + Value);
+  FYearSpin->SetMinValue(year - Value);
+}
+
+void TFullCalendarAncestor::SetAutoRepeat(std::uint16_t Value) {
+  FAutoRepeat = Value;
+  if (FRepeatTimer) FRepeatTimer->SetInterval(Value);
+}
+
+void TFullCalendarAncestor::SetColorLight(TColor V) {
+  FColorLight = V;
+  if (!FCalendar) return;
+  FCalendar->SetColorLight(V);
+  FCalendar->Invalidate();
+}
+
+void TFullCalendarAncestor::SetColorLightSelect(TColor V) {
+  FColorLightSelect = V;
+  if (!FCalendar) return;
+  FCalendar->SetColorLightSelect(V);
+  FCalendar->Invalidate();
+}
+
+void TFullCalendarAncestor::SetColorLightSunday(TColor V) {
+  FColorLightSunday = V;
+  if (!FCalendar) return;
+  FCalendar->SetColorLightSunday(V);
+  FCalendar->Invalidate();
+}
+
+void TFullCalendarAncestor::SetSundayColor(TColor V) {
+  FColorSunday = V;
+  if (!FCalendar) return;
+  FCalendar->SetColorSunday(V);
+  FCalendar->Invalidate();
+}
+
+int TFullCalendarAncestor::GetStartOfWeek() const { return FCalendar ? FCalendar->GetStartOfWeek() : 1; }
+
+void TFullCalendarAncestor::SetStartOfWeek(int V) {
+  FStartOfWeek = V % 7;
+  if (!FCalendar) return;
+  // The grid takes a one-byte day index.
+  FCalendar->SetStartOfWeek(static_cast<std::uint8_t>(FStartOfWeek));
+  FCalendar->Invalidate();
+}
+
+void TFullCalendarAncestor::SetWeekEnd(TLightDay V) {
+  FWeekEnd = V;
+  if (!FCalendar) return;
+  FCalendar->SetWeekEnd(V);
+  FCalendar->Invalidate();
+}
+
+// ---------------------------------------------------------------- lit dates
+
+void TFullCalendarAncestor::AddDate(TDateTime D) {
+  const bool listed = DateIsInList(D);
+  FCalendar->SetOnChange(nullptr);
+  FCalendar->AddDate(D);
+  FCalendar->SetOnChange(Dispatcher());
+  if (!listed && FOnListChange.Assigned()) FOnListChange(this);
+}
+
+void TFullCalendarAncestor::RemoveDate(TDateTime D) {
+  const bool listed = DateIsInList(D);
+  FCalendar->SetOnChange(nullptr);
+  FCalendar->RemoveDate(D);
+  FCalendar->SetOnChange(Dispatcher());
+  if (listed && FOnListChange.Assigned()) FOnListChange(this);
+}
+
+void TFullCalendarAncestor::Clear() {
+  FCalendar->Clear();
+  if (FOnClear.Assigned()) FOnClear(this);
+}
+
+int TFullCalendarAncestor::CountDate() const { return FCalendar->CountDate(); }
+
+bool TFullCalendarAncestor::DateIsInList(TDateTime D) const {
+  return FCalendar ? FCalendar->DateIsInList(D) : false;
+}
+
+TDateTime TFullCalendarAncestor::GetDateFromList(int Index) const { return FCalendar->GetDateFromList(Index); }
+
+// ---------------------------------------------------------------- enabled, focus
+
+void TFullCalendarAncestor::SetEnabled(bool V) {
+  FCalendar->SetEnabled(V);
+  FDateEdit->SetEnabled(V);
+  FYearSpin->SetEnabled(V);
+  FMonthCombo->SetEnabled(V);
+  FEnabled = V;
+  Invalidate();
+}
+
+void TFullCalendarAncestor::SetFocus() { FDateEdit->SetFocus(); }
+
+void TFullCalendarAncestor::ObtainFocus(TObject* /*Sender*/) {
+  if (FFocused || !FOnEnter.Assigned()) return;
+  FFocused = true;
+  FOnEnter(this);
+}
+
+void TFullCalendarAncestor::LoseFocus(TObject* /*Sender*/) {
+  if (FDateEdit->Focused() || FCalendar->Focused() || FYearSpin->Focused() || FMonthCombo->Focused())
+    return;
+  FFocused = false;
+  if (FOnExit.Assigned()) FOnExit(this);
+}
+
+// ---------------------------------------------------------------- events
+
+void TFullCalendarAncestor::Change() {
+  if (FOnChange.Assigned()) FOnChange(this);
+}
+
+void TFullCalendarAncestor::CldrMouseClick(TObject* /*Sender*/, TDateTime CldrDate, TMouseButton But) {
+  if (FOnDateClick.Assigned()) FOnDateClick(this, CldrDate, But);
+}
+
+void TFullCalendarAncestor::CldrDateDoubleClick(TObject* /*Sender*/, TDateTime /*CldrDate*/) {
+  if (FOnDateDblClick.Assigned()) FOnDateDblClick(this, FDate);
+}
+
+void TFullCalendarAncestor::CldrDoubleClick(TObject* Sender) {
+  if (FOnDateDblClick.Assigned()) FOnDateDblClick(Sender, FDate);
+}
+
+// ---------------------------------------------------------------- layout
+
+int TFullCalendarAncestor::FullHeight(int EditHeight, int RowHeight) {
+  return 3 * (EditHeight + 2) + 7 * (RowHeight + 1) + 4;
+}
+
+TElemSizes TFullCalendarAncestor::SetSizesVsFont(int FontSize) {
+  const TDateTime sample = EncodeDate(2000, 12, 31);
+  int widestDay = 0;
+  int widestText = 0;
+  {
+    auto measure = std::make_unique<TBitmap>();
+    TCanvas* canvas = measure->GetCanvas();
+    canvas->SetFont(GetFont());
+    const TFormatSettings& fs = FormatSettings();
+    for (int i = 1; i <= 7; ++i) widestDay = std::max(widestDay, canvas->TextWidth(fs.ShortDayNames[i]));
+    for (int i = 1; i <= 12; ++i) widestText = std::max(widestText, canvas->TextWidth(fs.LongMonthNames[i]));
+    widestText = std::max(widestText, canvas->TextWidth(DateToStr(sample)));
+  }
+  int editHeight = 0;
+  {
+    auto probe = std::make_unique<TEdit>(&Application());
+    probe->GetFont()->SetName(GetFont()->GetName());
+    probe->GetFont()->SetSize(FontSize);
+    editHeight = probe->GetHeight();
+  }
+  TElemSizes sizes;
+  sizes.GridWidth = static_cast<std::uint16_t>(7 * (widestDay + 2) - 3);
+  sizes.EditWidth = static_cast<std::uint16_t>(widestText + 23);
+  sizes.TotalHeight = static_cast<std::uint16_t>(FullHeight(editHeight, editHeight));
+  sizes.EditHeight = static_cast<std::uint16_t>(editHeight);
+  return sizes;
+}
+
+void TFullCalendarAncestor::ArrowImage(TBitmap* Bitmap, bool PointLeft) {
+  Bitmap->SetSize(FArrowSize, FArrowSize);
+  TCanvas* canvas = Bitmap->GetCanvas();
+  const int w = Bitmap->GetWidth();
+  const int h = Bitmap->GetHeight();
+  canvas->GetBrush()->SetColor(GetColor());
+  canvas->GetPen()->SetColor(GetColor());
+  // The outline lies outside the bitmap: only the fill shows.
+  canvas->Polygon({Point(-1, -1), Point(w, -1), Point(w, h), Point(-1, h)});
+  canvas->GetPen()->SetColor(clGray);
+  canvas->GetBrush()->SetColor(clBlue);
+  if (PointLeft)
+    canvas->Polygon({Point(3, FArrowSize / 2 - 1), Point(10, 0), Point(10, FArrowSize - 2)});
+  else
+    canvas->Polygon({Point(10, FArrowSize / 2 - 1), Point(3, 0), Point(3, FArrowSize - 2)});
+}
+
+void TFullCalendarAncestor::SetElems() {
+  auto L = std::make_unique<TBitmap>();
+  auto R = std::make_unique<TBitmap>();
+  const TElemSizes S = SetSizesVsFont(GetFont()->GetSize());
+  const int W7 = 7 * ((GetWidth() - 4) / 7);
+
+  FArrowSize = S.EditHeight >= 20 ? 16 : 2 * ((S.EditHeight - 6) / 2);
+  ArrowImage(L.get(), true);
+  ArrowImage(R.get(), false);
+
+  FDateEdit->SetFont(GetFont());
+  FDateEdit->SetWidth(S.EditWidth);
+  FDateEdit->SetTop(2);
+  FDateEdit->SetLeft((W7 - FDateEdit->GetWidth()) / 2);
+  FDateEdit->SetOnExit(Dispatcher());
+  FDateEdit->SetOnKeyPress(TKeyPressEvent(this, &TFullCalendarAncestor::EditKeyPress));
+  FDateEdit->SetOnEnter(TNotifyEvent(this, &TFullCalendarAncestor::ObtainFocus));
+
+  auto placeButton = [&](TButPanel* button, int top, int left, const TBitmap* glyph, int width,
+                         int height) {
+    button->SetTop(top);
+    button->SetLeft(left);
+    button->SetGlyph(glyph);
+    button->SetWidth(width);
+    button->SetHeight(height);
+    button->SetOnTick(Dispatcher());
+    button->SetVisible(true);
+  };
+  placeButton(FNextDayButton, FDateEdit->GetTop(), FDateEdit->GetLeft() + FDateEdit->GetWidth() + 2,
+              R.get(), W7 - (FDateEdit->GetLeft() + FDateEdit->GetWidth() + 2), FDateEdit->GetHeight());
+  placeButton(FPrevDayButton, FDateEdit->GetTop(), 4, L.get(), FDateEdit->GetLeft() - 4,
+              FDateEdit->GetHeight());
+
+  FCalendar->SetFont(GetFont());
+  FCalendar->SetTop(FNextDayButton->GetTop() + FNextDayButton->GetHeight() + 2);
+  FCalendar->SetLeft(4);
+  FCalendar->SetWidth(W7 - 4);
+  FCalendar->SetHeight(6 * (S.EditHeight - 1));
+  FCalendar->SetStartOfWeek(1);
+  FCalendar->SetOnChange(Dispatcher());
+  FCalendar->SetOnDateDblClick(TDateNotifyEvent(this, &TFullCalendarAncestor::CldrDateDoubleClick));
+  FCalendar->SetOnDateClick(TDateMouseNotifyEvent(this, &TFullCalendarAncestor::CldrMouseClick));
+  FCalendar->SetOnExit(TNotifyEvent(this, &TFullCalendarAncestor::LoseFocus));
+  FCalendar->SetOnEnter(TNotifyEvent(this, &TFullCalendarAncestor::ObtainFocus));
+
+  try {
+    FMonthCombo->SetFont(GetFont());
+    FMonthCombo->SetTop(FCalendar->GetTop() + FCalendar->GetHeight() + 2);
+    FMonthCombo->SetWidth(FDateEdit->GetWidth());
+    FMonthCombo->SetLeft(FDateEdit->GetLeft());
+    FMonthCombo->SetStyle(csDropDownList);
+    FMonthCombo->SetDropDownCount(12);
+    FMonthCombo->SetOnChange(Dispatcher());
+    FMonthCombo->SetOnEnter(TNotifyEvent(this, &TFullCalendarAncestor::ObtainFocus));
+    FMonthCombo->SetOnExit(TNotifyEvent(this, &TFullCalendarAncestor::LoseFocus));
+  } catch (...) {
+    // The drop-down's setup is optional to the layout; the rows below still go on.
+  }
+
+  placeButton(FNextMonthButton, FMonthCombo->GetTop(), FNextDayButton->GetLeft(), R.get(),
+              FNextDayButton->GetWidth(), FNextDayButton->GetHeight());
+  placeButton(FPrevMonthButton, FMonthCombo->GetTop(), FPrevDayButton->GetLeft(), L.get(),
+              FPrevDayButton->GetWidth(), FPrevDayButton->GetHeight());
+
+  FYearSpin->SetFont(GetFont());
+  FYearSpin->SetTop(FNextMonthButton->GetTop() + FNextMonthButton->GetHeight() + 2);
+  FYearSpin->SetWidth(FDateEdit->GetWidth());
+  FYearSpin->SetLeft(FDateEdit->GetLeft());
+  FYearSpin->SetOnChange(Dispatcher());
+  FYearSpin->SetOnEnter(TNotifyEvent(this, &TFullCalendarAncestor::ObtainFocus));
+  FYearSpin->SetOnExit(TNotifyEvent(this, &TFullCalendarAncestor::LoseFocus));
+
+  placeButton(FNextYearButton, FYearSpin->GetTop(), FNextMonthButton->GetLeft(), R.get(),
+              FNextMonthButton->GetWidth(), FYearSpin->GetHeight());
+  placeButton(FPrevYearButton, FNextYearButton->GetTop(), FPrevMonthButton->GetLeft(), L.get(),
+              FPrevMonthButton->GetWidth(), FNextYearButton->GetHeight());
+
+  R.reset();
+  L.reset();
+  FLayoutHeight = FPrevYearButton->GetTop() + FPrevYearButton->GetHeight() + 2;
+  FMinWidth = S.EditWidth + 68;
+  if (FMinWidth < S.GridWidth + 4) FMinWidth = S.GridWidth + 4;
+}
+
+void TFullCalendarAncestor::EditKeyPress(TObject* /*Sender*/, char32_t& Key) {
+  if (Key == 13) Edit1Exit(FDateEdit);
+}
+
+// ---------------------------------------------------------------- refresh
+
+void TFullCalendarAncestor::DetachChangeHandlers() {
+  FDateEdit->SetOnChange(nullptr);
+  FCalendar->SetOnChange(nullptr);
+  FMonthCombo->SetOnChange(nullptr);
+  FYearSpin->SetOnChange(nullptr);
+}
+
+void TFullCalendarAncestor::AttachChangeHandlers() {
+  FDateEdit->SetOnChange(Dispatcher());
+  FCalendar->SetOnChange(Dispatcher());
+  FMonthCombo->SetOnChange(Dispatcher());
+  FYearSpin->SetOnChange(Dispatcher());
+}
+
+void TFullCalendarAncestor::DateShow() {
+  DetachChangeHandlers();
+  if (FDate == 0) FDate = Floor(Now());
+
+  struct TColorMirror {
+    TColor (TCalendarLighted::*get)() const;
+    void (TCalendarLighted::*set)(TColor);
+    TColor value;
+  };
+  const TColorMirror colours[] = {
+      {&TCalendarLighted::GetColorLight, &TCalendarLighted::SetColorLight, FColorLight},
+      {&TCalendarLighted::GetColorLightSelect, &TCalendarLighted::SetColorLightSelect, FColorLightSelect},
+      {&TCalendarLighted::GetColorLightSunday, &TCalendarLighted::SetColorLightSunday, FColorLightSunday},
+      {&TCalendarLighted::GetColorSunday, &TCalendarLighted::SetColorSunday, FColorSunday},
+  };
+  for (const TColorMirror& c : colours) {
+    if ((FCalendar->*c.get)() == c.value) continue;
+    (FCalendar->*c.set)(c.value);
+    FCalendar->Invalidate();
+  }
+  if (FCalendar->GetStartOfWeek() != FStartOfWeek) {
+    FCalendar->SetStartOfWeek(static_cast<std::uint8_t>(FStartOfWeek));
+    FCalendar->Invalidate();
+  }
+  if (!(FCalendar->GetWeekEnd() == FWeekEnd)) {
+    FCalendar->SetWeekEnd(FWeekEnd);
+    FCalendar->Invalidate();
+  }
+
+  TStrings* items = FMonthCombo->GetItems();
+  if (items->GetCount() < 2) {
+    items->Clear();
+    for (int i = 1; i <= 12; ++i) items->Add(FormatSettings().LongMonthNames[i]);
+  }
+  std::uint16_t year = 0, month = 0, day = 0;
+  DecodeDate(FDate, year, month, day);
+  FMonthCombo->SetItemIndex(month - 1);
+  FMonthCombo->SetText(items->Get(month - 1));
+  if (FYearSpin->GetMinValue() == 0) {
+    FYearSpin->SetMinValue(year - FYearRange - 1);
+    FYearSpin->SetMaxValue(year + FYearRange + 1);
+  }
+  SetSpinYear(year);
+  FDateEdit->SetText(DateToStr(FDate));
+  FCalendar->SetCalendarDate(FDate);
+  if (FOnChange.Assigned() && FChangeNotified == 0 && !HasState(csDesigning)) {
+    FChangeNotified = -1;
+    Change();
+  }
+  AttachChangeHandlers();
+}
+
+void TFullCalendarAncestor::DateTexts(TDateTime D) {
+  std::uint16_t year = 0, month = 0, day = 0;
+  DecodeDate(D, year, month, day);
+  FDateEdit->SetText(DateToStr(D));
+  try {
+    FMonthCombo->SetText(FormatSettings().LongMonthNames[month]);
+  } catch (...) {
+    // The drop-down may not know the name (its list emptied); the date edit
+    // already shows the date.
+  }
+}
+
+void TFullCalendarAncestor::SetSpinYear(int Value) {
+  if (FYearSpin->GetMinValue() <= Value && Value <= FYearSpin->GetMaxValue()) {
+    FYearSpin->SetValue(Value);
+    return;
+  }
+  const int distance = std::abs(Value - CurrentYear()) + 1;
+  if (Value < FYearSpin->GetMinValue()) FYearSpin->SetMinValue(Value);
+  else FYearSpin->SetMaxValue(Value);
+  FYearRange = static_cast<std::uint16_t>(distance);
+  FYearSpin->SetText(IntToStr(Value));
+}
+
+void TFullCalendarAncestor::WMPaint(TMessage& Message) {
+  DateShow();
+  TControlTracker alive(this);
+  TCustomPanel::WMPaint(Message);
+  if (!alive.Deleted() && FOnPaint.Assigned()) FOnPaint(this);
+}
+
+void TFullCalendarAncestor::WMSize(TMessage& Message) {
+  TCustomPanel::WMSize(Message);
+  SetElems();
+}
+
+// ---------------------------------------------------------------- navigation
+
+int TFullCalendarAncestor::DayInMonth(TDateTime D) {
+  std::uint16_t year = 0, month = 0, day = 0;
+  DecodeDate(D, year, month, day);
+  return DaysInAMonth(year, month);
+}
+
+void TFullCalendarAncestor::Edit1Exit(TObject* Sender) {
+  DetachChangeHandlers();
+  if (auto* button = dynamic_cast<TButPanel*>(Sender)) ButtonStep(button);
+  if (Is<TCalendarLighted>(Sender)) {
+    auto* grid = static_cast<TCalendarLighted*>(Sender);
+    FDate = EncodeDate(static_cast<std::uint16_t>(grid->GetDateElement(1)),
+                       static_cast<std::uint16_t>(grid->GetDateElement(2)),
+                       static_cast<std::uint16_t>(grid->GetDateElement(3)));
+    DateTexts(FDate);
+  }
+  // A rejected or unreadable text ends the step here, leaving the change
+  // handlers detached so that a date being typed is not overwritten.
+  if (Is<TEdit>(Sender) && !TypedText()) return;
+  if (Is<TSpinEdit>(Sender)) YearChoice();
+  if (Is<TComboBox>(Sender)) MonthChoice();
+  AttachChangeHandlers();
+  if (auto* button = dynamic_cast<TButPanel*>(Sender); button && !button->GetDown()) return;
+  Change();
+}
+
+void TFullCalendarAncestor::ButtonStep(TButPanel* Button) {
+  std::uint16_t y16 = 0, m16 = 0, d16 = 0;
+  DecodeDate(FDate, y16, m16, d16);
+  const int Y = y16, M = m16, D = d16;
+  const bool monthEnd = DayInMonth(FDate) == D;
+  const int currentYear = CurrentYear();
+  TDateTime next = FDate;
+  bool valid = true;
+  // The date a move to (year, month) gives for the day D and the month-end mark.
+  auto moveTo = [&](int year, int month) {
+    const int last = DaysInAMonth(year, month);
+    const int day = monthEnd || last < D ? last : D;
+    valid = TryEncodeDate(year, month, day, next);
+  };
+  switch (Button->GetTag()) {
+    case 1:
+      next = FDate + 1;
+      valid = InDateRange(next);
+      break;
+    case 2:
+      next = FDate - 1;
+      valid = InDateRange(next);
+      break;
+    case 3:
+      if (M == 12) moveTo(Y + 1, 1);
+      else moveTo(Y, M + 1);
+      break;
+    case 4:
+      if (M == 1) moveTo(Y - 1, 12);
+      else moveTo(Y, M - 1);
+      break;
+    case 5:
+      // February's last day stays the last; other days keep their number.
+      valid = TryEncodeDate(Y + 1, M, M == 2 && monthEnd ? DaysInAMonth(Y + 1, 2) : D, next);
+      if (valid && std::abs(Y + 1 - currentYear) > FYearRange)
+        SetYearRange(static_cast<std::uint16_t>(std::abs(Y + 1 - currentYear)));
+      break;
+    case 6:
+      valid = TryEncodeDate(Y - 1, M, M == 2 && monthEnd ? DaysInAMonth(Y - 1, 2) : D, next);
+      if (valid && std::abs(Y - 1 - currentYear) > 5)
+        SetYearRange(static_cast<std::uint16_t>(std::abs(Y - currentYear)));
+      break;
+    default:
+      break;
+  }
+  if (valid) FDate = next;  // a step out of years 1..9999 is refused
+  ShowStepResult();
+}
+
+void TFullCalendarAncestor::WriteGridDate(int Y, int M, int D) {
+  const int gridDay = FCalendar->GetDateElement(3);
+  // The year goes first; a day the new year's month lacks (29 February) is
+  // brought within it, so the grid never holds an impossible date.
+  const int fit = DaysInAMonth(Y, FCalendar->GetDateElement(2));
+  if (gridDay > fit) FCalendar->SetDateElement(3, fit);
+  FCalendar->SetDateElement(1, Y);
+  if (DaysInAMonth(Y, M) < gridDay) {
+    FCalendar->SetDateElement(3, D);
+    FCalendar->SetDateElement(2, M);
+  } else {
+    FCalendar->SetDateElement(2, M);
+    FCalendar->SetDateElement(3, D);
+  }
+}
+
+void TFullCalendarAncestor::ShowStepResult() {
+  std::uint16_t y = 0, m = 0, d = 0;
+  DecodeDate(FDate, y, m, d);
+  WriteGridDate(y, m, d);
+  SetSpinYear(y);
+  FMonthCombo->SetItemIndex(m - 1);
+  DateTexts(FDate);
+}
+
+bool TFullCalendarAncestor::TypedText() {
+  try {
+    int code = -1;
+    FDate = CorrectString_toDate(FDate, FDateEdit->GetText(), code);
+    if (code != 0) return false;
+    TakeTypedDate();
+    return true;
+  } catch (...) {
+    return false;  // a text that names no date (31 April)
+  }
+}
+
+void TFullCalendarAncestor::TakeTypedDate() {
+  std::uint16_t y16 = 0, m16 = 0, d16 = 0;
+  DecodeDate(FDate, y16, m16, d16);
+  int Y = y16;
+  if (Y < 1910) Y += 100;
+  FDate = EncodeDate(static_cast<std::uint16_t>(Y), m16, d16);
+  WriteGridDate(Y, m16, d16);
+  FMonthCombo->SetItemIndex(m16 - 1);
+  FMonthCombo->SetText(FMonthCombo->GetItems()->Get(m16 - 1));
+  SetSpinYear(Y);
+  DateTexts(FDate);
+  LoseFocus(FDateEdit);
+}
+
+void TFullCalendarAncestor::YearChoice() {
+  const int V = FYearSpin->GetValue();
+  const int month = FCalendar->GetDateElement(2);
+  if (V < 1 || V > 9999) {
+    // No such year: the date stays and the box shows its year again.
+    SetSpinYear(YearOf(FDate));
+    return;
+  }
+  const int last = DaysInAMonth(V, month);
+  if (last < FCalendar->GetDateElement(3)) FCalendar->SetDateElement(3, last);
+  FDate = EncodeDate(static_cast<std::uint16_t>(V), static_cast<std::uint16_t>(month),
+                     static_cast<std::uint16_t>(FCalendar->GetDateElement(3)));
+  FCalendar->SetDateElement(1, V);
+  DateTexts(FDate);
+}
+
+void TFullCalendarAncestor::MonthChoice() {
+  const int M = FMonthCombo->GetItemIndex() + 1;
+  if (M < 1 || M > 12) return;  // nothing picked
+  const int Y = FCalendar->GetDateElement(1);
+  const int last = DaysInAMonth(Y, M);
+  if (last < FCalendar->GetDateElement(3)) FCalendar->SetDateElement(3, last);
+  FDate = EncodeDate(static_cast<std::uint16_t>(Y), static_cast<std::uint16_t>(M),
+                     static_cast<std::uint16_t>(FCalendar->GetDateElement(3)));
+  FCalendar->SetDateElement(2, M);
+  DateTexts(FDate);
+}
+
+void TFullCalendarAncestor::AutoRep(TObject* /*Sender*/) {
+  if (++FRepeatNesting > 1) {
+    --FRepeatNesting;
+    return;
+  }
+  if (!FAutoRepEnabled) FRepeatTimer->SetEnabled(false);
+  TButPanel* button = ArrowButton(static_cast<int>(FRepeatTimer->GetTag()));
+  if (!button) {
+    --FRepeatNesting;
+    return;
+  }
+  try {
+    if (FAutoRepeat > 0 && FAutoRepEnabled) Edit1Exit(button);
+  } catch (...) {
+    --FRepeatNesting;
+    throw;
+  }
+  --FRepeatNesting;
+  Application().ProcessMessages();
+}
+
+void TFullCalendarAncestor::SetAutoRepEnabled(bool Value) {
+  FAutoRepEnabled = Value;
+  FRepeatTimer->SetEnabled(Value);
+}
+
+// ---------------------------------------------------------------- typed dates
+
+TDateTime TFullCalendarAncestor::CorrectString_toDate(TDateTime Fallback, const std::string& Text,
+                                                      int& Code) {
+  Code = -1;
+  const TFormatSettings& fs = FormatSettings();
+  const char sep = fs.DateSeparator;
+  enum { kYear, kMonth, kDay };
+  int field[3] = {0, 0, 0};
+  {
+    int count = 0;
+    for (char c : fs.ShortDateFormat) {
+      const char u = static_cast<char>(UpperCase(std::string(1, c))[0]);
+      const char letters[3] = {'Y', 'M', 'D'};
+      for (int k = 0; k < 3; ++k)
+        if (u == letters[k] && field[k] == 0) field[k] = count + 1;
+      if (c == sep) ++count;
+    }
+  }
+  // First and last positions of each part, 1-based; 0 while not found.
+  int first[3] = {0, 0, 0};
+  int last[3] = {0, 0, 0};
+  int separators = 0;
+  {
+    int count = 0;
+    for (int i = 1; i <= static_cast<int>(Text.size()); ++i) {
+      for (int k = 0; k < 3; ++k)
+        if (count == field[k] - 1 && first[k] == 0) first[k] = i;
+      if (Text[i - 1] == sep) {
+        ++count;
+        ++separators;
+        for (int k = 0; k < 3; ++k)
+          if (field[k] == count) last[k] = i - 1;
+      }
+    }
+  }
+  if (separators != 2) return Fallback;
+  for (int k = 0; k < 3; ++k)
+    if (field[k] == 3 && last[k] == 0) last[k] = static_cast<int>(Text.size());
+  std::string part[3];
+  for (int k = 0; k < 3; ++k)
+    if (first[k] >= 1 && last[k] >= first[k]) part[k] = Text.substr(first[k] - 1, last[k] - first[k] + 1);
+
+  long long yearValue = 0, monthValue = 0, dayValue = 0;
+  if (!ValInt(part[kYear], yearValue)) return Fallback;
+  if (!ValInt(part[kMonth], monthValue)) return Fallback;
+  const auto month16 = static_cast<std::uint16_t>(monthValue);
+  if (month16 == 0 || month16 > 12) return Fallback;
+  if (!ValInt(part[kDay], dayValue)) return Fallback;
+  const auto day16 = static_cast<std::uint16_t>(dayValue);
+  if (day16 == 0 || day16 > 31) return Fallback;
+
+  const int CY = YearOf(FDate);
+  if (part[kYear].size() > 2) {
+    const TDateTime result = StrToDate(Text);
+    Code = 0;
+    return result;
+  }
+  const auto year16 = static_cast<std::uint16_t>(yearValue);
+  if (CY % 100 > 80 && year16 % 100 < 50) {
+    const int newYear = StrToInt(part[kYear]) + (CY / 100 + 1) * 100;
+    const std::string replacement[3] = {IntToStr(newYear), IntToStr(month16), IntToStr(day16)};
+    // Replace from the rightmost part so earlier positions stay valid.
+    int order[3] = {kYear, kMonth, kDay};
+    std::sort(order, order + 3, [&](int a, int b) { return first[a] > first[b]; });
+    std::string rebuilt = Text;
+    for (int k : order) {
+      if (first[k] < 1 || last[k] < first[k]) continue;
+      rebuilt.replace(first[k] - 1, last[k] - first[k] + 1, replacement[k]);
+    }
+    const TDateTime result = StrToDate(rebuilt);
+    Code = 0;
+    return result;
+  }
+  const TDateTime result = StrToDate(Text);
+  Code = 0;
+  return result;
+}
+
+// ---------------------------------------------------------------- published
+
+namespace {
+
+const TClassInfo& kFullCalendarAncestorClass =
+    DeclareClass<TFullCalendarAncestor, TCustomPanel>("TFullCalendarAncestor")
+        .Property("BevelOuter", &TFullCalendarAncestor::GetBevelOuter, &TFullCalendarAncestor::SetBevelOuter)
+        .Default(bvRaised)
+        .Property("BevelWidth", &TFullCalendarAncestor::GetBevelWidth, &TFullCalendarAncestor::SetBevelWidth)
+        .Default(1)
+        .Property("Date", &TFullCalendarAncestor::GetDate, &TFullCalendarAncestor::SetDate)
+        .Type("TDateTime")
+        .Property("YearRange", &TFullCalendarAncestor::GetYearRange, &TFullCalendarAncestor::SetYearRange)
+        .Type("Word")
+        .Default(5)
+        .Property("AutoRepeat", &TFullCalendarAncestor::GetAutoRepeat, &TFullCalendarAncestor::SetAutoRepeat)
+        .Type("Word")
+        .Default(300)
+        .Property("Enabled", &TFullCalendarAncestor::GetEnabled, &TFullCalendarAncestor::SetEnabled)
+        .Default(TValue(true))
+        .Property("ColorLight", &TFullCalendarAncestor::GetColorLight, &TFullCalendarAncestor::SetColorLight)
+        .Type("TColor")
+        .Default(kDefaultColorLight)
+        .Property("ColorLightSelect", &TFullCalendarAncestor::GetColorLightSelect,
+                  &TFullCalendarAncestor::SetColorLightSelect)
+        .Type("TColor")
+        .Default(kDefaultColorLightSelect)
+        .Property("ColorLightSunday", &TFullCalendarAncestor::GetColorLightSunday,
+                  &TFullCalendarAncestor::SetColorLightSunday)
+        .Type("TColor")
+        .Default(kDefaultColorLightSunday)
+        .Property("ColorSunday", &TFullCalendarAncestor::GetColorSunday, &TFullCalendarAncestor::SetSundayColor)
+        .Type("TColor")
+        .Default(kDefaultColorSunday)
+        .Property("StartOfWeek", &TFullCalendarAncestor::GetStartOfWeek, &TFullCalendarAncestor::SetStartOfWeek)
+        .Default(1)
+        .Property("WeekEnd", &TFullCalendarAncestor::GetWeekEnd, &TFullCalendarAncestor::SetWeekEnd)
+        .Creatable();
+
+}  // namespace
+
+}  // namespace Zarcldrr

@@ -1,0 +1,208 @@
+#pragma once
+// TFullCalendarAncestor: the composite calendar panel every larger calendar is
+// built on. It owns a date edit, six arrow buttons, the lit month grid, a month
+// drop-down, a year spin box and a repeat timer, keeps them in step with one
+// date, lays them out from its font and width, and moves the date by buttons,
+// typing, the grid, the month and the year.
+//
+// Whenever it writes into its children it first detaches their four change
+// handlers and attaches them again afterwards, so its own writes never look
+// like user input. Every child event that can move the date reaches the one
+// virtual dispatcher Edit1Exit.
+#include <cstdint>
+#include <string>
+
+#include "platform/controls/combo_box.h"
+#include "platform/controls/edit.h"
+#include "platform/controls/panel.h"
+#include "platform/controls/spin_edit.h"
+#include "platform/controls/timer.h"
+#include "platform/graphics/bitmap.h"
+#include "runtime/button_panel.h"
+#include "runtime/lit_month_grid.h"
+
+namespace Zarcldrr {
+
+// The four font measurements of a layout.
+struct TElemSizes {
+  std::uint16_t GridWidth = 0;    // 7 x (widest short day name + 2) - 3
+  std::uint16_t EditWidth = 0;    // widest long month name or sample date + 23
+  std::uint16_t TotalHeight = 0;  // FullHeight(EditHeight, EditHeight)
+  std::uint16_t EditHeight = 0;   // a one-line edit box in the font
+};
+
+class TFullCalendarAncestor : public plat::TCustomPanel {
+ public:
+  explicit TFullCalendarAncestor(plat::TComponent* owner);
+  ~TFullCalendarAncestor() override;
+
+  // ---- the date
+  TDateTime GetDate() const { return FDate; }
+  // While loading, the date becomes today whatever is stored.
+  void SetDate(TDateTime Value);
+  std::uint16_t GetYearRange() const { return FYearRange; }
+  void SetYearRange(std::uint16_t Value);
+  std::uint16_t GetAutoRepeat() const { return FAutoRepeat; }
+  void SetAutoRepeat(std::uint16_t Value);
+
+  // ---- colours, first day of the week, weekend (mirrored into the grid)
+  TColor GetColorLight() const { return FColorLight; }
+  void SetColorLight(TColor V);
+  TColor GetColorLightSelect() const { return FColorLightSelect; }
+  void SetColorLightSelect(TColor V);
+  TColor GetColorLightSunday() const { return FColorLightSunday; }
+  void SetColorLightSunday(TColor V);
+  TColor GetColorSunday() const { return FColorSunday; }
+  void SetSundayColor(TColor V);
+  // Reads the grid's value (1 without a grid).
+  int GetStartOfWeek() const;
+  // Stores the remainder of V by 7, which keeps the sign of V.
+  void SetStartOfWeek(int V);
+  TLightDay GetWeekEnd() const { return FWeekEnd; }
+  void SetWeekEnd(TLightDay V);
+
+  // ---- the lit-date list (it lives in the grid)
+  void AddDate(TDateTime D);
+  void RemoveDate(TDateTime D);
+  virtual void Clear();
+  int CountDate() const;
+  bool DateIsInList(TDateTime D) const;
+  TDateTime GetDateFromList(int Index) const;
+
+  // ---- enabled state and focus
+  bool GetEnabled() const override { return FEnabled; }
+  // Enables the grid, edit, spin box and drop-down; the arrow buttons stay.
+  void SetEnabled(bool V) override;
+  // Gives the focus to the date edit.
+  void SetFocus() override;
+  // A child of the group holds the focus and OnEnter has been fired.
+  bool Focused() const override { return FFocused; }
+  void ObtainFocus(plat::TObject* Sender);
+  void LoseFocus(plat::TObject* Sender);
+
+  // ---- layout versus font
+  TElemSizes SetSizesVsFont(int FontSize);
+  static int FullHeight(int EditHeight, int RowHeight);
+  void SetElems();
+  void ArrowImage(plat::TBitmap* Bitmap, bool PointLeft);
+  void EditKeyPress(plat::TObject* Sender, char32_t& Key);
+
+  // ---- refresh
+  virtual void DateShow();
+  void DateTexts(TDateTime D);
+  void SetSpinYear(int Value);
+
+  // ---- navigation
+  virtual void Edit1Exit(plat::TObject* Sender);
+  static int DayInMonth(TDateTime D);
+  void AutoRep(plat::TObject* Sender);
+  void SetAutoRepEnabled(bool Value);
+  // The typed text as a date: code -1 rejected (the fallback comes back), 0
+  // accepted. A text that passes the checks but names no date (31 April)
+  // raises the conversion error.
+  TDateTime CorrectString_toDate(TDateTime Fallback, const std::string& Text, int& Code);
+
+  // ---- event relays from the grid
+  void CldrMouseClick(plat::TObject* Sender, TDateTime CldrDate, plat::TMouseButton But);
+  void CldrDateDoubleClick(plat::TObject* Sender, TDateTime CldrDate);
+  void CldrDoubleClick(plat::TObject* Sender);
+
+  // ---- children (for descendants, layouts and tests)
+  plat::TEdit* DateEdit() const { return FDateEdit; }
+  plat::TSpinEdit* YearSpin() const { return FYearSpin; }
+  plat::TComboBox* MonthCombo() const { return FMonthCombo; }
+  TCalendarLighted* Calendar() const { return FCalendar; }
+  plat::TTimer* RepeatTimer() const { return FRepeatTimer; }
+  // Tag 1 to 6; nullptr for any other tag.
+  TButPanel* ArrowButton(int Tag) const;
+  int GetMinWidth() const { return FMinWidth; }
+  int GetLayoutHeight() const { return FLayoutHeight; }
+  int GetArrowSize() const { return FArrowSize; }
+  bool GetAutoRepEnabled() const { return FAutoRepEnabled; }
+
+  // ---- events
+  const plat::TNotifyEvent& GetOnChange() const { return FOnChange; }
+  void SetOnChange(plat::TNotifyEvent e) { FOnChange = std::move(e); }
+  const TDateMouseNotifyEvent& GetOnDateClick() const { return FOnDateClick; }
+  void SetOnDateClick(TDateMouseNotifyEvent e) { FOnDateClick = std::move(e); }
+  const TDateNotifyEvent& GetOnDateDblClick() const { return FOnDateDblClick; }
+  void SetOnDateDblClick(TDateNotifyEvent e) { FOnDateDblClick = std::move(e); }
+  // The composite's own enter and exit events, fired by the focus tracking of
+  // its children; they stand in for the panel's inherited ones, which the
+  // composite never fires.
+  const plat::TNotifyEvent& GetOnEnter() const { return FOnEnter; }
+  void SetOnEnter(plat::TNotifyEvent e) { FOnEnter = std::move(e); }
+  const plat::TNotifyEvent& GetOnExit() const { return FOnExit; }
+  void SetOnExit(plat::TNotifyEvent e) { FOnExit = std::move(e); }
+  const plat::TNotifyEvent& GetOnListChange() const { return FOnListChange; }
+  void SetOnListChange(plat::TNotifyEvent e) { FOnListChange = std::move(e); }
+  const plat::TNotifyEvent& GetOnPaint() const { return FOnPaint; }
+  void SetOnPaint(plat::TNotifyEvent e) { FOnPaint = std::move(e); }
+  const plat::TNotifyEvent& GetOnClear() const { return FOnClear; }
+  void SetOnClear(plat::TNotifyEvent e) { FOnClear = std::move(e); }
+
+ protected:
+  // Fires OnChange.
+  virtual void Change();
+  void WMPaint(plat::TMessage& Message) override;
+  void WMSize(plat::TMessage& Message) override;
+
+  // The four change handlers: the OnChange events of the date edit, grid,
+  // drop-down and spin box.
+  void DetachChangeHandlers();
+  void AttachChangeHandlers();
+  plat::TNotifyEvent Dispatcher() { return plat::TNotifyEvent(this, &TFullCalendarAncestor::Edit1Exit); }
+
+ private:
+  friend class TButPanel;  // MDisp tests the six arrow buttons
+  void ButtonStep(TButPanel* Button);
+  // The typed-text path; false when it ended early.
+  bool TypedText();
+  void TakeTypedDate();
+  void YearChoice();
+  void MonthChoice();
+  // Brings the grid, spin box, drop-down and texts in line with FDate.
+  void ShowStepResult();
+  // Writes the grid's year, month and day so that no intermediate state of
+  // the grid is an impossible date.
+  void WriteGridDate(int Y, int M, int D);
+
+  plat::TNotifyEvent FOnClear;
+  TDateNotifyEvent FOnDateDblClick;
+  TDateMouseNotifyEvent FOnDateClick;
+  std::int32_t FRepeatNesting = 0;
+  bool FAutoRepEnabled = true;
+  int FMinWidth = 0;
+  int FLayoutHeight = 0;
+  plat::TNotifyEvent FOnListChange;
+  bool FEnabled = true;
+  bool FFocused = false;
+  int FStartOfWeek = 1;
+  TLightDay FWeekEnd = kDefaultWeekEnd;
+  TColor FColorLight = kDefaultColorLight;
+  TColor FColorLightSelect = kDefaultColorLightSelect;
+  TColor FColorLightSunday = kDefaultColorLightSunday;
+  TColor FColorSunday = kDefaultColorSunday;
+  std::int32_t FChangeNotified = 0;
+  plat::TNotifyEvent FOnChange;
+  plat::TNotifyEvent FOnPaint;
+  plat::TNotifyEvent FOnEnter;
+  plat::TNotifyEvent FOnExit;
+  int FArrowSize = 16;
+  TButPanel* FNextDayButton = nullptr;
+  TButPanel* FPrevDayButton = nullptr;
+  TButPanel* FNextMonthButton = nullptr;
+  TButPanel* FPrevMonthButton = nullptr;
+  TButPanel* FNextYearButton = nullptr;
+  TButPanel* FPrevYearButton = nullptr;
+  plat::TEdit* FDateEdit = nullptr;
+  plat::TSpinEdit* FYearSpin = nullptr;
+  TCalendarLighted* FCalendar = nullptr;
+  TDateTime FDate = 0;
+  plat::TComboBox* FMonthCombo = nullptr;
+  std::uint16_t FYearRange = 5;
+  std::uint16_t FAutoRepeat = 300;
+  plat::TTimer* FRepeatTimer = nullptr;
+};
+
+}  // namespace Zarcldrr

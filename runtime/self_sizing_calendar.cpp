@@ -1,0 +1,167 @@
+#include "runtime/self_sizing_calendar.h"
+
+#include <array>
+#include <memory>
+
+#include "platform/classes/properties.h"
+#include "platform/controls/application.h"
+
+namespace Zarcldrr {
+
+using namespace plat;
+
+namespace {
+
+// A composite that is never shown, measured with another font size. Without
+// a parent it never gets a window, so making one costs no window work.
+std::unique_ptr<TFullCalendarAncestor> HiddenComposite(TFullCalendarLight* owner, int size) {
+  auto hidden = std::make_unique<TFullCalendarAncestor>(owner);
+  hidden->SetVisible(false);
+  hidden->GetFont()->Assign(owner->GetFont());
+  hidden->SetParentFont(false);
+  hidden->GetFont()->SetSize(size);
+  return hidden;
+}
+
+}  // namespace
+
+TFullCalendarLight::TFullCalendarLight(TComponent* owner) : TFullCalendarAncestor(owner) { FPaintCount = 0; }
+
+int TFullCalendarLight::YSize(int Size) {
+  auto hidden = HiddenComposite(this, Size);
+  hidden->SetElems();
+  return hidden->GetLayoutHeight();
+}
+
+TElemSizes TFullCalendarLight::SetSizesVsFont(int FontSize) {
+  auto hidden = HiddenComposite(this, FontSize);
+  TElemSizes R = hidden->SetSizesVsFont(FontSize);
+  hidden->SetElems();
+  R.TotalHeight = static_cast<std::uint16_t>(hidden->GetLayoutHeight());
+  return R;
+}
+
+void TFullCalendarLight::SetElems() { TFullCalendarAncestor::SetElems(); }
+
+int TFullCalendarLight::OptimalFontSize(TResizeState& State) {
+  // H[s] for sizes 6..51, measured the first time the search needs it.
+  std::array<int, kMaxFontSize + 1> H{};
+  const int height = GetHeight();
+  int s = kMinFontSize;
+  bool found = false;
+  while (s <= kMaxFontSize - 1 && !found) {
+    if (H[s] == 0) H[s] = YSize(s);
+    if (H[s + 1] == 0) H[s + 1] = YSize(s + 1);
+    if (s == kMinFontSize && height < H[kMinFontSize]) {
+      found = true;
+    } else if (s == kMaxFontSize - 1 && height > H[kMaxFontSize - 1]) {
+      s = kMaxFontSize;
+    } else if (H[s] <= height && height <= H[s + 1]) {
+      found = true;
+    } else {
+      ++s;
+    }
+  }
+  State = s == kMinFontSize ? rsMinimal : s == kMaxFontSize ? rsMaximal : rsNormal;
+  return s;
+}
+
+void TFullCalendarLight::WMSize(TMessage& Message) {
+  TResizeState state = rsNormal;
+  const int size = OptimalFontSize(state);
+  GetFont()->SetSize(size);
+  if (state == rsMinimal || state == rsMaximal) {
+    SetElems();
+    // With a window this delivers a nested WM_SIZE that runs the whole
+    // sequence for the new height before this one goes on.
+    SetHeight(GetLayoutHeight());
+  }
+  if (GetMinWidth() > GetWidth()) SetWidth(GetMinWidth());
+  TFullCalendarAncestor::WMSize(Message);
+  FineElemAlign();
+  Invalidate();
+}
+
+void TFullCalendarLight::FineElemAlign() {
+  TEdit* edit = DateEdit();
+  TComboBox* combo = MonthCombo();
+  TSpinEdit* spin = YearSpin();
+  TCalendarLighted* grid = Calendar();
+  const int height = GetHeight();
+  const int width = GetWidth();
+
+  grid->SetHeight(7 * (grid->GetHeight() / 7) + 3);
+  auto spare = [&] {
+    return height - grid->GetHeight() - edit->GetHeight() - combo->GetHeight() - spin->GetHeight() - 6;
+  };
+  int Spare = spare();
+  // Lower the grid a week row at a time; at 3 pixels it cannot shrink further
+  // and the rows simply overlap the bottom.
+  while (Spare < 0 && grid->GetHeight() - 7 >= 3) {
+    grid->SetHeight(grid->GetHeight() - 7);
+    Spare = spare();
+  }
+  const int c = Spare / 5;
+  const int r = Spare % 5;
+  static constexpr int kA[5] = {1, 0, 1, 2, 2};
+  static constexpr int kB[5] = {1, 2, 1, 1, 2};
+  const int A = r >= 0 ? kA[r] : kA[0];
+  const int B = r >= 0 ? kB[r] : kB[0];
+
+  edit->SetTop(c + 2);
+  ArrowButton(1)->SetTop(edit->GetTop());
+  ArrowButton(2)->SetTop(edit->GetTop());
+  grid->SetTop(edit->GetTop() + edit->GetHeight() + c);
+  combo->SetTop(grid->GetTop() + grid->GetHeight() + c + A);
+  ArrowButton(4)->SetTop(combo->GetTop());
+  ArrowButton(3)->SetTop(combo->GetTop());
+  spin->SetTop(combo->GetTop() + combo->GetHeight() + c + B);
+  ArrowButton(5)->SetTop(spin->GetTop());
+  ArrowButton(6)->SetTop(spin->GetTop());
+
+  if (7 * ((grid->GetWidth() - 3) / 7) + 14 <= width) grid->SetWidth(7 * ((width - 7) / 7) + 3);
+
+  grid->SetLeft((width - grid->GetWidth()) / 2);
+  ArrowButton(2)->SetLeft(grid->GetLeft());
+  ArrowButton(4)->SetLeft(grid->GetLeft());
+  ArrowButton(6)->SetLeft(grid->GetLeft());
+  TButPanel* nextDay = ArrowButton(1);
+  nextDay->SetLeft(grid->GetLeft() + grid->GetWidth() - nextDay->GetWidth());
+  ArrowButton(3)->SetLeft(nextDay->GetLeft());
+  ArrowButton(5)->SetLeft(nextDay->GetLeft());
+  edit->SetLeft((width - edit->GetWidth()) / 2 - 2);
+  combo->SetLeft(edit->GetLeft());
+  spin->SetLeft(edit->GetLeft());
+}
+
+void TFullCalendarLight::WMPaint(TMessage& Message) {
+  if (FPaintCount == 0) {
+    TMessage size;
+    size.Msg = WM_SIZE;
+    size.WParam = SIZE_RESTORED;
+    size.LParam = MakeLParam(GetWidth() & 0xFFFF, GetHeight() & 0xFFFF);
+    FPaintCount += 1000;
+    WMSize(size);
+  }
+  TFullCalendarAncestor::WMPaint(Message);
+}
+
+void TFullCalendarLight::Loaded() {
+  SetElems();
+  if (GetMinWidth() > GetWidth()) SetWidth(GetMinWidth());
+  Invalidate();
+  Application().ProcessMessages();
+  TFullCalendarAncestor::Loaded();
+}
+
+namespace {
+
+const TClassInfo& kFullCalendarLightClass =
+    DeclareClass<TFullCalendarLight, TFullCalendarAncestor>("TFullCalendarLight")
+        .Property("Align", &TFullCalendarLight::GetAlign, &TFullCalendarLight::SetAlign)
+        .Default(alNone)
+        .Creatable();
+
+}  // namespace
+
+}  // namespace Zarcldrr
