@@ -1,0 +1,30 @@
+// Painting the lit month grid with every day of the month lit.
+#include <benchmark/benchmark.h>
+
+#include "platform/backends/headless.h"
+#include "platform/controls/form.h"
+#include "runtime/lit_month_grid.h"
+
+namespace {
+
+using namespace plat;
+
+void BM_PaintLitGrid31Days(benchmark::State& state) {
+  THeadlessScreen screen;
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 220, 140);
+  auto* grid = new Zarcldrr::TCalendarLighted(&form);
+  grid->SetParent(&form);
+  grid->SetBounds(0, 0, 199, 120);
+  grid->SetCalendarDate(EncodeDate(2000, 12, 15));
+  for (int d = 1; d <= 31; ++d) grid->AddDate(EncodeDate(2000, 12, d));
+  form.Show();
+  screen.ProcessMessages();
+  for (auto _ : state) {
+    grid->Invalidate();
+    screen.ProcessMessages();
+  }
+}
+BENCHMARK(BM_PaintLitGrid31Days);
+
+}  // namespace
