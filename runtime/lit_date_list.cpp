@@ -33,6 +33,16 @@ int TListDates::IndexOfDay(std::int32_t Day) const {
   return -1;
 }
 
+bool TListDates::Contains(std::int32_t Day) const {
+  if (KnownSorted()) return IndexOfDay(Day) >= 0;
+  if (FDaysVersion != Version()) {
+    FDays.clear();
+    for (plat::TPointer item : Items()) FDays.insert(DayOf(item));
+    FDaysVersion = Version();
+  }
+  return FDays.count(Day) != 0;
+}
+
 void TListDates::AddDate(plat::TDateTime D) {
   const std::int32_t day = DayNumber(D);
   // Anything that unsorted the list went through TList, which is not ours to
@@ -40,7 +50,7 @@ void TListDates::AddDate(plat::TDateTime D) {
   const auto& items = std::as_const(*this).Items();
   if (!KnownSorted() && std::is_sorted(items.begin(), items.end(), DayLess)) MarkSorted();
   if (!KnownSorted()) {
-    if (IndexOfDay(day) < 0) Add(ItemOf(day));
+    if (!Contains(day)) Add(ItemOf(day));
     SortAsDate();
     return;
   }
@@ -52,10 +62,16 @@ void TListDates::AddDate(plat::TDateTime D) {
 
 void TListDates::AddDateFast(plat::TDateTime D) {
   const std::int32_t day = DayNumber(D);
-  if (IndexOfDay(day) >= 0) return;
+  if (Contains(day)) return;
   const bool stillSorted = KnownSorted() && (GetCount() == 0 || DayOf(Last()) < day);
+  const bool indexCurrent = FDaysVersion == Version();
   Add(ItemOf(day));
   if (stillSorted) MarkSorted();
+  if (indexCurrent) {
+    // Keep the day set in step instead of rebuilding it on the next call.
+    FDays.insert(day);
+    FDaysVersion = Version();
+  }
 }
 
 void TListDates::RemoveDate(plat::TDateTime D) {
@@ -66,7 +82,7 @@ void TListDates::RemoveDate(plat::TDateTime D) {
   if (wasSorted) MarkSorted();
 }
 
-bool TListDates::DateIsInList(plat::TDateTime D) const { return IndexOfDay(DayNumber(D)) >= 0; }
+bool TListDates::DateIsInList(plat::TDateTime D) const { return Contains(DayNumber(D)); }
 
 void TListDates::SortAsDate() {
   if (KnownSorted()) return;

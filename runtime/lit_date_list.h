@@ -8,6 +8,7 @@
 // AddDate; while the list is known to be ascending the same results come from
 // a binary search and an insertion at the sorted place.
 #include <cstdint>
+#include <unordered_set>
 
 #include "platform/system/dates.h"
 #include "platform/system/list.h"
@@ -37,8 +38,13 @@ class TListDates : public plat::TList {
   void MarkSorted() { FSortedVersion = Version(); }
   // Index of the first item equal to Day, or -1.
   int IndexOfDay(std::int32_t Day) const;
+  // Membership without the index: a binary search while ascending, else a
+  // hash set of the days, rebuilt whenever the items changed behind it.
+  bool Contains(std::int32_t Day) const;
   // Version() of the items when they were last known ascending.
   std::uint64_t FSortedVersion = 0;
+  mutable std::unordered_set<std::int32_t> FDays;
+  mutable std::uint64_t FDaysVersion = ~std::uint64_t{0};
 };
 
 }  // namespace Zarcldrr
