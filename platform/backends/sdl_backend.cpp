@@ -143,8 +143,10 @@ void ForEachCodePoint(const char* s, F&& f) {
 TSdlBackend::TSdlBackend() {
   // Ctrl+C and SIGTERM keep their usual meaning; a window that is clicked to
   // activate it also gets the click; a calendar has no reason to keep the
-  // screen saver away.
+  // screen saver away. Images reach the window by plain copies: no GPU
+  // context is made for a window that only shows a picture.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -330,7 +332,6 @@ void TSdlBackend::Handle(TWindowSystem& system, const SDL_Event& e) {
     case SDL_WINDOWEVENT: return WindowEvent(system, e);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      if (e.button.which == SDL_TOUCH_MOUSEID) return;
       HWND h = FromId(e.button.windowID);
       if (!h) return;
       TMouseButtonId b;
