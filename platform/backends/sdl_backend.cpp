@@ -1,0 +1,420 @@
+#include "platform/backends/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <iostream>
+
+#include "platform/controls/form.h"
+#include "platform/system/exceptions.h"
+#include "platform/winapi/window_system.h"
+
+namespace plat {
+
+namespace {
+
+// Key codes of the classic window API that messages.h does not name.
+constexpr unsigned VK_PAUSE = 0x13;
+constexpr unsigned VK_CAPITAL = 0x14;
+constexpr unsigned VK_SNAPSHOT = 0x2C;
+constexpr unsigned VK_APPS = 0x5D;
+constexpr unsigned VK_NUMPAD0 = 0x60;
+constexpr unsigned VK_MULTIPLY = 0x6A;
+constexpr unsigned VK_ADD = 0x6B;
+constexpr unsigned VK_SUBTRACT = 0x6D;
+constexpr unsigned VK_DECIMAL = 0x6E;
+constexpr unsigned VK_DIVIDE = 0x6F;
+constexpr unsigned VK_NUMLOCK = 0x90;
+constexpr unsigned VK_SCROLL = 0x91;
+constexpr unsigned VK_OEM_1 = 0xBA;  // ;
+constexpr unsigned VK_OEM_PLUS = 0xBB;
+constexpr unsigned VK_OEM_COMMA = 0xBC;
+constexpr unsigned VK_OEM_MINUS = 0xBD;
+constexpr unsigned VK_OEM_PERIOD = 0xBE;
+constexpr unsigned VK_OEM_2 = 0xBF;  // /
+constexpr unsigned VK_OEM_3 = 0xC0;  // `
+constexpr unsigned VK_OEM_4 = 0xDB;  // [
+constexpr unsigned VK_OEM_5 = 0xDC;  // backslash
+constexpr unsigned VK_OEM_6 = 0xDD;  // ]
+constexpr unsigned VK_OEM_7 = 0xDE;  // '
+constexpr int kWheelDelta = 120;
+
+// The virtual key of a native key; 0 for keys the classic API has no code for.
+unsigned VirtualKey(const SDL_Keysym& k) {
+  SDL_Keycode c = k.sym;
+  if (c >= SDLK_a && c <= SDLK_z) return 'A' + (c - SDLK_a);
+  if (c >= SDLK_0 && c <= SDLK_9) return '0' + (c - SDLK_0);
+  if (c >= SDLK_F1 && c <= SDLK_F12) return VK_F1 + (c - SDLK_F1);
+  if (c >= SDLK_KP_1 && c <= SDLK_KP_9) return VK_NUMPAD0 + 1 + (c - SDLK_KP_1);
+  switch (c) {
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_RETURN:
+    case SDLK_RETURN2:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_END: return VK_END;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
+    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_CAPSLOCK: return VK_CAPITAL;
+    case SDLK_PRINTSCREEN: return VK_SNAPSHOT;
+    case SDLK_APPLICATION: return VK_APPS;
+    case SDLK_NUMLOCKCLEAR: return VK_NUMLOCK;
+    case SDLK_SCROLLLOCK: return VK_SCROLL;
+    case SDLK_KP_0: return VK_NUMPAD0;
+    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDLK_KP_PLUS: return VK_ADD;
+    case SDLK_KP_MINUS: return VK_SUBTRACT;
+    case SDLK_KP_PERIOD: return VK_DECIMAL;
+    case SDLK_KP_DIVIDE: return VK_DIVIDE;
+    case SDLK_SEMICOLON: return VK_OEM_1;
+    case SDLK_EQUALS: return VK_OEM_PLUS;
+    case SDLK_COMMA: return VK_OEM_COMMA;
+    case SDLK_MINUS: return VK_OEM_MINUS;
+    case SDLK_PERIOD: return VK_OEM_PERIOD;
+    case SDLK_SLASH: return VK_OEM_2;
+    case SDLK_BACKQUOTE: return VK_OEM_3;
+    case SDLK_LEFTBRACKET: return VK_OEM_4;
+    case SDLK_BACKSLASH: return VK_OEM_5;
+    case SDLK_RIGHTBRACKET: return VK_OEM_6;
+    case SDLK_QUOTE: return VK_OEM_7;
+  }
+  return 0;
+}
+
+// Keys that the classic key translation turns into a character but that
+// bring no native text event: the rest arrive as SDL_TEXTINPUT, once.
+unsigned ControlChar(unsigned vk) {
+  switch (vk) {
+    case VK_RETURN: return '\r';
+    case VK_BACK: return '\b';
+    case VK_TAB: return '\t';
+    case VK_ESCAPE: return 27;
+  }
+  return 0;
+}
+
+// Code points of UTF-8 text; a broken sequence gives U+FFFD and moves on.
+template <class F>
+void ForEachCodePoint(const char* s, F&& f) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s);
+  while (*p) {
+    unsigned c = *p;
+    int extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? (c < 0xF0 ? 2 : -1) : c >= 0xC0 ? 1 : c >= 0x80 ? -1 : 0;
+    if (extra < 0) {
+      f(0xFFFDu);
+      ++p;
+      continue;
+    }
+    unsigned cp = extra ? c & (0x3Fu >> extra) : c;
+    int k = 1;
+    for (; k <= extra; ++k) {
+      if ((p[k] & 0xC0) != 0x80) break;
+      cp = (cp << 6) | (p[k] & 0x3F);
+    }
+    if (k <= extra) {
+      f(0xFFFDu);
+      p += k;
+      continue;
+    }
+    f(cp);
+    p += 1 + extra;
+  }
+}
+
+}  // namespace
+
+TSdlBackend::TSdlBackend() {
+  // Ctrl+C and SIGTERM keep their usual meaning; a window that is clicked to
+  // activate it also gets the click; a calendar has no reason to keep the
+  // screen saver away. Images reach the window by plain copies: no GPU
+  // context is made for a window that only shows a picture.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw EInvalidOperation(std::string("Cannot open the desktop display: ") + SDL_GetError());
+  SDL_StartTextInput();
+}
+
+TSdlBackend::~TSdlBackend() {
+  for (auto& [h, n] : FWindows) {
+    if (n.Image) SDL_FreeSurface(n.Image);
+    if (n.Window) SDL_DestroyWindow(n.Window);
+  }
+  FWindows.clear();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TSdlBackend::TNative* TSdlBackend::Find(HWND window) {
+  auto it = FWindows.find(window);
+  return it == FWindows.end() ? nullptr : &it->second;
+}
+
+HWND TSdlBackend::FromId(std::uint32_t id) const {
+  auto it = FById.find(id);
+  return it == FById.end() ? 0 : it->second;
+}
+
+SDL_Window* TSdlBackend::NativeWindow(HWND window) const {
+  auto it = FWindows.find(window);
+  return it == FWindows.end() ? nullptr : it->second.Window;
+}
+
+int TSdlBackend::PresentCount(HWND window) const {
+  auto it = FWindows.find(window);
+  return it == FWindows.end() ? 0 : it->second.Presents;
+}
+
+TSurface TSdlBackend::MakeImage(TNative& n, int width, int height) {
+  if (n.Image) SDL_FreeSurface(n.Image);
+  n.Image = nullptr;
+  TSurface s;
+  if (width <= 0 || height <= 0) return s;
+  // XRGB8888 is the window system's 0x00RRGGBB pixel in native byte order.
+  n.Image = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+  if (!n.Image) throw EInvalidOperation(std::string("Cannot make a window image: ") + SDL_GetError());
+  SDL_SetSurfaceBlendMode(n.Image, SDL_BLENDMODE_NONE);
+  SDL_FillRect(n.Image, nullptr, 0x00FFFFFFu);
+  s.Pixels = static_cast<std::uint32_t*>(n.Image->pixels);
+  s.Width = width;
+  s.Height = height;
+  s.Stride = n.Image->pitch;
+  return s;
+}
+
+TSurface TSdlBackend::CreateSurface(HWND window, int width, int height) {
+  if (Find(window)) return ResizeSurface(window, width, height);
+  TNative& n = FWindows[window];
+  // The window system is in the middle of making its window: a failure here
+  // must not unwind through it, so a window SDL refuses lives on as an
+  // image only, and says so.
+  n.Window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, std::max(width, 1),
+                              std::max(height, 1), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (n.Window) {
+    n.Id = SDL_GetWindowID(n.Window);
+    FById[n.Id] = window;
+  } else {
+    std::cerr << "Cannot open a desktop window: " << SDL_GetError() << std::endl;
+  }
+  try {
+    return MakeImage(n, width, height);
+  } catch (const Exception& e) {
+    std::cerr << e.what() << std::endl;
+    return {};
+  }
+}
+
+TSurface TSdlBackend::ResizeSurface(HWND window, int width, int height) {
+  TNative* n = Find(window);
+  if (!n) return CreateSurface(window, width, height);
+  TSurface s;
+  try {
+    s = MakeImage(*n, width, height);
+  } catch (const Exception& e) {
+    std::cerr << e.what() << std::endl;
+  }
+  if (n->Window && !FFollowingNative) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(n->Window, &w, &h);
+    if (w != std::max(width, 1) || h != std::max(height, 1)) SDL_SetWindowSize(n->Window, std::max(width, 1), std::max(height, 1));
+  }
+  return s;
+}
+
+void TSdlBackend::DestroySurface(HWND window) {
+  TNative* n = Find(window);
+  if (!n) return;
+  if (n->Image) SDL_FreeSurface(n->Image);
+  if (n->Window) SDL_DestroyWindow(n->Window);
+  FById.erase(n->Id);
+  if (FMotion.Window == window) FMotion = {};
+  FWindows.erase(window);
+}
+
+void TSdlBackend::ShowWindow(HWND window, bool visible) {
+  TNative* n = Find(window);
+  if (!n || n->Shown == visible) return;
+  n->Shown = visible;
+  if (!n->Window) return;
+  if (visible) {
+    SDL_ShowWindow(n->Window);
+    PresentAll(window);
+  } else {
+    SDL_HideWindow(n->Window);
+  }
+}
+
+void TSdlBackend::SetWindowText(HWND window, const std::string& text) {
+  if (TNative* n = Find(window); n && n->Window) SDL_SetWindowTitle(n->Window, text.c_str());
+}
+
+void TSdlBackend::Present(HWND window, const TRect& dirty) {
+  TNative* n = Find(window);
+  if (!n || !n->Shown || !n->Window || !n->Image) return;
+  TRect r = dirty.Intersect(Rect(0, 0, n->Image->w, n->Image->h));
+  if (r.IsEmpty()) return;
+  SDL_Surface* target = SDL_GetWindowSurface(n->Window);
+  if (!target) return;
+  SDL_Rect src{r.Left, r.Top, r.Width(), r.Height()};
+  SDL_Rect dst = src;
+  if (SDL_BlitSurface(n->Image, &src, target, &dst) != 0) return;
+  SDL_Rect shown{r.Left, r.Top, r.Width(), r.Height()};
+  SDL_UpdateWindowSurfaceRects(n->Window, &shown, 1);
+  ++n->Presents;
+}
+
+void TSdlBackend::PresentAll(HWND window) {
+  if (TNative* n = Find(window); n && n->Image) Present(window, Rect(0, 0, n->Image->w, n->Image->h));
+}
+
+bool TSdlBackend::AnyShown() const {
+  return std::any_of(FWindows.begin(), FWindows.end(), [](const auto& w) { return w.second.Shown; });
+}
+
+// ---------------------------------------------------------------- events
+
+bool TSdlBackend::PumpEvents(TWindowSystem& system, TMilliseconds waitMs) {
+  SDL_Event e;
+  int handled = 0;
+  while (SDL_PollEvent(&e)) {
+    Handle(system, e);
+    ++handled;
+  }
+  if (handled == 0 && waitMs != 0 && AnyShown()) {
+    int got = waitMs < 0 ? SDL_WaitEvent(&e)
+                         : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<TMilliseconds>(waitMs, INT_MAX)));
+    if (got) {
+      Handle(system, e);
+      while (SDL_PollEvent(&e)) Handle(system, e);
+    }
+  }
+  FlushMotion(system);
+  return AnyShown();
+}
+
+void TSdlBackend::FlushMotion(TWindowSystem& system) {
+  if (!FMotion.Window) return;
+  TPendingMotion m = FMotion;
+  FMotion = {};
+  system.InjectMouseMove(m.Window, {m.X, m.Y});
+}
+
+void TSdlBackend::Handle(TWindowSystem& system, const SDL_Event& e) {
+  // Consecutive motions of one window collapse into the last: a burst of
+  // them costs one routed move. Anything else keeps its order after them.
+  if (e.type == SDL_MOUSEMOTION) {
+    HWND h = FromId(e.motion.windowID);
+    if (!h) return;
+    if (FMotion.Window && FMotion.Window != h) FlushMotion(system);
+    FMotion = {h, e.motion.x, e.motion.y};
+    return;
+  }
+  FlushMotion(system);
+  switch (e.type) {
+    case SDL_WINDOWEVENT: return WindowEvent(system, e);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      HWND h = FromId(e.button.windowID);
+      if (!h) return;
+      TMouseButtonId b;
+      switch (e.button.button) {
+        case SDL_BUTTON_LEFT: b = TMouseButtonId::Left; break;
+        case SDL_BUTTON_RIGHT: b = TMouseButtonId::Right; break;
+        case SDL_BUTTON_MIDDLE: b = TMouseButtonId::Middle; break;
+        default: return;
+      }
+      system.InjectMouseButton(h, {e.button.x, e.button.y}, b, e.type == SDL_MOUSEBUTTONDOWN);
+      return;
+    }
+    case SDL_MOUSEWHEEL: {
+      HWND h = FromId(e.wheel.windowID);
+      if (!h || e.wheel.y == 0) return;
+      int delta = e.wheel.y * kWheelDelta;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
+      system.InjectMouseWheel(h, {e.wheel.mouseX, e.wheel.mouseY}, delta);
+      return;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      unsigned vk = VirtualKey(e.key.keysym);
+      if (!vk) return;
+      bool down = e.type == SDL_KEYDOWN;
+      system.InjectKey(vk, down);
+      bool modified = e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT);
+      if (down && !modified)
+        if (unsigned ch = ControlChar(vk)) system.InjectChar(ch);
+      return;
+    }
+    case SDL_TEXTINPUT:
+      ForEachCodePoint(e.text.text, [&](unsigned cp) { system.InjectChar(cp); });
+      return;
+    default:
+      // SDL_QUIT needs nothing: each window's close arrives on its own.
+      return;
+  }
+}
+
+void TSdlBackend::WindowEvent(TWindowSystem& system, const SDL_Event& e) {
+  HWND h = FromId(e.window.windowID);
+  if (!h || !system.IsWindow(h)) return;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      int w = e.window.data1, ht = e.window.data2;
+      TRect r = system.GetWindowRect(h);
+      if (r.Width() == w && r.Height() == ht) return;
+      FFollowingNative = true;
+      system.MoveWindow(h, Bounds(r.Left, r.Top, w, ht));
+      FFollowingNative = false;
+      // The form may have kept a size of its own (constraints): the native
+      // window follows it.
+      TRect now = system.GetWindowRect(h);
+      if (TNative* n = Find(h); n && n->Window && (now.Width() != w || now.Height() != ht) && !now.IsEmpty())
+        SDL_SetWindowSize(n->Window, now.Width(), now.Height());
+      return;
+    }
+    case SDL_WINDOWEVENT_EXPOSED:
+      PresentAll(h);
+      return;
+    case SDL_WINDOWEVENT_CLOSE:
+      system.PostMessage(h, WM_CLOSE);
+      return;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      Activate(system, h);
+      return;
+    default:
+      return;
+  }
+}
+
+void TSdlBackend::Activate(TWindowSystem& system, HWND top) {
+  HWND focus = system.GetFocus();
+  if (focus && system.GetTopLevel(focus) == top) return;
+  // The form remembers where its focus was; keys go back there.
+  HWND target = top;
+  if (auto* form = dynamic_cast<TCustomForm*>(TWinControl::FindControl(top))) {
+    TWinControl* c = form->GetFocusedControl();
+    if (!c || !c->CanFocus()) c = form->GetActiveControl();
+    if (c && c->CanFocus()) target = c->GetHandle();
+  }
+  system.SetFocus(target);
+}
+
+}  // namespace plat

@@ -1,0 +1,79 @@
+#pragma once
+// The desktop window: each top-level window of the window system is a real
+// SDL window. The window system paints into an off-screen image per window,
+// as on the headless screen; Present copies the painted part to the native
+// window. Native input is turned into the window system's raw input, so
+// capture, double clicks and focus routing stay the window layer's.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/winapi/backend.h"
+
+struct SDL_Window;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace plat {
+
+class TSdlBackend : public TBackend {
+ public:
+  // Starts SDL's video subsystem; EInvalidOperation with SDL's reason when
+  // there is no display to open.
+  TSdlBackend();
+  ~TSdlBackend() override;
+  TSdlBackend(const TSdlBackend&) = delete;
+  TSdlBackend& operator=(const TSdlBackend&) = delete;
+
+  std::string Name() const override { return "desktop"; }
+  TSurface CreateSurface(HWND window, int width, int height) override;
+  TSurface ResizeSurface(HWND window, int width, int height) override;
+  void DestroySurface(HWND window) override;
+  void ShowWindow(HWND window, bool visible) override;
+  void SetWindowText(HWND window, const std::string& text) override;
+  void Present(HWND window, const TRect& dirty) override;
+  TClock& Clock() override { return FClock; }
+  // Handles every pending native event; with none pending waits up to
+  // `waitMs` (-1: until one arrives) for the first. False once no window is
+  // showing: then no input can ever arrive and a message loop must end.
+  bool PumpEvents(TWindowSystem& system, TMilliseconds waitMs) override;
+
+  // The native window behind a top-level window (nullptr if none).
+  SDL_Window* NativeWindow(HWND window) const;
+  // How often a window's image reached its native window.
+  int PresentCount(HWND window) const;
+
+ private:
+  struct TNative {
+    SDL_Window* Window = nullptr;
+    SDL_Surface* Image = nullptr;  // what the window system paints into
+    std::uint32_t Id = 0;          // SDL's window id, as events name it
+    bool Shown = false;
+    int Presents = 0;
+  };
+  struct TPendingMotion {
+    HWND Window = 0;
+    int X = 0, Y = 0;
+  };
+
+  TNative* Find(HWND window);
+  HWND FromId(std::uint32_t id) const;
+  TSurface MakeImage(TNative& n, int width, int height);
+  void PresentAll(HWND window);
+  bool AnyShown() const;
+  void Handle(TWindowSystem& system, const SDL_Event& e);
+  void WindowEvent(TWindowSystem& system, const SDL_Event& e);
+  void Activate(TWindowSystem& system, HWND top);
+  void FlushMotion(TWindowSystem& system);
+
+  TMonotonicClock FClock;
+  std::map<HWND, TNative> FWindows;
+  std::map<std::uint32_t, HWND> FById;
+  TPendingMotion FMotion;
+  // Set while a native resize is being passed on, so that the new image is
+  // not pushed back to a window that may already have moved on.
+  bool FFollowingNative = false;
+};
+
+}  // namespace plat

@@ -1,0 +1,88 @@
+// A real desktop window on a private X server, driven with xdotool.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/graphics/colors.h"
+#include "tests/backends/desktop_support.h"
+
+namespace plat::test {
+namespace {
+
+constexpr std::uint32_t kGreen = 0x008000, kRed = 0xFF0000;
+
+bool Has(const std::string& log, const std::string& line) {
+  return ("\n" + log).find("\n" + line + "\n") != std::string::npos;
+}
+
+std::string TypedChars(const std::string& log) {
+  std::string typed;
+  std::size_t at = 0;
+  while ((at = log.find("char ", at)) != std::string::npos) {
+    std::size_t end = log.find('\n', at);
+    typed += log.substr(at + 5, end - at - 5);
+    at = end;
+  }
+  return typed;
+}
+
+TEST(DesktopWindow, ClickTypeResizeAndCloseReachTheForm) {
+  TDesktopSession session;
+  std::string why;
+  if (!session.Start(why)) GTEST_SKIP() << "No desktop test without an X server: " << why;
+
+  std::string title = "LC desktop " + std::to_string(getpid());
+  char logName[] = "/tmp/lc-desktop-log-XXXXXX";
+  int fd = mkstemp(logName);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  std::string logPath = logName;
+  struct TRemove {
+    std::string Path;
+    ~TRemove() { unlink(Path.c_str()); }
+  } removeLog{logPath};
+  auto log = [&] { return ReadFile(logPath); };
+
+  ASSERT_TRUE(session.Launch({"/proc/self/exe"}, {{kChildVariable, title}, {kChildLogVariable, logPath}}));
+  std::string window = session.FindWindow(title, 5000);
+  ASSERT_FALSE(window.empty()) << "no window titled '" << title << "'; log:\n" << log();
+  EXPECT_TRUE(Has(log(), "backend desktop")) << log();
+
+  // The pad is at (40, 40, 120 x 80) in the form.
+  ASSERT_TRUE(WaitFor([&] { return session.Pixel(window, 100, 80) == kGreen; }, 3000))
+      << std::hex << session.Pixel(window, 100, 80);
+  EXPECT_EQ(session.Pixel(window, 10, 10), 0xFFFFFFu);
+
+  ASSERT_TRUE(session.Click(window, 100, 80));
+  ASSERT_TRUE(WaitFor([&] { return Has(log(), "click"); }, 3000)) << log();
+  EXPECT_TRUE(WaitFor([&] { return session.WindowName(window) == title + " clicked"; }, 3000))
+      << session.WindowName(window);
+  EXPECT_TRUE(WaitFor([&] { return session.Pixel(window, 100, 80) == kRed; }, 3000))
+      << std::hex << session.Pixel(window, 100, 80);
+  if (const char* keep = std::getenv("LC_DESKTOP_SCREENSHOT"))
+    if (auto shot = session.Screenshot()) shot->SaveToPNG(keep);
+
+  // Each typed character arrives once, shifted ones included.
+  ASSERT_TRUE(session.Focus(window));
+  ASSERT_TRUE(session.Type("Hi!"));
+  EXPECT_TRUE(WaitFor([&] { return TypedChars(log()).size() >= 3; }, 3000)) << log();
+  SleepMs(100);
+  EXPECT_EQ(TypedChars(log()), "Hi!") << log();
+
+  ASSERT_TRUE(session.Resize(window, 400, 300));
+  EXPECT_TRUE(WaitFor([&] { return Has(log(), "size 400 300"); }, 3000)) << log();
+  // The larger image reaches the screen: the new area is painted white.
+  EXPECT_TRUE(WaitFor([&] { return session.Pixel(window, 390, 290) == 0xFFFFFFu; }, 3000))
+      << std::hex << session.Pixel(window, 390, 290);
+
+  // Escape closes the main form: Run returns and the program ends.
+  ASSERT_TRUE(session.Key("Escape"));
+  std::optional<int> code = session.WaitExit(5000);
+  ASSERT_TRUE(code.has_value()) << "still running; log:\n" << log();
+  EXPECT_EQ(*code, 0);
+  EXPECT_TRUE(Has(log(), "exit")) << log();
+}
+
+}  // namespace
+}  // namespace plat::test
