@@ -25,8 +25,10 @@ function(lc_test_folder name dir)
   file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*_support.cpp)
   add_executable(${name} ${srcs} ${helpers})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock lc_test_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "LC_SOURCE_DIR=${CMAKE_SOURCE_DIR};LC_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  # Where the tests find the programs and files of this build.
+  target_compile_definitions(${name} PRIVATE LC_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                             LC_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # One benchmark program per bench/*.cpp.

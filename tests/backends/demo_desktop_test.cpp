@@ -22,9 +22,7 @@ std::string MonthTitle(TDateTime date) {
 }
 
 TEST(DemoOnTheDesktop, NextMonthArrowMovesTheMonth) {
-  const char* bin = std::getenv("LC_BINARY_DIR");
-  ASSERT_NE(bin, nullptr);
-  const std::string demo = std::string(bin) + "/bin/calendar_demo";
+  const std::string demo = std::string(LC_BINARY_DIR) + "/bin/calendar_demo";
   ASSERT_EQ(access(demo.c_str(), X_OK), 0) << demo;
 
   TDesktopSession session;
