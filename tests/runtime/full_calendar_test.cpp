@@ -185,6 +185,38 @@ TEST_F(FullCalendarNavigation, DisabledChildrenButLiveArrows) {
   EXPECT_TRUE(Cal->DateEdit()->GetEnabled());
 }
 
+TEST_F(FullCalendarNavigation, TheRepeatTimerStepsOnlyForAnArrowTag) {
+  Cal->SetDate(D(2005, 1, 15));
+  Changes = 0;
+  EXPECT_FALSE(Cal->RepeatTimer()->GetEnabled());
+  Cal->SetAutoRepEnabled(true);
+  EXPECT_EQ(Cal->RepeatTimer()->GetInterval(), 300u);
+  Screen.Wait(1000);  // Tag 0 names no button
+  ExpectShows(D(2005, 1, 15));
+  Cal->RepeatTimer()->SetTag(3);
+  Screen.Wait(1000);  // three ticks, with the button up: no Change
+  ExpectShows(D(2005, 4, 15));
+  EXPECT_EQ(Changes, 0);
+  Cal->SetAutoRepEnabled(false);
+  Screen.Wait(1000);
+  ExpectShows(D(2005, 4, 15));
+}
+
+TEST_F(FullCalendarNavigation, AButtonOfAnotherTagStillRealignsAndReports) {
+  Cal->SetDate(D(2005, 1, 15));
+  Changes = 0;
+  TButPanel stray(nullptr);
+  stray.SetTag(9);
+  Cal->Edit1Exit(&stray);  // up: no report
+  EXPECT_EQ(Changes, 0);
+  Cal->Calendar()->SetOnChange(nullptr);
+  Cal->Calendar()->SetDay(20);  // out of line with the date, unnoticed
+  stray.SetDown(true);
+  Cal->Edit1Exit(&stray);
+  ExpectShows(D(2005, 1, 15));
+  EXPECT_EQ(Changes, 1);
+}
+
 TEST_F(FullCalendarNavigation, StartOfWeekIsTakenModuloSeven) {
   for (auto [set, read] : {std::pair{8, 1}, {7, 0}, {3, 3}, {14, 0}}) {
     Cal->SetStartOfWeek(set);
