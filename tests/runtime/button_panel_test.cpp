@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/backends/headless.h"
 #include "platform/controls/form.h"
 #include "platform/graphics/colors.h"
 #include "platform/winapi/winapi.h"
 #include "runtime/button_panel.h"
+#include "runtime/full_calendar.h"
 
 namespace Zarcldrr {
 namespace {
@@ -136,6 +138,82 @@ TEST_F(ButPanelTest, TheGlyphIsBlittedOpaqueAtTheCentre) {
   Button->SetGlyph(&big);
   EXPECT_EQ(Screen.Pixel(Button, 0, 0), ColorToPixel(clRed));
   EXPECT_EQ(Screen.Pixel(Form.get(), 9, 9), Screen.Pixel(Form.get(), 5, 5));  // nothing outside
+}
+
+// MDisp forwards a left-button message to the owner calendar's arrow button
+// under the point, by posting it.
+class MDispTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Form->SetBounds(0, 0, 260, 260);
+    Cal = new TFullCalendarAncestor(Form.get());
+    Cal->SetParent(Form.get());
+    Form->Show();
+    Screen.ProcessMessages();
+    for (int tag = 1; tag <= 6; ++tag)
+      Cal->ArrowButton(tag)->SetOnTick([this, tag](TObject*) { Ticks.push_back(tag); });
+  }
+  TButPanel* Arrow(int tag) const { return Cal->ArrowButton(tag); }
+  // The point of `target`'s client (x, y) in `from`'s client coordinates.
+  static LPARAM Toward(TButPanel* from, TButPanel* target, int x, int y) {
+    return MakeLParam(target->GetLeft() - from->GetLeft() + x, target->GetTop() - from->GetTop() + y);
+  }
+  bool NothingQueued() {
+    TMsg msg;
+    return !WindowSystem().PeekMessage(msg, false);
+  }
+
+  THeadlessScreen Screen;
+  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+  TFullCalendarAncestor* Cal = nullptr;
+  std::vector<int> Ticks;
+};
+
+TEST_F(MDispTest, PostsThePressToTheButtonUnderThePoint) {
+  TButPanel* from = Arrow(2);
+  ASSERT_TRUE(NothingQueued());
+  EXPECT_EQ(from->MDisp({WM_LBUTTONDOWN, 0, Toward(from, Arrow(5), 7, 5)}), Arrow(5)->GetHandle());
+  EXPECT_TRUE(Ticks.empty());  // posted, not sent
+  Screen.ProcessMessages();
+  EXPECT_EQ(Ticks, std::vector<int>{5});
+  EXPECT_TRUE(Arrow(5)->GetDown());
+  EXPECT_EQ(from->MDisp({WM_LBUTTONUP, 0, Toward(from, Arrow(5), 7, 5)}), Arrow(5)->GetHandle());
+  Screen.ProcessMessages();
+  EXPECT_FALSE(Arrow(5)->GetDown());
+  EXPECT_EQ(Ticks.size(), 1u);
+}
+
+TEST_F(MDispTest, EdgesMissAndTheSelfIsNoTarget) {
+  TButPanel* from = Arrow(2);
+  TButPanel* target = Arrow(1);
+  for (auto [x, y] : {std::pair{0, 5}, {5, 0}, {target->GetWidth(), 5}, {5, target->GetHeight()}})
+    EXPECT_EQ(from->MDisp({WM_LBUTTONDOWN, 0, Toward(from, target, x, y)}), 0u) << x << "," << y;
+  EXPECT_EQ(from->MDisp({WM_LBUTTONDOWN, 0, MakeLParam(5, 5)}), 0u);  // its own face
+  // The point's words are unsigned: nothing above or left of the panel is reached.
+  EXPECT_EQ(Arrow(6)->MDisp({WM_LBUTTONDOWN, 0, Toward(Arrow(6), Arrow(1), 5, 5)}), 0u);
+  EXPECT_EQ(from->MDisp({WM_LBUTTONDOWN, 0, Toward(from, target, 1, 1)}), target->GetHandle());
+  Screen.ProcessMessages();
+  EXPECT_EQ(Ticks, std::vector<int>{1});
+}
+
+TEST_F(MDispTest, OverlappingButtonsGoToTheHigherTag) {
+  Arrow(4)->SetBounds(Arrow(1)->GetLeft(), Arrow(1)->GetTop(), Arrow(1)->GetWidth(), Arrow(1)->GetHeight());
+  TButPanel* from = Arrow(2);
+  EXPECT_EQ(from->MDisp({WM_LBUTTONDOWN, 0, Toward(from, Arrow(1), 5, 5)}), Arrow(4)->GetHandle());
+}
+
+TEST_F(MDispTest, OtherMessagesAndOwnersGetNothing) {
+  TButPanel* from = Arrow(2);
+  for (unsigned msg : {WM_RBUTTONDOWN, WM_LBUTTONDBLCLK, WM_MOUSEMOVE, WM_NCLBUTTONUP, WM_TIMER})
+    EXPECT_EQ(from->MDisp({msg, 0, Toward(from, Arrow(1), 5, 5)}), 0u) << msg;
+  EXPECT_TRUE(NothingQueued());
+  Screen.ProcessMessages();
+  EXPECT_TRUE(Ticks.empty());
+
+  TButPanel orphan(nullptr);
+  EXPECT_EQ(orphan.MDisp({WM_LBUTTONDOWN, 0, MakeLParam(5, 5)}), 0u);
+  auto* onForm = new TButPanel(Form.get());
+  EXPECT_THROW(onForm->MDisp({WM_LBUTTONDOWN, 0, MakeLParam(5, 5)}), EInvalidCast);
 }
 
 }  // namespace
