@@ -82,11 +82,11 @@ namespace {
 
 // One C conversion, into a text as long as it needs.
 template <class T>
-std::string CFormat(const std::string& spec, T value) {
-  int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+std::string CFormat(const std::string& conversion, T value) {
+  int n = std::snprintf(nullptr, 0, conversion.c_str(), value);
   if (n <= 0) return {};
   std::string out(static_cast<std::size_t>(n) + 1, '\0');
-  std::snprintf(out.data(), out.size(), spec.c_str(), value);
+  std::snprintf(out.data(), out.size(), conversion.c_str(), value);
   out.pop_back();
   return out;
 }
@@ -111,20 +111,20 @@ std::string Format(const std::string& pattern, std::initializer_list<TFormatArg>
       out += '%';
       continue;
     }
-    std::string spec = "%";
-    if (pattern[i] == '-') spec += pattern[i++];
+    std::string conversion = "%";
+    if (pattern[i] == '-') conversion += pattern[i++];
     std::size_t widthDigits = 0;
     while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') {
-      spec += pattern[i++];
+      conversion += pattern[i++];
       ++widthDigits;
     }
     int precision = -1;
     if (i < pattern.size() && pattern[i] == '.') {
-      spec += pattern[i++];
+      conversion += pattern[i++];
       precision = 0;
       while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') {
         if (precision <= 999999) precision = precision * 10 + (pattern[i] - '0');
-        spec += pattern[i++];
+        conversion += pattern[i++];
       }
     }
     // Six digits of width or precision are plenty; more would only allocate.
@@ -139,11 +139,11 @@ std::string Format(const std::string& pattern, std::initializer_list<TFormatArg>
         // %s pads or cuts the text itself: the C routine would stop at a NUL byte.
         std::string text = precision >= 0 ? s->substr(0, precision) : *s;
         std::size_t width = 0;
-        for (char ch : spec)
+        for (char ch : conversion)
           if (ch == '.') break;
           else if (ch >= '0' && ch <= '9') width = width * 10 + (ch - '0');
         std::size_t pad = width > text.size() ? width - text.size() : 0;
-        if (spec.size() > 1 && spec[1] == '-') out += text + std::string(pad, ' ');
+        if (conversion.size() > 1 && conversion[1] == '-') out += text + std::string(pad, ' ');
         else out += std::string(pad, ' ') + text;
         break;
       }
@@ -152,7 +152,7 @@ std::string Format(const std::string& pattern, std::initializer_list<TFormatArg>
       case 'x': {
         const long long* v = std::get_if<long long>(&value);
         if (!v) fail();
-        out += CFormat(spec + (kind == 'd' ? "lld" : kind == 'u' ? "llu" : "llX"), *v);
+        out += CFormat(conversion + (kind == 'd' ? "lld" : kind == 'u' ? "llu" : "llX"), *v);
         break;
       }
       case 'f':
@@ -163,8 +163,8 @@ std::string Format(const std::string& pattern, std::initializer_list<TFormatArg>
         if (auto* f = std::get_if<double>(&value)) d = *f;
         else if (auto* l = std::get_if<long long>(&value)) d = static_cast<double>(*l);
         else fail();
-        if (precision < 0 && kind != 'g') spec += ".2";
-        out += CFormat(spec + (kind == 'n' ? 'f' : kind), d);
+        if (precision < 0 && kind != 'g') conversion += ".2";
+        out += CFormat(conversion + (kind == 'n' ? 'f' : kind), d);
         break;
       }
       default:
