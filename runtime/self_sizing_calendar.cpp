@@ -17,9 +17,13 @@ namespace {
 std::unique_ptr<TFullCalendarAncestor> HiddenComposite(TFullCalendarLight* owner, int size) {
   auto hidden = std::make_unique<TFullCalendarAncestor>(owner);
   hidden->SetVisible(false);
-  hidden->GetFont()->Assign(owner->GetFont());
+  // The font at its final size goes in with one change, so the children
+  // follow it once rather than once for the face and again for the size.
+  TFont font;
+  font.Assign(owner->GetFont());
+  font.SetSize(size);
+  hidden->GetFont()->Assign(&font);
   hidden->SetParentFont(false);
-  hidden->GetFont()->SetSize(size);
   return hidden;
 }
 
