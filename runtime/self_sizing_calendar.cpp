@@ -83,6 +83,15 @@ void TFullCalendarLight::WMSize(TMessage& Message) {
   if (GetMinWidth() > GetWidth()) SetWidth(GetMinWidth());
   TFullCalendarAncestor::WMSize(Message);
   FineElemAlign();
+  // Inside the range the check above saw the minimal width of the previous
+  // font; a larger font may need more, and only this layout knows it.
+  if (GetMinWidth() > GetWidth()) {
+    SetWidth(GetMinWidth());  // with a window, a nested WM_SIZE lays it out again
+    if (!HandleAllocated()) {
+      TFullCalendarAncestor::WMSize(Message);
+      FineElemAlign();
+    }
+  }
   Invalidate();
 }
 
