@@ -47,6 +47,8 @@ void HeightsFor(TFullCalendarLight* c, int size, int& a, int& b) {
 }
 
 // What a user dragging the control's edge costs: SetBounds on a shown form.
+// The middle case is 21: with the default face at 96 pixels per inch sizes 20
+// and 21 lay out equally high, so no height ends the search at 20.
 void BM_ResizeEndingAt(benchmark::State& state) {
   TShownCalendar shown;
   int a = 0, b = 0;
