@@ -17,9 +17,13 @@ namespace {
 std::unique_ptr<TFullCalendarAncestor> HiddenComposite(TFullCalendarLight* owner, int size) {
   auto hidden = std::make_unique<TFullCalendarAncestor>(owner);
   hidden->SetVisible(false);
-  hidden->GetFont()->Assign(owner->GetFont());
+  // The font at its final size goes in with one change, so the children
+  // follow it once rather than once for the face and again for the size.
+  TFont font;
+  font.Assign(owner->GetFont());
+  font.SetSize(size);
+  hidden->GetFont()->Assign(&font);
   hidden->SetParentFont(false);
-  hidden->GetFont()->SetSize(size);
   return hidden;
 }
 
@@ -79,6 +83,15 @@ void TFullCalendarLight::WMSize(TMessage& Message) {
   if (GetMinWidth() > GetWidth()) SetWidth(GetMinWidth());
   TFullCalendarAncestor::WMSize(Message);
   FineElemAlign();
+  // Inside the range the check above saw the minimal width of the previous
+  // font; a larger font may need more, and only this layout knows it.
+  if (GetMinWidth() > GetWidth()) {
+    SetWidth(GetMinWidth());  // with a window, a nested WM_SIZE lays it out again
+    if (!HandleAllocated()) {
+      TFullCalendarAncestor::WMSize(Message);
+      FineElemAlign();
+    }
+  }
   Invalidate();
 }
 

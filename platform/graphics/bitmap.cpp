@@ -50,9 +50,14 @@ const std::vector<TColor>& StandardPalette16() {
   return palette;
 }
 
-TBitmap::TBitmap() : FCanvas(std::make_unique<TCanvas>()) {
-  FDC.Surface = &FSurface;
-  FCanvas->SetHandle(&FDC);
+TBitmap::TBitmap() { FDC.Surface = &FSurface; }
+
+TCanvas* TBitmap::GetCanvas() const {
+  if (!FCanvas) {
+    FCanvas = std::make_unique<TCanvas>();
+    FCanvas->SetHandle(&FDC);
+  }
+  return FCanvas.get();
 }
 
 TBitmap::~TBitmap() = default;

@@ -48,8 +48,9 @@ class TBitmap : public TObject {
   void SetSize(int width, int height);
   bool Empty() const { return FSurface.Width == 0 || FSurface.Height == 0; }
 
-  // Bound to this bitmap's pixels for its whole life.
-  TCanvas* GetCanvas() const { return FCanvas.get(); }
+  // Bound to this bitmap's pixels for its whole life; made on first use, as
+  // most bitmaps (glyph copies) are never drawn on.
+  TCanvas* GetCanvas() const;
 
   // A deep copy of pixels, format, palette and transparency; nullptr empties.
   void Assign(const TBitmap* source);
@@ -94,8 +95,8 @@ class TBitmap : public TObject {
 
   std::unique_ptr<std::uint32_t[]> FPixels;
   TSurface FSurface;
-  TDeviceContext FDC;
-  std::unique_ptr<TCanvas> FCanvas;
+  mutable TDeviceContext FDC;  // the canvas draws through it
+  mutable std::unique_ptr<TCanvas> FCanvas;
   TPixelFormat FPixelFormat = pfDevice;
   std::vector<TColor> FPalette;
   bool FTransparent = false;

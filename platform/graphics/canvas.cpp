@@ -349,14 +349,25 @@ void TCanvas::Polygon(const std::vector<TPoint>& points) {
     }
     ymin = std::max<long long>(ymin, static_cast<long long>(t.Clip.Top) - t.OY);
     ymax = std::min<long long>(ymax, static_cast<long long>(t.Clip.Bottom) - t.OY);
-    std::vector<long long> xs;
     const std::size_t n = points.size();
+    // The edges, top end first, found once rather than again for every row.
+    struct TEdge {
+      TPoint A, B;
+    };
+    std::vector<TEdge> edges;
+    edges.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      TPoint a = points[i], b = points[i + 1 == n ? 0 : i + 1];
+      if (a.Y == b.Y) continue;
+      if (a.Y > b.Y) std::swap(a, b);
+      edges.push_back({a, b});
+    }
+    std::vector<long long> xs;
+    xs.reserve(edges.size());
     for (long long y = ymin; y < ymax; ++y) {
       xs.clear();
-      for (std::size_t i = 0; i < n; ++i) {
-        TPoint a = points[i], b = points[(i + 1) % n];
-        if (a.Y == b.Y) continue;
-        if (a.Y > b.Y) std::swap(a, b);
+      for (const TEdge& e : edges) {
+        const TPoint a = e.A, b = e.B;
         // Half-open in y: an edge owns its top end, not its bottom one.
         if (y < a.Y || y >= b.Y) continue;
         long long den = static_cast<long long>(b.Y) - a.Y;

@@ -42,8 +42,9 @@ TGraphicsObject::TChangeBatch::~TChangeBatch() {
 TFont::TFont() : FHeight(PointsToHeight(DefaultFontSize)) {}
 
 void TFont::SetName(const std::string& name) {
-  if (Trim(name).empty()) throw EConvertError("A font needs a name");
+  // The current name is known to be good; Assign writes it back constantly.
   if (name == FName) return;
+  if (Trim(name).empty()) throw EConvertError("A font needs a name");
   FName = name;
   Changed();
 }

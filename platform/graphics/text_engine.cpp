@@ -45,6 +45,7 @@ struct TTextEngine::TImpl {
   // LRU of extents: most recent at the front.
   std::list<std::pair<std::string, TSize>> Lru;
   std::unordered_map<std::string, std::list<std::pair<std::string, TSize>>::iterator> Extents;
+  std::string Probe;  // the key being looked up
 
   TImpl() {
     FontMap = pango_cairo_font_map_new();
@@ -156,8 +157,9 @@ struct TTextEngine::TImpl {
 
   TSize Extent(const TFont& font, const std::string& text) {
     TRealFont& f = Realise(font);
-    std::string key = f.Key + text;
-    auto it = Extents.find(key);
+    // Built in a kept buffer: a cache hit then allocates nothing.
+    Probe.assign(f.Key).append(text);
+    auto it = Extents.find(Probe);
     if (it != Extents.end()) {
       Lru.splice(Lru.begin(), Lru, it->second);
       return it->second->second;
@@ -174,7 +176,7 @@ struct TTextEngine::TImpl {
       Extents.erase(Lru.back().first);
       Lru.pop_back();
     }
-    Lru.emplace_front(std::move(key), size);
+    Lru.emplace_front(Probe, size);
     Extents.emplace(Lru.front().first, Lru.begin());
     return size;
   }

@@ -1,0 +1,368 @@
+// The self-sizing calendar resized as a user or a parent resizes it: the font
+// size it finds for a height, the height it snaps to at either end, the
+// spreading of spare pixels and the grid width, and the first paint.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/backends/headless.h"
+#include "platform/controls/form.h"
+#include "platform/controls/message_window.h"
+#include "platform/winapi/winapi.h"
+#include "runtime/self_sizing_calendar.h"
+
+namespace Zarcldrr {
+namespace {
+
+using namespace plat;
+
+// Records every WM_SIZE it handles, with the nesting depth and the height at
+// that moment, then handles it as the real control does.
+class TRecordingCalendar : public TFullCalendarLight {
+ public:
+  using TFullCalendarLight::TFullCalendarLight;
+  struct TCall {
+    int Depth;
+    int Height;
+    WPARAM WParam;
+    LPARAM LParam;
+  };
+  std::vector<TCall> Calls;
+
+ protected:
+  void WMSize(TMessage& m) override {
+    Calls.push_back({FDepth, GetHeight(), m.WParam, m.LParam});
+    ++FDepth;
+    TFullCalendarLight::WMSize(m);
+    --FDepth;
+  }
+
+ private:
+  int FDepth = 0;
+};
+
+class SelfSizingCalendarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Form->SetBounds(0, 0, 1200, 1200);
+    Cal = new TRecordingCalendar(Form.get());
+    Cal->SetParent(Form.get());
+    Form->Show();
+    Screen.ProcessMessages();
+  }
+
+  // H(s), the height of the layout at font size s, as the search measures it.
+  int H(int s) { return Cal->YSize(s); }
+
+  // The rows' lower edges and the spare pixels between them.
+  int Spare() const {
+    return Cal->GetHeight() - Cal->Calendar()->GetHeight() - Cal->DateEdit()->GetHeight() -
+           Cal->MonthCombo()->GetHeight() - Cal->YearSpin()->GetHeight() - 6;
+  }
+
+  THeadlessScreen Screen;
+  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+  TRecordingCalendar* Cal = nullptr;
+};
+
+TEST_F(SelfSizingCalendarTest, HeightsGrowWithTheSizeAndMatchTheMeasurements) {
+  int previous = 0;
+  for (int s = TFullCalendarLight::kMinFontSize; s <= TFullCalendarLight::kMaxFontSize; ++s) {
+    const int h = H(s);
+    EXPECT_GE(h, previous) << s;
+    previous = h;
+    const TElemSizes sizes = Cal->SetSizesVsFont(s);
+    EXPECT_EQ(sizes.TotalHeight, h) << s;
+    // The layout: three edit-high rows, a grid of six rows of EditHeight - 1,
+    // and 2 pixels above, between and below.
+    EXPECT_EQ(h, 9 * sizes.EditHeight + 4) << s;
+  }
+  EXPECT_GT(H(7), H(6));
+  EXPECT_GT(H(13), H(12));
+  EXPECT_GT(H(51), H(50));
+}
+
+TEST_F(SelfSizingCalendarTest, TheHeightChoosesTheFontSize) {
+  struct TCase {
+    const char* What;
+    int Height;
+    int Size;
+    TResizeState State;
+    int HeightAfter;  // 0: the height stays as set
+  };
+  const TCase cases[] = {
+      {"below H(6)", H(6) - 25, 6, rsMinimal, H(6)},
+      {"between H(6) and H(7)", H(6) + 3, 6, rsMinimal, H(6)},
+      {"exactly H(7)", H(7), 6, rsMinimal, H(6)},
+      {"between H(12) and H(13)", (H(12) + H(13)) / 2, 12, rsNormal, 0},
+      {"exactly H(13)", H(13), 12, rsNormal, 0},
+      {"just above H(13)", H(13) + 1, 13, rsNormal, 0},
+      {"exactly H(50)", H(50), 49, rsNormal, 0},
+      {"just above H(50)", H(50) + 1, 51, rsMaximal, H(51)},
+      {"far above H(51)", H(51) + 300, 51, rsMaximal, H(51)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    // The search alone, on a control without a window.
+    TFullCalendarLight loose(nullptr);
+    loose.SetHeight(c.Height);
+    TResizeState state = rsNormal;
+    EXPECT_EQ(loose.OptimalFontSize(state), c.Size);
+    EXPECT_EQ(state, c.State);
+
+    // The user's resize of a shown control.
+    Cal->SetBounds(0, 0, 1100, c.Height);
+    EXPECT_EQ(Cal->GetFont()->GetSize(), c.Size);
+    EXPECT_EQ(Cal->GetHeight(), c.HeightAfter ? c.HeightAfter : c.Height);
+    EXPECT_GE(Spare(), 0);
+  }
+}
+
+TEST_F(SelfSizingCalendarTest, SnappingToTheLayoutHeightRunsTheWholeResizeNestedFirst) {
+  const int h51 = H(51);
+  Cal->Calls.clear();
+  Cal->SetBounds(0, 0, 1100, h51 + 40);
+  ASSERT_EQ(Cal->Calls.size(), 2u);
+  EXPECT_EQ(Cal->Calls[0].Depth, 0);
+  EXPECT_EQ(Cal->Calls[0].Height, h51 + 40);
+  EXPECT_EQ(Cal->Calls[1].Depth, 1);
+  EXPECT_EQ(Cal->Calls[1].Height, h51);
+  // The outer resize went on with the snapped height: the rows fill it.
+  EXPECT_EQ(Cal->GetHeight(), h51);
+  const int bottom = Cal->YearSpin()->GetTop() + Cal->YearSpin()->GetHeight();
+  const int c = Spare() / 5;
+  EXPECT_EQ(Cal->DateEdit()->GetTop(), c + 2);
+  EXPECT_GE(h51 - bottom, c + 2);
+  EXPECT_LE(h51 - bottom, c + 4);
+
+  // Inside the range the height stays: one WM_SIZE, nothing nested.
+  Cal->Calls.clear();
+  Cal->SetBounds(0, 0, 1100, H(20) + 1);
+  ASSERT_EQ(Cal->Calls.size(), 1u);
+  EXPECT_EQ(Cal->GetHeight(), H(20) + 1);
+
+  // Setting the height it already snapped to resizes nothing.
+  Cal->SetBounds(0, 0, 1100, h51);
+  Cal->Calls.clear();
+  Cal->SetBounds(0, 0, 1100, h51);
+  EXPECT_TRUE(Cal->Calls.empty());
+}
+
+TEST_F(SelfSizingCalendarTest, ANarrowWidthIsRaisedToTheLayoutsMinimum) {
+  struct TCase {
+    const char* What;
+    int Height;
+    int Size;
+  };
+  // From size 8 (laid out for 209 pixels) to sizes that need more width: the
+  // raise must use the minimum of the new font, not of the one before.
+  for (const TCase& c : {TCase{"inside the range", (H(12) + H(13)) / 2, 12}, TCase{"at the top", H(51) + 5, 51},
+                         TCase{"at the bottom", H(6) - 5, 6}}) {
+    SCOPED_TRACE(c.What);
+    Cal->SetBounds(0, 0, 209, (H(8) + H(9)) / 2);
+    ASSERT_EQ(Cal->GetFont()->GetSize(), 8);
+    Cal->SetBounds(0, 0, 60, c.Height);
+    EXPECT_EQ(Cal->GetFont()->GetSize(), c.Size);
+    EXPECT_GT(Cal->GetMinWidth(), 60);
+    EXPECT_EQ(Cal->GetWidth(), Cal->GetMinWidth());
+    // The children were laid out for the raised width.
+    TCalendarLighted* grid = Cal->Calendar();
+    EXPECT_EQ(grid->GetLeft(), (Cal->GetWidth() - grid->GetWidth()) / 2);
+    EXPECT_EQ(Cal->DateEdit()->GetLeft(), (Cal->GetWidth() - Cal->DateEdit()->GetWidth()) / 2 - 2);
+  }
+  // A wide control keeps its width.
+  Cal->SetBounds(0, 0, 700, (H(12) + H(13)) / 2);
+  EXPECT_EQ(Cal->GetWidth(), 700);
+
+  // Without a window the same holds when the resize is delivered by hand.
+  TFullCalendarLight loose(nullptr);
+  loose.SetBounds(0, 0, 60, (H(12) + H(13)) / 2);
+  loose.Perform(WM_SIZE, SIZE_RESTORED, MakeLParam(60, loose.GetHeight()));
+  EXPECT_EQ(loose.GetFont()->GetSize(), 12);
+  EXPECT_EQ(loose.GetWidth(), loose.GetMinWidth());
+  EXPECT_EQ(loose.Calendar()->GetLeft(), (loose.GetWidth() - loose.Calendar()->GetWidth()) / 2);
+}
+
+TEST_F(SelfSizingCalendarTest, AParentResizesItThroughAlignClient) {
+  Cal->SetAlign(alClient);
+  Form->SetClientWidth(1100);
+  Form->SetClientHeight((H(30) + H(31)) / 2);
+  EXPECT_EQ(Cal->GetHeight(), (H(30) + H(31)) / 2);
+  EXPECT_EQ(Cal->GetFont()->GetSize(), 30);
+  Form->SetClientHeight(H(6) - 40);
+  EXPECT_EQ(Cal->GetFont()->GetSize(), 6);
+  EXPECT_EQ(Cal->GetHeight(), H(6));
+}
+
+TEST_F(SelfSizingCalendarTest, TheGridIsWidenedOnlyWhenAWholeColumnFits) {
+  // Size 8 lays out within 209 pixels; a height between H(8) and H(9) keeps it.
+  const int height = (H(8) + H(9)) / 2;
+  struct TCase {
+    int Width;
+    int GridWidth;
+  };
+  for (const TCase& c : {TCase{209, 199}, TCase{210, 206}, TCase{212, 206}, TCase{213, 206}, TCase{214, 206}, TCase{216, 206},
+                         TCase{217, 213}}) {
+    SCOPED_TRACE(c.Width);
+    Cal->SetBounds(0, 0, c.Width, height);
+    ASSERT_EQ(Cal->GetFont()->GetSize(), 8);
+    ASSERT_EQ(Cal->GetWidth(), c.Width);
+    TCalendarLighted* grid = Cal->Calendar();
+    EXPECT_EQ(grid->GetWidth(), c.GridWidth);
+    EXPECT_EQ(grid->GetLeft(), (c.Width - c.GridWidth) / 2);
+    for (int tag : {2, 4, 6}) EXPECT_EQ(Cal->ArrowButton(tag)->GetLeft(), grid->GetLeft()) << tag;
+    for (int tag : {1, 3, 5}) {
+      TButPanel* b = Cal->ArrowButton(tag);
+      EXPECT_EQ(b->GetLeft() + b->GetWidth(), grid->GetLeft() + grid->GetWidth()) << tag;
+    }
+    const int editLeft = (c.Width - Cal->DateEdit()->GetWidth()) / 2 - 2;
+    EXPECT_EQ(Cal->DateEdit()->GetLeft(), editLeft);
+    EXPECT_EQ(Cal->MonthCombo()->GetLeft(), editLeft);
+    EXPECT_EQ(Cal->YearSpin()->GetLeft(), editLeft);
+  }
+}
+
+// The rows of a loose control whose spare pixels are known.
+class FineAlignTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Cal.FineElemAlign();  // brings the grid to a height of 7k + 3
+    Rows = Cal.Calendar()->GetHeight() + Cal.DateEdit()->GetHeight() + Cal.MonthCombo()->GetHeight() +
+           Cal.YearSpin()->GetHeight() + 6;
+  }
+
+  THeadlessScreen Screen;
+  TFullCalendarLight Cal{nullptr};
+  int Rows = 0;
+};
+
+TEST_F(FineAlignTest, SparePixelsGoAboveBetweenAndBelowTheRows) {
+  struct TCase {
+    int Spare;
+    int C, A, B;
+    int Bottom;
+  };
+  const TCase cases[] = {
+      {0, 0, 1, 1, 2},  {1, 0, 0, 2, 3},  {2, 0, 1, 1, 4},  {3, 0, 2, 1, 4},
+      {4, 0, 2, 2, 4},  {12, 2, 1, 1, 6}, {24, 4, 2, 2, 8},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Spare);
+    Cal.SetHeight(Rows + c.Spare);
+    Cal.FineElemAlign();
+    TEdit* edit = Cal.DateEdit();
+    TCalendarLighted* grid = Cal.Calendar();
+    TComboBox* combo = Cal.MonthCombo();
+    TSpinEdit* spin = Cal.YearSpin();
+    EXPECT_EQ(edit->GetTop(), c.C + 2);
+    EXPECT_EQ(grid->GetTop(), edit->GetTop() + edit->GetHeight() + c.C);
+    EXPECT_EQ(combo->GetTop(), grid->GetTop() + grid->GetHeight() + c.C + c.A);
+    EXPECT_EQ(spin->GetTop(), combo->GetTop() + combo->GetHeight() + c.C + c.B);
+    EXPECT_EQ(Cal.GetHeight() - spin->GetTop() - spin->GetHeight(), c.Bottom);
+    // Each button sits in its row.
+    for (int tag : {1, 2}) EXPECT_EQ(Cal.ArrowButton(tag)->GetTop(), edit->GetTop());
+    for (int tag : {3, 4}) EXPECT_EQ(Cal.ArrowButton(tag)->GetTop(), combo->GetTop());
+    for (int tag : {5, 6}) EXPECT_EQ(Cal.ArrowButton(tag)->GetTop(), spin->GetTop());
+  }
+}
+
+TEST_F(FineAlignTest, AShortControlLowersTheGridByWeeksAndStopsAtThreePixels) {
+  TCalendarLighted* grid = Cal.Calendar();
+  const int gridHeight = grid->GetHeight();
+  const int fixed = Rows - gridHeight;  // the edit, drop-down and spin box with their gaps
+
+  // Two weeks too high: the grid gives up exactly two rows.
+  Cal.SetHeight(Rows - 10);
+  Cal.FineElemAlign();
+  EXPECT_EQ(grid->GetHeight(), gridHeight - 14);
+
+  // The rows without the grid are higher than the control: the grid ends at 3
+  // pixels, the remainder is negative and the gaps of r = 0 are used.
+  Cal.SetHeight(fixed - 20);
+  Cal.FineElemAlign();
+  EXPECT_EQ(grid->GetHeight(), 3);
+  const int spare = Cal.GetHeight() - 3 - fixed;
+  ASSERT_LT(spare, 0);
+  const int c = spare / 5;
+  EXPECT_EQ(Cal.DateEdit()->GetTop(), c + 2);
+  EXPECT_EQ(Cal.MonthCombo()->GetTop(), grid->GetTop() + 3 + c + 1);
+  EXPECT_EQ(Cal.YearSpin()->GetTop(), Cal.MonthCombo()->GetTop() + Cal.MonthCombo()->GetHeight() + c + 1);
+
+  // Even a control of no height at all ends the loop with nothing negative.
+  Cal.SetHeight(0);
+  Cal.FineElemAlign();
+  EXPECT_EQ(grid->GetHeight(), 3);
+  for (TControl* child : {static_cast<TControl*>(grid), static_cast<TControl*>(Cal.DateEdit()),
+                          static_cast<TControl*>(Cal.MonthCombo()), static_cast<TControl*>(Cal.YearSpin())})
+    EXPECT_GE(child->GetHeight(), 0);
+}
+
+TEST_F(SelfSizingCalendarTest, TheFirstPaintResizesOnceAndLaterPaintsDoNot) {
+  auto* fresh = new TRecordingCalendar(Form.get());
+  fresh->SetBounds(0, 0, 1100, (H(15) + H(16)) / 2);
+  fresh->SetParent(Form.get());
+  fresh->Calls.clear();  // whatever the platform sent while parenting
+  EXPECT_EQ(fresh->GetFont()->GetSize(), 8);
+
+  Screen.ProcessMessages();
+  ASSERT_EQ(fresh->Calls.size(), 1u);
+  EXPECT_EQ(fresh->Calls[0].WParam, SIZE_RESTORED);
+  EXPECT_EQ(fresh->Calls[0].LParam, MakeLParam(1100, (H(15) + H(16)) / 2));
+  EXPECT_EQ(fresh->GetFont()->GetSize(), 15);
+  // The paint that followed showed the date.
+  EXPECT_FALSE(fresh->DateEdit()->GetText().empty());
+
+  fresh->Invalidate();
+  Screen.ProcessMessages();
+  fresh->Invalidate();
+  Screen.ProcessMessages();
+  EXPECT_EQ(fresh->Calls.size(), 1u);
+}
+
+TEST_F(SelfSizingCalendarTest, AResizeMeasuresOnCompositesThatNeverGetAWindowOrATimer) {
+  auto countWindows = [] {
+    TWindowSystem& ws = WindowSystem();
+    int count = 0;
+    std::vector<HWND> todo = ws.TopLevelWindows();
+    while (!todo.empty()) {
+      HWND w = todo.back();
+      todo.pop_back();
+      ++count;
+      for (HWND child : ws.GetChildren(w)) todo.push_back(child);
+    }
+    return count;
+  };
+  const int before = countWindows();
+  const int components = Cal->GetComponentCount();
+  Cal->SetBounds(0, 0, 1100, H(51) + 10);
+  EXPECT_EQ(countWindows(), before);
+  EXPECT_FALSE(WindowSystem().NextTimerDue().has_value());
+  // Every hidden composite was freed again.
+  EXPECT_EQ(Cal->GetComponentCount(), components);
+}
+
+TEST_F(SelfSizingCalendarTest, LoadedLaysOutKeepsTheMinimumWidthAndRunsPendingMessages) {
+  int delivered = 0;
+  TMessageWindow probe([&](TMessage& m) {
+    if (m.Msg == WM_USER) ++delivered;
+  });
+
+  TFullCalendarLight loaded(nullptr);
+  TComponentAccess::SetState(&loaded, csLoading, true);
+  loaded.GetFont()->SetSize(14);
+  loaded.SetBounds(0, 0, 40, 300);
+  PostMessage(probe.GetHandle(), WM_USER, 0, 0);
+
+  loaded.Loaded();
+  EXPECT_EQ(delivered, 1);
+  EXPECT_FALSE(loaded.HasState(csLoading));
+  // Laid out for the loaded font, which the search has not changed yet.
+  EXPECT_EQ(loaded.GetFont()->GetSize(), 14);
+  EXPECT_EQ(loaded.GetLayoutHeight(), loaded.YSize(14));
+  EXPECT_EQ(loaded.GetWidth(), loaded.GetMinWidth());
+  EXPECT_GT(loaded.GetWidth(), 40);
+}
+
+}  // namespace
+}  // namespace Zarcldrr
