@@ -124,7 +124,7 @@ int RunTour(const std::vector<TDateTime>& lit) {
   };
   shot("demo-1-default.png");
 
-  demo.Form->SetBounds(0, 0, 460, 520);
+  demo.Form->SetBounds(0, 0, 640, 520);
   screen.ProcessMessages();
   shot("demo-2-larger.png");
 
