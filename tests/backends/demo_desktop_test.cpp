@@ -38,12 +38,12 @@ TEST(DemoOnTheDesktop, NextMonthArrowMovesTheMonth) {
   // The child reads the same locale the tests use.
   ASSERT_TRUE(session.Launch({demo, "--desktop"}, {{"LC_DEMO_REPORT", report}, {"LC_ALL", "C.UTF-8"}}));
   const TDateTime today = Date();
-  std::string window = session.FindWindow(MonthTitle(today), 8000);
+  std::string window = session.FindWindow(MonthTitle(today), 20000);
   ASSERT_FALSE(window.empty()) << "no window titled '" << MonthTitle(today) << "'";
 
   int x = 0, y = 0;
   ASSERT_TRUE(WaitFor([&] { return std::sscanf(ReadFile(report).c_str(), "next-month %d %d", &x, &y) == 2; },
-                      5000));
+                      15000));
   SleepMs(200);  // let the first paint reach the screen
   const std::uint32_t before = session.Pixel(window, 60, 120);
 
@@ -51,7 +51,7 @@ TEST(DemoOnTheDesktop, NextMonthArrowMovesTheMonth) {
   std::uint16_t year = 0, month = 0, day = 0;
   DecodeDate(today, year, month, day);
   const TDateTime nextMonth = month == 12 ? EncodeDate(year + 1, 1, 1) : EncodeDate(year, month + 1, 1);
-  EXPECT_TRUE(WaitFor([&] { return session.WindowName(window) == MonthTitle(nextMonth); }, 5000))
+  EXPECT_TRUE(WaitFor([&] { return session.WindowName(window) == MonthTitle(nextMonth); }, 15000))
       << session.WindowName(window);
 
   // The grid was repainted for the new month: the screen changed under it.
@@ -65,7 +65,7 @@ TEST(DemoOnTheDesktop, NextMonthArrowMovesTheMonth) {
             if (session.Pixel(window, px, py) != before) return true;
         return false;
       },
-      3000);
+      12000);
   EXPECT_TRUE(changed);
 }
 

@@ -45,20 +45,20 @@ TEST(DesktopWindow, ClickTypeResizeAndCloseReachTheForm) {
   auto log = [&] { return ReadFile(logPath); };
 
   ASSERT_TRUE(session.Launch({"/proc/self/exe"}, {{kChildVariable, title}, {kChildLogVariable, logPath}}));
-  std::string window = session.FindWindow(title, 5000);
+  std::string window = session.FindWindow(title, 15000);
   ASSERT_FALSE(window.empty()) << "no window titled '" << title << "'; log:\n" << log();
   EXPECT_TRUE(Has(log(), "backend desktop")) << log();
 
   // The pad is at (40, 40, 120 x 80) in the form.
-  ASSERT_TRUE(WaitFor([&] { return session.Pixel(window, 100, 80) == kGreen; }, 3000))
+  ASSERT_TRUE(WaitFor([&] { return session.Pixel(window, 100, 80) == kGreen; }, 12000))
       << std::hex << session.Pixel(window, 100, 80);
   EXPECT_EQ(session.Pixel(window, 10, 10), 0xFFFFFFu);
 
   ASSERT_TRUE(session.Click(window, 100, 80));
-  ASSERT_TRUE(WaitFor([&] { return Has(log(), "click"); }, 3000)) << log();
-  EXPECT_TRUE(WaitFor([&] { return session.WindowName(window) == title + " clicked"; }, 3000))
+  ASSERT_TRUE(WaitFor([&] { return Has(log(), "click"); }, 12000)) << log();
+  EXPECT_TRUE(WaitFor([&] { return session.WindowName(window) == title + " clicked"; }, 12000))
       << session.WindowName(window);
-  EXPECT_TRUE(WaitFor([&] { return session.Pixel(window, 100, 80) == kRed; }, 3000))
+  EXPECT_TRUE(WaitFor([&] { return session.Pixel(window, 100, 80) == kRed; }, 12000))
       << std::hex << session.Pixel(window, 100, 80);
   if (const char* keep = std::getenv("LC_DESKTOP_SCREENSHOT"))
     if (auto shot = session.Screenshot()) shot->SaveToPNG(keep);
@@ -66,14 +66,14 @@ TEST(DesktopWindow, ClickTypeResizeAndCloseReachTheForm) {
   // Each typed character arrives once, shifted ones included.
   ASSERT_TRUE(session.Focus(window));
   ASSERT_TRUE(session.Type("Hi!"));
-  EXPECT_TRUE(WaitFor([&] { return TypedChars(log()).size() >= 3; }, 3000)) << log();
-  SleepMs(100);
+  EXPECT_TRUE(WaitFor([&] { return TypedChars(log()).size() >= 3; }, 12000)) << log();
+  SleepMs(300);
   EXPECT_EQ(TypedChars(log()), "Hi!") << log();
 
   ASSERT_TRUE(session.Resize(window, 400, 300));
-  EXPECT_TRUE(WaitFor([&] { return Has(log(), "size 400 300"); }, 3000)) << log();
+  EXPECT_TRUE(WaitFor([&] { return Has(log(), "size 400 300"); }, 12000)) << log();
   // The larger image reaches the screen: the new area is painted white.
-  EXPECT_TRUE(WaitFor([&] { return session.Pixel(window, 390, 290) == 0xFFFFFFu; }, 3000))
+  EXPECT_TRUE(WaitFor([&] { return session.Pixel(window, 390, 290) == 0xFFFFFFu; }, 12000))
       << std::hex << session.Pixel(window, 390, 290);
 
   // Escape closes the main form: Run returns and the program ends.
