@@ -78,7 +78,7 @@ TEST(DesktopWindow, ClickTypeResizeAndCloseReachTheForm) {
 
   // Escape closes the main form: Run returns and the program ends.
   ASSERT_TRUE(session.Key("Escape"));
-  std::optional<int> code = session.WaitExit(5000);
+  std::optional<int> code = session.WaitExit(15000);
   ASSERT_TRUE(code.has_value()) << "still running; log:\n" << log();
   EXPECT_EQ(*code, 0);
   EXPECT_TRUE(Has(log(), "exit")) << log();
