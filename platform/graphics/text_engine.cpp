@@ -5,7 +5,9 @@
 #include <cmath>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/system/sysutils.h"
@@ -15,7 +17,67 @@ namespace plat::detail {
 namespace {
 
 constexpr std::size_t kExtentCapacity = 8192;
+// A shaped short text holds a few kilobytes of glyphs and attributes; a form
+// draws a few hundred distinct texts.
+constexpr std::size_t kLayoutCapacity = TTextEngine::DefaultLayoutCapacity;
 constexpr std::size_t kFontCapacity = 256;
+
+struct TUnrefLayout {
+  void operator()(PangoLayout* layout) const { g_object_unref(layout); }
+};
+using TLayoutPtr = std::unique_ptr<PangoLayout, TUnrefLayout>;
+
+struct TShaped {
+  TLayoutPtr Layout;
+  TSize Size;
+};
+
+// A map from text keys to values that keeps the most recently used
+// `capacity` entries. The index points into the list's own key strings, so a
+// lookup with a string_view allocates nothing.
+template <class V>
+class TLru {
+ public:
+  explicit TLru(std::size_t capacity) : FCapacity(capacity) {}
+
+  V* Find(std::string_view key) {
+    auto it = FIndex.find(key);
+    if (it == FIndex.end()) return nullptr;
+    FList.splice(FList.begin(), FList, it->second);
+    return &it->second->second;
+  }
+
+  // The key must not be present.
+  V& Insert(std::string_view key, V value) {
+    while (!FList.empty() && FList.size() >= FCapacity) Evict();
+    FList.emplace_front(std::string(key), std::move(value));
+    FIndex.emplace(std::string_view(FList.front().first), FList.begin());
+    return FList.front().second;
+  }
+
+  void SetCapacity(std::size_t capacity) {
+    FCapacity = std::max<std::size_t>(capacity, 1);
+    while (FList.size() > FCapacity) Evict();
+  }
+
+  void Clear() {
+    FIndex.clear();
+    FList.clear();
+  }
+
+  std::size_t Size() const { return FList.size(); }
+
+ private:
+  void Evict() {
+    FIndex.erase(std::string_view(FList.back().first));
+    FList.pop_back();
+  }
+
+  using TList = std::list<std::pair<std::string, V>>;
+  std::size_t FCapacity;
+  TList FList;
+  std::unordered_map<std::string_view, typename TList::iterator> FIndex;
+};
 
 struct TFontKey {
   std::string Name;
@@ -42,10 +104,12 @@ struct TTextEngine::TImpl {
   PangoContext* Context = nullptr;
   std::set<std::string> Families;  // lower case
   std::map<TFontKey, TRealFont> Fonts;
-  // LRU of extents: most recent at the front.
-  std::list<std::pair<std::string, TSize>> Lru;
-  std::unordered_map<std::string, std::list<std::pair<std::string, TSize>>::iterator> Extents;
-  std::string Probe;  // the key being looked up
+  // Both keyed by the realised font's key followed by the text.
+  TLru<TSize> Extents{kExtentCapacity};
+  TLru<TShaped> Layouts{kLayoutCapacity};
+  bool CacheLayouts = true;
+  TLayoutPtr Scratch;  // the last uncached layout, while caching is off
+  std::string Probe;   // the key being looked up
 
   TImpl() {
     FontMap = pango_cairo_font_map_new();
@@ -68,6 +132,8 @@ struct TTextEngine::TImpl {
   }
 
   ~TImpl() {
+    Layouts.Clear();
+    Scratch.reset();
     ClearFonts();
     g_object_unref(Context);
     g_object_unref(FontMap);
@@ -155,30 +221,49 @@ struct TTextEngine::TImpl {
     return layout;
   }
 
-  TSize Extent(const TFont& font, const std::string& text) {
-    TRealFont& f = Realise(font);
+  const std::string& KeyOf(const TRealFont& f, const std::string& text) {
     // Built in a kept buffer: a cache hit then allocates nothing.
     Probe.assign(f.Key).append(text);
-    auto it = Extents.find(Probe);
-    if (it != Extents.end()) {
-      Lru.splice(Lru.begin(), Lru, it->second);
-      return it->second->second;
+    return Probe;
+  }
+
+  // The extent as measured: the text's width, the font's line height (a
+  // fallback face may make the layout itself taller).
+  static TSize MeasuredSize(const TRealFont& f, PangoLayout* layout) {
+    int w = 0, h = 0;
+    pango_layout_get_pixel_size(layout, &w, &h);
+    return {w, f.LineHeight};
+  }
+
+  TSize Extent(const TFont& font, const std::string& text) {
+    TRealFont& f = Realise(font);
+    if (text.empty()) return {0, f.LineHeight};
+    const std::string& key = KeyOf(f, text);
+    if (const TSize* hit = Extents.Find(key)) return *hit;
+    if (TShaped* shaped = CacheLayouts ? Layouts.Find(key) : nullptr) return Extents.Insert(key, shaped->Size);
+    TLayoutPtr layout(NewLayout(f, text));
+    TSize size = MeasuredSize(f, layout.get());
+    // Measured texts are mostly drawn next, so the shaping is kept too.
+    if (CacheLayouts) Layouts.Insert(key, TShaped{std::move(layout), size});
+    return Extents.Insert(key, size);
+  }
+
+  PangoLayout* Shaped(const TFont& font, const std::string& text, TSize& extent) {
+    TRealFont& f = Realise(font);
+    if (!CacheLayouts) {
+      Scratch.reset(NewLayout(f, text));
+      extent = Extent(font, text);
+      return Scratch.get();
     }
-    TSize size{0, f.LineHeight};
-    if (!text.empty()) {
-      PangoLayout* layout = NewLayout(f, text);
-      int w = 0, h = 0;
-      pango_layout_get_pixel_size(layout, &w, &h);
-      g_object_unref(layout);
-      size.cx = w;
+    const std::string& key = KeyOf(f, text);
+    if (TShaped* hit = Layouts.Find(key)) {
+      extent = hit->Size;
+      return hit->Layout.get();
     }
-    if (Extents.size() >= kExtentCapacity) {
-      Extents.erase(Lru.back().first);
-      Lru.pop_back();
-    }
-    Lru.emplace_front(Probe, size);
-    Extents.emplace(Lru.front().first, Lru.begin());
-    return size;
+    TLayoutPtr layout(NewLayout(f, text));
+    extent = MeasuredSize(f, layout.get());
+    if (!Extents.Find(key)) Extents.Insert(key, extent);
+    return Layouts.Insert(key, TShaped{std::move(layout), extent}).Layout.get();
   }
 };
 
@@ -200,12 +285,26 @@ PangoLayout* TTextEngine::CreateLayout(const TFont& font, const std::string& tex
   return FImpl->NewLayout(FImpl->Realise(font), text);
 }
 
+PangoLayout* TTextEngine::ShapedLayout(const TFont& font, const std::string& text, TSize& extent) {
+  return FImpl->Shaped(font, text, extent);
+}
+
+void TTextEngine::SetLayoutCaching(bool on) {
+  FImpl->CacheLayouts = on;
+  if (on) FImpl->Scratch.reset();
+  else FImpl->Layouts.Clear();
+}
+
+void TTextEngine::SetLayoutCapacity(std::size_t capacity) { FImpl->Layouts.SetCapacity(capacity); }
+
 void TTextEngine::ClearCache() {
-  FImpl->Extents.clear();
-  FImpl->Lru.clear();
+  FImpl->Extents.Clear();
+  FImpl->Layouts.Clear();
+  FImpl->Scratch.reset();
   FImpl->ClearFonts();
 }
 
-std::size_t TTextEngine::CachedExtents() const { return FImpl->Extents.size(); }
+std::size_t TTextEngine::CachedExtents() const { return FImpl->Extents.Size(); }
+std::size_t TTextEngine::CachedLayouts() const { return FImpl->Layouts.Size(); }
 
 }  // namespace plat::detail
