@@ -463,7 +463,7 @@ void TCanvas::DrawText(const TRect* clip, int x, int y, const std::string& text)
   }
   SetSource(cr, FFont->GetColor());
   cairo_move_to(cr, x, y);
-  pango_cairo_show_layout(cr, layout);
+  detail::TTextEngine::Instance().ShowLayout(cr, layout);
   cairo_restore(cr);
   cairo_surface_flush(FCairo->Surface);
 }

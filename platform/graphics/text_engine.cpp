@@ -9,6 +9,7 @@
 #include <set>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/system/sysutils.h"
 
@@ -26,6 +27,69 @@ struct TUnrefLayout {
   void operator()(PangoLayout* layout) const { g_object_unref(layout); }
 };
 using TLayoutPtr = std::unique_ptr<PangoLayout, TUnrefLayout>;
+
+// A layout's glyphs ready for cairo_show_glyphs, relative to its top left.
+struct TGlyphRun {
+  cairo_scaled_font_t* Font = nullptr;  // referenced
+  std::vector<cairo_glyph_t> Glyphs;
+};
+
+struct TGlyphRuns {
+  bool Plain = false;  // false: pango's renderer has to draw the layout
+  std::vector<TGlyphRun> Runs;
+  ~TGlyphRuns() {
+    for (TGlyphRun& r : Runs) cairo_scaled_font_destroy(r.Font);
+  }
+};
+
+// The glyphs placed as pango's renderer places them for a layout of one line
+// with no attributes; Plain stays false for anything it would draw otherwise.
+TGlyphRuns* CollectGlyphs(PangoLayout* layout) {
+  auto runs = std::make_unique<TGlyphRuns>();
+  if (pango_layout_get_attributes(layout) != nullptr || pango_layout_get_line_count(layout) != 1) return runs.release();
+  PangoLayoutIter* iter = pango_layout_get_iter(layout);
+  PangoRectangle logical;
+  pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+  const int baseline = pango_layout_iter_get_baseline(iter);
+  pango_layout_iter_free(iter);
+  PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+  int runX = logical.x;
+  for (GSList* l = line->runs; l != nullptr; l = l->next) {
+    auto* run = static_cast<PangoGlyphItem*>(l->data);
+    if (run->item->analysis.extra_attrs != nullptr || run->y_offset != 0 || run->start_x_offset != 0 ||
+        run->end_x_offset != 0 || !PANGO_IS_CAIRO_FONT(run->item->analysis.font))
+      return runs.release();
+    cairo_scaled_font_t* font = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font));
+    if (font == nullptr || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) return runs.release();
+    TGlyphRun out;
+    out.Font = cairo_scaled_font_reference(font);
+    runs->Runs.push_back(std::move(out));
+    std::vector<cairo_glyph_t>& glyphs = runs->Runs.back().Glyphs;
+    // The same sums of whole pango units the renderer forms, so the same
+    // doubles.
+    const double baseX = static_cast<double>(runX) / PANGO_SCALE;
+    const double baseY = static_cast<double>(baseline) / PANGO_SCALE;
+    int pos = 0;
+    for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+      const PangoGlyphInfo& gi = run->glyphs->glyphs[i];
+      if (gi.glyph != PANGO_GLYPH_EMPTY) {
+        if (gi.glyph & PANGO_GLYPH_UNKNOWN_FLAG) return runs.release();
+        double cx = baseX + static_cast<double>(pos + gi.geometry.x_offset) / PANGO_SCALE;
+        double cy = gi.geometry.y_offset == 0 ? baseY : baseY + static_cast<double>(gi.geometry.y_offset) / PANGO_SCALE;
+        glyphs.push_back({gi.glyph, cx, cy});
+      }
+      pos += gi.geometry.width;
+    }
+    runX += pango_glyph_string_get_width(run->glyphs);
+  }
+  runs->Plain = true;
+  return runs.release();
+}
+
+GQuark GlyphRunsQuark() {
+  static const GQuark quark = g_quark_from_static_string("plat-glyph-runs");
+  return quark;
+}
 
 struct TShaped {
   TLayoutPtr Layout;
@@ -110,6 +174,7 @@ struct TTextEngine::TImpl {
   bool CacheLayouts = true;
   TLayoutPtr Scratch;  // the last uncached layout, while caching is off
   std::string Probe;   // the key being looked up
+  std::vector<cairo_glyph_t> Placed;  // glyphs moved to where they are drawn
 
   TImpl() {
     FontMap = pango_cairo_font_map_new();
@@ -287,6 +352,36 @@ PangoLayout* TTextEngine::CreateLayout(const TFont& font, const std::string& tex
 
 PangoLayout* TTextEngine::ShapedLayout(const TFont& font, const std::string& text, TSize& extent) {
   return FImpl->Shaped(font, text, extent);
+}
+
+void TTextEngine::ShowLayout(cairo_t* cr, PangoLayout* layout) {
+  if (!FImpl->CacheLayouts) {
+    pango_cairo_show_layout(cr, layout);
+    return;
+  }
+  auto* runs = static_cast<TGlyphRuns*>(g_object_get_qdata(G_OBJECT(layout), GlyphRunsQuark()));
+  if (runs == nullptr) {
+    runs = CollectGlyphs(layout);
+    g_object_set_qdata_full(G_OBJECT(layout), GlyphRunsQuark(), runs,
+                            [](gpointer p) { delete static_cast<TGlyphRuns*>(p); });
+  }
+  if (!runs->Plain) {
+    pango_cairo_show_layout(cr, layout);
+    return;
+  }
+  double x = 0, y = 0;
+  cairo_get_current_point(cr, &x, &y);
+  std::vector<cairo_glyph_t>& placed = FImpl->Placed;
+  for (const TGlyphRun& run : runs->Runs) {
+    if (run.Glyphs.empty()) continue;
+    placed.assign(run.Glyphs.begin(), run.Glyphs.end());
+    for (cairo_glyph_t& g : placed) {
+      g.x += x;
+      g.y += y;
+    }
+    cairo_set_scaled_font(cr, run.Font);
+    cairo_show_glyphs(cr, placed.data(), static_cast<int>(placed.size()));
+  }
 }
 
 void TTextEngine::SetLayoutCaching(bool on) {
