@@ -444,18 +444,17 @@ TSize TCanvas::TextExtent(const std::string& text) const {
 void TCanvas::DrawText(const TRect* clip, int x, int y, const std::string& text) {
   TTarget t;
   if (!Target(t)) return;
-  auto& engine = detail::TTextEngine::Instance();
-  if (FBrush->GetStyle() != bsClear) {
-    std::uint32_t px = ColorToPixel(FBrush->GetColor());
-    if (clip) {
-      FillBox(t, *clip, px);
-    } else if (!text.empty()) {
-      TSize e = engine.Extent(*FFont, text);
-      FillBox(t, {x, y, x + e.cx, y + e.cy}, px);
-    }
+  const bool opaque = FBrush->GetStyle() != bsClear;
+  if (clip) {
+    if (opaque) FillBox(t, *clip, ColorToPixel(FBrush->GetColor()));
+    if (text.empty() || t.ToSurface(*clip).IsEmpty()) return;
+  } else if (text.empty()) {
+    return;
   }
-  if (text.empty()) return;
-  if (clip && t.ToSurface(*clip).IsEmpty()) return;
+  // The engine's layout is drawn before anything else calls into the engine.
+  TSize e;
+  PangoLayout* layout = detail::TTextEngine::Instance().ShapedLayout(*FFont, text, e);
+  if (!clip && opaque) FillBox(t, {x, y, x + e.cx, y + e.cy}, ColorToPixel(FBrush->GetColor()));
   auto* cr = static_cast<cairo_t*>(Cairo());
   cairo_save(cr);
   if (clip) {
@@ -464,9 +463,7 @@ void TCanvas::DrawText(const TRect* clip, int x, int y, const std::string& text)
   }
   SetSource(cr, FFont->GetColor());
   cairo_move_to(cr, x, y);
-  PangoLayout* layout = engine.CreateLayout(*FFont, text);
-  pango_cairo_show_layout(cr, layout);
-  g_object_unref(layout);
+  detail::TTextEngine::Instance().ShowLayout(cr, layout);
   cairo_restore(cr);
   cairo_surface_flush(FCairo->Surface);
 }

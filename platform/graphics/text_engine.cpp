@@ -5,8 +5,11 @@
 #include <cmath>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/system/sysutils.h"
 
@@ -15,7 +18,130 @@ namespace plat::detail {
 namespace {
 
 constexpr std::size_t kExtentCapacity = 8192;
+// A shaped short text holds a few kilobytes of glyphs and attributes; a form
+// draws a few hundred distinct texts.
+constexpr std::size_t kLayoutCapacity = TTextEngine::DefaultLayoutCapacity;
 constexpr std::size_t kFontCapacity = 256;
+
+struct TUnrefLayout {
+  void operator()(PangoLayout* layout) const { g_object_unref(layout); }
+};
+using TLayoutPtr = std::unique_ptr<PangoLayout, TUnrefLayout>;
+
+// A layout's glyphs ready for cairo_show_glyphs, relative to its top left.
+struct TGlyphRun {
+  cairo_scaled_font_t* Font = nullptr;  // referenced
+  std::vector<cairo_glyph_t> Glyphs;
+};
+
+struct TGlyphRuns {
+  bool Plain = false;  // false: pango's renderer has to draw the layout
+  std::vector<TGlyphRun> Runs;
+  ~TGlyphRuns() {
+    for (TGlyphRun& r : Runs) cairo_scaled_font_destroy(r.Font);
+  }
+};
+
+// The glyphs placed as pango's renderer places them for a layout of one line
+// with no attributes; Plain stays false for anything it would draw otherwise.
+TGlyphRuns* CollectGlyphs(PangoLayout* layout) {
+  auto runs = std::make_unique<TGlyphRuns>();
+  if (pango_layout_get_attributes(layout) != nullptr || pango_layout_get_line_count(layout) != 1) return runs.release();
+  PangoLayoutIter* iter = pango_layout_get_iter(layout);
+  PangoRectangle logical;
+  pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+  const int baseline = pango_layout_iter_get_baseline(iter);
+  pango_layout_iter_free(iter);
+  PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+  int runX = logical.x;
+  for (GSList* l = line->runs; l != nullptr; l = l->next) {
+    auto* run = static_cast<PangoGlyphItem*>(l->data);
+    if (run->item->analysis.extra_attrs != nullptr || run->y_offset != 0 || run->start_x_offset != 0 ||
+        run->end_x_offset != 0 || !PANGO_IS_CAIRO_FONT(run->item->analysis.font))
+      return runs.release();
+    cairo_scaled_font_t* font = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font));
+    if (font == nullptr || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) return runs.release();
+    TGlyphRun out;
+    out.Font = cairo_scaled_font_reference(font);
+    runs->Runs.push_back(std::move(out));
+    std::vector<cairo_glyph_t>& glyphs = runs->Runs.back().Glyphs;
+    // The same sums of whole pango units the renderer forms, so the same
+    // doubles.
+    const double baseX = static_cast<double>(runX) / PANGO_SCALE;
+    const double baseY = static_cast<double>(baseline) / PANGO_SCALE;
+    int pos = 0;
+    for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+      const PangoGlyphInfo& gi = run->glyphs->glyphs[i];
+      if (gi.glyph != PANGO_GLYPH_EMPTY) {
+        if (gi.glyph & PANGO_GLYPH_UNKNOWN_FLAG) return runs.release();
+        double cx = baseX + static_cast<double>(pos + gi.geometry.x_offset) / PANGO_SCALE;
+        double cy = gi.geometry.y_offset == 0 ? baseY : baseY + static_cast<double>(gi.geometry.y_offset) / PANGO_SCALE;
+        glyphs.push_back({gi.glyph, cx, cy});
+      }
+      pos += gi.geometry.width;
+    }
+    runX += pango_glyph_string_get_width(run->glyphs);
+  }
+  runs->Plain = true;
+  return runs.release();
+}
+
+GQuark GlyphRunsQuark() {
+  static const GQuark quark = g_quark_from_static_string("plat-glyph-runs");
+  return quark;
+}
+
+struct TShaped {
+  TLayoutPtr Layout;
+  TSize Size;
+};
+
+// A map from text keys to values that keeps the most recently used
+// `capacity` entries. The index points into the list's own key strings, so a
+// lookup with a string_view allocates nothing.
+template <class V>
+class TLru {
+ public:
+  explicit TLru(std::size_t capacity) : FCapacity(capacity) {}
+
+  V* Find(std::string_view key) {
+    auto it = FIndex.find(key);
+    if (it == FIndex.end()) return nullptr;
+    FList.splice(FList.begin(), FList, it->second);
+    return &it->second->second;
+  }
+
+  // The key must not be present.
+  V& Insert(std::string_view key, V value) {
+    while (!FList.empty() && FList.size() >= FCapacity) Evict();
+    FList.emplace_front(std::string(key), std::move(value));
+    FIndex.emplace(std::string_view(FList.front().first), FList.begin());
+    return FList.front().second;
+  }
+
+  void SetCapacity(std::size_t capacity) {
+    FCapacity = std::max<std::size_t>(capacity, 1);
+    while (FList.size() > FCapacity) Evict();
+  }
+
+  void Clear() {
+    FIndex.clear();
+    FList.clear();
+  }
+
+  std::size_t Size() const { return FList.size(); }
+
+ private:
+  void Evict() {
+    FIndex.erase(std::string_view(FList.back().first));
+    FList.pop_back();
+  }
+
+  using TList = std::list<std::pair<std::string, V>>;
+  std::size_t FCapacity;
+  TList FList;
+  std::unordered_map<std::string_view, typename TList::iterator> FIndex;
+};
 
 struct TFontKey {
   std::string Name;
@@ -42,10 +168,13 @@ struct TTextEngine::TImpl {
   PangoContext* Context = nullptr;
   std::set<std::string> Families;  // lower case
   std::map<TFontKey, TRealFont> Fonts;
-  // LRU of extents: most recent at the front.
-  std::list<std::pair<std::string, TSize>> Lru;
-  std::unordered_map<std::string, std::list<std::pair<std::string, TSize>>::iterator> Extents;
-  std::string Probe;  // the key being looked up
+  // Both keyed by the realised font's key followed by the text.
+  TLru<TSize> Extents{kExtentCapacity};
+  TLru<TShaped> Layouts{kLayoutCapacity};
+  bool CacheLayouts = true;
+  TLayoutPtr Scratch;  // the last uncached layout, while caching is off
+  std::string Probe;   // the key being looked up
+  std::vector<cairo_glyph_t> Placed;  // glyphs moved to where they are drawn
 
   TImpl() {
     FontMap = pango_cairo_font_map_new();
@@ -68,6 +197,8 @@ struct TTextEngine::TImpl {
   }
 
   ~TImpl() {
+    Layouts.Clear();
+    Scratch.reset();
     ClearFonts();
     g_object_unref(Context);
     g_object_unref(FontMap);
@@ -155,30 +286,49 @@ struct TTextEngine::TImpl {
     return layout;
   }
 
-  TSize Extent(const TFont& font, const std::string& text) {
-    TRealFont& f = Realise(font);
+  const std::string& KeyOf(const TRealFont& f, const std::string& text) {
     // Built in a kept buffer: a cache hit then allocates nothing.
     Probe.assign(f.Key).append(text);
-    auto it = Extents.find(Probe);
-    if (it != Extents.end()) {
-      Lru.splice(Lru.begin(), Lru, it->second);
-      return it->second->second;
+    return Probe;
+  }
+
+  // The extent as measured: the text's width, the font's line height (a
+  // fallback face may make the layout itself taller).
+  static TSize MeasuredSize(const TRealFont& f, PangoLayout* layout) {
+    int w = 0, h = 0;
+    pango_layout_get_pixel_size(layout, &w, &h);
+    return {w, f.LineHeight};
+  }
+
+  TSize Extent(const TFont& font, const std::string& text) {
+    TRealFont& f = Realise(font);
+    if (text.empty()) return {0, f.LineHeight};
+    const std::string& key = KeyOf(f, text);
+    if (const TSize* hit = Extents.Find(key)) return *hit;
+    if (TShaped* shaped = CacheLayouts ? Layouts.Find(key) : nullptr) return Extents.Insert(key, shaped->Size);
+    TLayoutPtr layout(NewLayout(f, text));
+    TSize size = MeasuredSize(f, layout.get());
+    // Measured texts are mostly drawn next, so the shaping is kept too.
+    if (CacheLayouts) Layouts.Insert(key, TShaped{std::move(layout), size});
+    return Extents.Insert(key, size);
+  }
+
+  PangoLayout* Shaped(const TFont& font, const std::string& text, TSize& extent) {
+    TRealFont& f = Realise(font);
+    if (!CacheLayouts) {
+      Scratch.reset(NewLayout(f, text));
+      extent = Extent(font, text);
+      return Scratch.get();
     }
-    TSize size{0, f.LineHeight};
-    if (!text.empty()) {
-      PangoLayout* layout = NewLayout(f, text);
-      int w = 0, h = 0;
-      pango_layout_get_pixel_size(layout, &w, &h);
-      g_object_unref(layout);
-      size.cx = w;
+    const std::string& key = KeyOf(f, text);
+    if (TShaped* hit = Layouts.Find(key)) {
+      extent = hit->Size;
+      return hit->Layout.get();
     }
-    if (Extents.size() >= kExtentCapacity) {
-      Extents.erase(Lru.back().first);
-      Lru.pop_back();
-    }
-    Lru.emplace_front(Probe, size);
-    Extents.emplace(Lru.front().first, Lru.begin());
-    return size;
+    TLayoutPtr layout(NewLayout(f, text));
+    extent = MeasuredSize(f, layout.get());
+    if (!Extents.Find(key)) Extents.Insert(key, extent);
+    return Layouts.Insert(key, TShaped{std::move(layout), extent}).Layout.get();
   }
 };
 
@@ -200,12 +350,56 @@ PangoLayout* TTextEngine::CreateLayout(const TFont& font, const std::string& tex
   return FImpl->NewLayout(FImpl->Realise(font), text);
 }
 
+PangoLayout* TTextEngine::ShapedLayout(const TFont& font, const std::string& text, TSize& extent) {
+  return FImpl->Shaped(font, text, extent);
+}
+
+void TTextEngine::ShowLayout(cairo_t* cr, PangoLayout* layout) {
+  if (!FImpl->CacheLayouts) {
+    pango_cairo_show_layout(cr, layout);
+    return;
+  }
+  auto* runs = static_cast<TGlyphRuns*>(g_object_get_qdata(G_OBJECT(layout), GlyphRunsQuark()));
+  if (runs == nullptr) {
+    runs = CollectGlyphs(layout);
+    g_object_set_qdata_full(G_OBJECT(layout), GlyphRunsQuark(), runs,
+                            [](gpointer p) { delete static_cast<TGlyphRuns*>(p); });
+  }
+  if (!runs->Plain) {
+    pango_cairo_show_layout(cr, layout);
+    return;
+  }
+  double x = 0, y = 0;
+  cairo_get_current_point(cr, &x, &y);
+  std::vector<cairo_glyph_t>& placed = FImpl->Placed;
+  for (const TGlyphRun& run : runs->Runs) {
+    if (run.Glyphs.empty()) continue;
+    placed.assign(run.Glyphs.begin(), run.Glyphs.end());
+    for (cairo_glyph_t& g : placed) {
+      g.x += x;
+      g.y += y;
+    }
+    cairo_set_scaled_font(cr, run.Font);
+    cairo_show_glyphs(cr, placed.data(), static_cast<int>(placed.size()));
+  }
+}
+
+void TTextEngine::SetLayoutCaching(bool on) {
+  FImpl->CacheLayouts = on;
+  if (on) FImpl->Scratch.reset();
+  else FImpl->Layouts.Clear();
+}
+
+void TTextEngine::SetLayoutCapacity(std::size_t capacity) { FImpl->Layouts.SetCapacity(capacity); }
+
 void TTextEngine::ClearCache() {
-  FImpl->Extents.clear();
-  FImpl->Lru.clear();
+  FImpl->Extents.Clear();
+  FImpl->Layouts.Clear();
+  FImpl->Scratch.reset();
   FImpl->ClearFonts();
 }
 
-std::size_t TTextEngine::CachedExtents() const { return FImpl->Extents.size(); }
+std::size_t TTextEngine::CachedExtents() const { return FImpl->Extents.Size(); }
+std::size_t TTextEngine::CachedLayouts() const { return FImpl->Layouts.Size(); }
 
 }  // namespace plat::detail

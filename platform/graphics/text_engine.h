@@ -11,6 +11,7 @@
 #include "platform/winapi/types.h"
 
 typedef struct _PangoLayout PangoLayout;
+typedef struct _cairo cairo_t;
 
 namespace plat::detail {
 
@@ -29,9 +30,31 @@ class TTextEngine {
   // unrefs it.
   PangoLayout* CreateLayout(const TFont& font, const std::string& text);
 
-  // Cache statistics, for benchmarks.
+  // The shaped layout of the text in the font, from the layout cache, and its
+  // extent. The engine owns the layout: draw it at once, before the next call
+  // into the engine, and change nothing in it.
+  PangoLayout* ShapedLayout(const TFont& font, const std::string& text, TSize& extent);
+
+  // Draws a layout from ShapedLayout with its top left at the current point,
+  // in the source colour: a plain run of glyphs straight to cairo, as pango's
+  // renderer would place them, kept with the layout; anything else (lines
+  // under or through, boxes for missing glyphs) through pango's renderer.
+  void ShowLayout(cairo_t* cr, PangoLayout* layout);
+
+  // Turning the layout cache off makes ShapedLayout shape afresh at every
+  // call (it keeps one layout, replaced by the next call) and ShowLayout use
+  // pango's renderer only: what drawing cost before, and the reference the
+  // cached drawing is compared with.
+  void SetLayoutCaching(bool on);
+  // At most this many layouts are kept (at least 1); the least recently used
+  // go first.
+  static constexpr std::size_t DefaultLayoutCapacity = 1024;
+  void SetLayoutCapacity(std::size_t capacity);
+
+  // Cache statistics, for benchmarks and tests.
   void ClearCache();
   std::size_t CachedExtents() const;
+  std::size_t CachedLayouts() const;
 
  private:
   TTextEngine();
