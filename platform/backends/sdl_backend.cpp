@@ -9,6 +9,8 @@
 #include "platform/controls/form.h"
 #include "platform/system/exceptions.h"
 #include "platform/winapi/window_system.h"
+// Last: its macros (None, Bool, Status...) must not reach the headers above.
+#include <X11/Xlib.h>
 
 namespace plat {
 
@@ -140,6 +142,26 @@ void ForEachCodePoint(const char* s, F&& f) {
 
 }  // namespace
 
+// X reports errors asynchronously: a request that named a window which the
+// server has already destroyed (a hide or a state change racing the window's
+// destruction when a form closes) comes back as BadWindow after the fact.
+// Xlib's default handler ends the process for it; such an error means nothing
+// here, so it is ignored and every other error keeps the previous handler.
+using TXErrorHandler = int (*)(Display*, XErrorEvent*);
+TXErrorHandler PreviousXErrorHandler = nullptr;
+
+int TolerantXErrorHandler(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow) return 0;
+  return PreviousXErrorHandler ? PreviousXErrorHandler(display, error) : 0;
+}
+
+void InstallXErrorHandler() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string(driver) != "x11") return;
+  TXErrorHandler previous = XSetErrorHandler(TolerantXErrorHandler);
+  if (previous != TolerantXErrorHandler) PreviousXErrorHandler = previous;
+}
+
 TSdlBackend::TSdlBackend() {
   // Ctrl+C and SIGTERM keep their usual meaning; a window that is clicked to
   // activate it also gets the click; a calendar has no reason to keep the
@@ -151,6 +173,7 @@ TSdlBackend::TSdlBackend() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw EInvalidOperation(std::string("Cannot open the desktop display: ") + SDL_GetError());
+  InstallXErrorHandler();
   SDL_StartTextInput();
 }
 
