@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "platform/backends/headless.h"
@@ -98,9 +97,10 @@ TEST_F(FormFileCalendars, RoundTripKeepsTextTreeAndValues) {
 
 TEST_F(FormFileCalendars, StoredDateGivesWayToTodayWhileLoading) {
   std::string text = WriteComponentToText(Form.get());
-  const std::regex dateLine("Date = [0-9.e+]+");
-  ASSERT_TRUE(std::regex_search(text, dateLine));
-  text = std::regex_replace(text, dateLine, "Date = 36526.0");  // 1 January 2000
+  const std::size_t at = text.find("Date = ");
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t end = text.find('\n', at);
+  text.replace(at, end - at, "Date = 36526.0");  // 1 January 2000
   std::unique_ptr<TComponent> back(ReadComponentFromText(text, nullptr));
   auto* cal = dynamic_cast<TFullCalendarLight*>(back->FindComponent("Cal1"));
   ASSERT_NE(cal, nullptr);
