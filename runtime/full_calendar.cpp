@@ -800,6 +800,7 @@ const TClassInfo& kFullCalendarAncestorClass =
         .Property("StartOfWeek", &TFullCalendarAncestor::GetStartOfWeek, &TFullCalendarAncestor::SetStartOfWeek)
         .Default(1)
         .Property("WeekEnd", &TFullCalendarAncestor::GetWeekEnd, &TFullCalendarAncestor::SetWeekEnd)
+        .Type(LightDayTypeInfo()->Name)
         .Creatable();
 
 }  // namespace

@@ -141,12 +141,19 @@ void TCalendarLighted::DbClick(TObject* /*Sender*/) {
   if (!S.empty() && row != 0 && FOnDateDblClick.Assigned()) FOnDateDblClick(this, GetCalendarDate());
 }
 
+// Other units declare TLightDay properties during their own static
+// initialisation, which may come first.
+const plat::TTypeInfo* LightDayTypeInfo() {
+  static const plat::TTypeInfo* info = plat::RegisterSetType<TDayOfWeek, std::uint8_t>(
+      "TLightDay", {"SunDay", "Monday", "TuesDay", "WednesDay", "ThursDay", "FriDay", "SaturDay"});
+  return info;
+}
+
 namespace {
 
 const TTypeInfo* const kDayOfWeekType = RegisterEnumType<TDayOfWeek>(
     "TDayOfWeek", {"SunDay", "Monday", "TuesDay", "WednesDay", "ThursDay", "FriDay", "SaturDay"});
-const TTypeInfo* const kLightDayType = RegisterSetType<TDayOfWeek, std::uint8_t>(
-    "TLightDay", {"SunDay", "Monday", "TuesDay", "WednesDay", "ThursDay", "FriDay", "SaturDay"});
+const TTypeInfo* const kLightDayType = LightDayTypeInfo();
 
 const TClassInfo& kCalendarLightedClass =
     DeclareClass<TCalendarLighted, TCalendar>("TCalendarLighted")

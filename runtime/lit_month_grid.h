@@ -13,6 +13,10 @@
 #include "platform/system/sets.h"
 #include "runtime/lit_date_list.h"
 
+namespace plat {
+struct TTypeInfo;
+}
+
 namespace Zarcldrr {
 
 using plat::TColor;
@@ -22,6 +26,8 @@ using plat::TDateTime;
 enum TDayOfWeek : std::uint8_t { SunDay, Monday, TuesDay, WednesDay, ThursDay, FriDay, SaturDay };
 // Bit n stands for the day of ordinal n: {SunDay, SaturDay} is 65.
 using TLightDay = plat::TSet<TDayOfWeek, std::uint8_t>;
+// The published type of TLightDay properties, registered on first use.
+const plat::TTypeInfo* LightDayTypeInfo();
 
 using TDateNotifyEvent = plat::TEvent<plat::TObject*, TDateTime>;
 using TDateMouseNotifyEvent = plat::TEvent<plat::TObject*, TDateTime, plat::TMouseButton>;

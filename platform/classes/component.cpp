@@ -154,3 +154,15 @@ void TComponent::DestroyComponents() {
 }
 
 }  // namespace plat
+
+#include "platform/classes/properties.h"
+
+namespace plat {
+namespace {
+// Every component has a name and a tag in its form file.
+const TClassInfo& kComponentInfo = DeclareClass<TComponent>("TComponent")
+                                       .Property("Name", &TComponent::GetName, &TComponent::SetName)
+                                       .Property("Tag", &TComponent::GetTag, &TComponent::SetTag)
+                                       .Default(0);
+}  // namespace
+}  // namespace plat

@@ -148,7 +148,7 @@ TEST(Properties, ValuesEqualToTheirDefaultAreNotStored) {
 }
 
 TEST(Properties, DescendantInheritsTheListAndRedeclaresInPlace) {
-  EXPECT_EQ(Names(kWideInfo), (std::vector<std::string>{"Width", "Caption", "Enabled", "Ratio", "Kind",
+  EXPECT_EQ(Names(kWideInfo), (std::vector<std::string>{"Name", "Tag", "Width", "Caption", "Enabled", "Ratio", "Kind",
                                                          "Days", "Date", "Ticks", "Extra"}));
   EXPECT_EQ(kWideInfo.Parent(), &kThingInfo);
   EXPECT_TRUE(kWideInfo.InheritsFrom(&kThingInfo));

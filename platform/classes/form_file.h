@@ -1,0 +1,99 @@
+#pragma once
+// Text form files: `object Name: TClass` ... `end` blocks of `Property = value`
+// lines, read into components and written back from them.
+//
+//   object Form1: TForm
+//     Caption = 'Dates'
+//     Font.Style = [fsBold]
+//     object Combo1: TComboBox
+//       Items.Strings = (
+//         'one'
+//         'two')
+//     end
+//   end
+//
+// Every object is owned by the root. The classes layer knows nothing of
+// controls, so parenting and image data come in through hooks that the higher
+// layers register when they load.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "platform/classes/component.h"
+#include "platform/system/exceptions.h"
+
+namespace plat {
+
+class EFilerError : public Exception {
+  using Exception::Exception;
+};
+
+// A form text that cannot be read; the message starts with "Line n: ".
+class EReadError : public EFilerError {
+ public:
+  EReadError(int line, const std::string& what);
+  int GetLine() const { return FLine; }
+  // What was wrong, without the line prefix.
+  const std::string& GetReason() const { return FReason; }
+
+ private:
+  int FLine;
+  std::string FReason;
+};
+
+class EWriteError : public EFilerError {
+  using EFilerError::EFilerError;
+};
+
+// Binds `component`'s event `eventName` to the handler called `methodName`;
+// false when there is no such handler (the read then fails).
+using TMethodResolver =
+    std::function<bool(TComponent* component, const std::string& eventName, const std::string& methodName)>;
+// The assigned events of `component` as (event, handler name) pairs, for writing.
+using TMethodNamer =
+    std::function<std::vector<std::pair<std::string, std::string>>(const TComponent* component)>;
+
+// Reads a form text. When `rootOrOwner`'s class is exactly the text's top
+// class it is the root and is read into; otherwise a new root of that class is
+// created with `rootOrOwner` as its owner (nullptr: none). Returns the root.
+// Raises EReadError; then every component the read created is freed and a
+// passed-in root has its published properties, name and state back.
+TComponent* ReadComponentFromText(const std::string& text, TComponent* rootOrOwner,
+                                  const TMethodResolver& methods = {});
+
+// Writes `root` and the components it owns. Raises EWriteError for a value the
+// text cannot hold (a component of an undeclared class, a non-finite float).
+std::string WriteComponentToText(const TComponent* root, const TMethodNamer& methods = {});
+
+// ---------------------------------------------------------------- hooks
+
+// Makes `child` a child of `parent` where both can have that relation (a
+// control inside a windowed control); false otherwise.
+using TChildInserter = std::function<bool(TComponent* parent, TComponent* child)>;
+// The component `component` is a child of, or nullptr.
+using TParentGetter = std::function<TComponent*(const TComponent* component)>;
+void RegisterChildHooks(TChildInserter inserter, TParentGetter parentOf);
+
+// Objects stored as hex data (`Glyph.Data = { ... }`): an empty Save result
+// means nothing to store.
+struct TBinaryDataHandler {
+  bool (*IsInstance)(const TObject*) = nullptr;
+  std::function<std::vector<std::uint8_t>(const TObject*)> Save;
+  std::function<void(TObject*, const std::vector<std::uint8_t>&)> Load;
+};
+void RegisterBinaryData(const TBinaryDataHandler& handler);
+
+template <class T>
+void RegisterBinaryData(std::function<std::vector<std::uint8_t>(const T&)> save,
+                        std::function<void(T&, const std::vector<std::uint8_t>&)> load) {
+  TBinaryDataHandler h;
+  h.IsInstance = [](const TObject* o) { return dynamic_cast<const T*>(o) != nullptr; };
+  h.Save = [save](const TObject* o) { return save(*static_cast<const T*>(o)); };
+  h.Load = [load](TObject* o, const std::vector<std::uint8_t>& d) { load(*static_cast<T*>(o), d); };
+  RegisterBinaryData(h);
+}
+
+}  // namespace plat
