@@ -1,0 +1,356 @@
+#include "runtime/data_aware_calendars.h"
+
+#include "platform/classes/properties.h"
+#include "platform/controls/application.h"
+#include "platform/controls/memo.h"
+#include "platform/data/local_sql.h"
+#include "platform/system/locale.h"
+#include "platform/system/sysutils.h"
+
+namespace Zarcldrr {
+
+using namespace plat;
+
+namespace {
+
+// Runs its action when the scope ends, however it ends.
+template <class F>
+class TFinally {
+ public:
+  explicit TFinally(F f) : FAction(std::move(f)) {}
+  TFinally(const TFinally&) = delete;
+  TFinally& operator=(const TFinally&) = delete;
+  ~TFinally() { FAction(); }
+
+ private:
+  F FAction;
+};
+
+void YearMonth(TDateTime D, int& Y, int& M) {
+  std::uint16_t y = 0, m = 0, d = 0;
+  DecodeDate(D, y, m, d);
+  Y = y;
+  M = m;
+}
+
+}  // namespace
+
+// ======================================================== TDBFullCalendarLight
+
+TDBFullCalendarLight::TDBFullCalendarLight(TComponent* owner) : TFullCalendarLight(owner) {
+  FDataLink = std::make_unique<TFieldDataLink>();
+  FDataLink->SetControl(this);
+  FDataLink->OnDataChange = TNotifyEvent(this, &TDBFullCalendarLight::DataChange);
+  FDataLink->OnUpdateData = TNotifyEvent(this, &TDBFullCalendarLight::UpdateData);
+}
+
+// reset() clears the pointer before the link goes, so notifications arriving
+// meanwhile see no link.
+TDBFullCalendarLight::~TDBFullCalendarLight() { FDataLink.reset(); }
+
+const std::string& TDBFullCalendarLight::GetDataField() const { return FDataLink->GetFieldName(); }
+void TDBFullCalendarLight::SetDataField(const std::string& Value) { FDataLink->SetFieldName(Value); }
+TDataSource* TDBFullCalendarLight::GetDataSource() const { return FDataLink->GetDataSource(); }
+
+void TDBFullCalendarLight::SetDataSource(TDataSource* Value) {
+  if (!(FDataLink->GetDataSourceFixed() && HasState(csLoading))) FDataLink->SetDataSource(Value);
+  if (Value) Value->FreeNotification(this);
+}
+
+bool TDBFullCalendarLight::GetReadOnly() const { return FDataLink->GetReadOnly(); }
+void TDBFullCalendarLight::SetReadOnly(bool Value) { FDataLink->SetReadOnly(Value); }
+TField* TDBFullCalendarLight::GetField() const { return FDataLink ? FDataLink->GetField() : nullptr; }
+
+void TDBFullCalendarLight::Notification(TComponent* component, TOperation operation) {
+  TFullCalendarLight::Notification(component, operation);
+  if (FDataLink && operation == opRemove && component != nullptr && component == GetDataSource())
+    SetDataSource(nullptr);
+}
+
+void TDBFullCalendarLight::WndProc(TMessage& Message) {
+  if (Message.Msg == CM_GETDATALINK) return CmGetDataLink(Message);
+  TFullCalendarLight::WndProc(Message);
+}
+
+void TDBFullCalendarLight::CmGetDataLink(TMessage& Message) {
+  Message.Result = reinterpret_cast<LRESULT>(FDataLink.get());
+}
+
+void TDBFullCalendarLight::DateShow() { TFullCalendarLight::DateShow(); }
+
+void TDBFullCalendarLight::DataChange(TObject* /*Sender*/) {
+  // Cleared whatever happens, also when SetDate's own write-back raises.
+  TFinally clearOwn([this] { FOwnChange = false; });
+  TField* field = GetField();
+  if (field && !FOwnChange) {
+    TDateTime v = field->GetAsDateTime();
+    // Against the day number: a value with a time of day is always taken.
+    if (v != static_cast<double>(Floor(GetDate()))) SetDate(v);
+  }
+}
+
+void TDBFullCalendarLight::UpdateData(TObject* /*Sender*/) {
+  if (!FOwnChange) return;
+  if (TField* field = GetField()) field->SetAsDateTime(GetDate());
+}
+
+void TDBFullCalendarLight::Change() {
+  TFullCalendarLight::Change();
+  TField* field = GetField();
+  if (field && field->GetAsDateTime() != GetDate()) {
+    FOwnChange = true;
+    FDataLink->Edit();
+    FDataLink->Modified();
+    if ((field = GetField())) field->SetAsDateTime(GetDate());
+  }
+}
+
+void TDBFullCalendarLight::CmExit(TMessage& Message) {
+  try {
+    TField* field = GetField();
+    if (field && field->GetAsDateTime() != GetDate()) {
+      FDataLink->Edit();
+      FDataLink->Modified();
+      if ((field = GetField())) field->SetAsDateTime(GetDate());
+      FDataLink->UpdateRecord();
+    }
+  } catch (...) {
+    // The user stays in the control to see the error. Should the focus not
+    // go back, the write-back's error is still the one reported.
+    try {
+      SetFocus();
+    } catch (...) {
+    }
+    throw;
+  }
+  TFullCalendarLight::CmExit(Message);
+}
+
+void TDBFullCalendarLight::KeyPress(char32_t& Key) {
+  if (GetField()) {
+    if (Key == 27) {
+      FDataLink->Reset();
+      SetFocus();
+      Key = 0;
+    } else if ((Key >= U'0' && Key <= U'9') ||
+               Key == static_cast<char32_t>(static_cast<unsigned char>(FormatSettings().DateSeparator))) {
+      FDataLink->Edit();
+    }
+  }
+  TFullCalendarLight::KeyPress(Key);
+}
+
+// ======================================================== TDBQFullCalendarLight
+
+TDBQFullCalendarLight::TDBQFullCalendarLight(TComponent* owner) : TDBFullCalendarLight(owner) {
+  FCacheMonths = new TCacheMonths;
+  FQuery = new TQuery(this);
+  FRedrawTimer = new TTimer(this);
+  // Taken once: later changes of AutoRepeat do not reach this timer.
+  FRedrawTimer->SetInterval(2u * GetAutoRepeat());
+  FRedrawTimer->SetOnTimer(TNotifyEvent(this, &TDBQFullCalendarLight::Redraw));
+  FRedrawTimer->SetEnabled(true);
+  SetQuoted(false);
+}
+
+TDBQFullCalendarLight::~TDBQFullCalendarLight() {
+  FRedrawTimer->SetEnabled(false);
+  FRedrawTimer->SetOnTimer(nullptr);
+  delete FRedrawTimer;
+  FRedrawTimer = nullptr;
+  FQuery->Close();
+  delete FQuery;
+  FQuery = nullptr;
+  delete FCacheMonths;
+  FCacheMonths = nullptr;
+  SetLookUpTable(nullptr);
+}
+
+void TDBQFullCalendarLight::SetLookUpTable(TTable* Value) {
+  if (Value == FLookUpTable) return;
+  // A table that lives elsewhere (another form, a data module) would leave a
+  // dangling reference when freed, so its freeing is always noticed.
+  if (FLookUpTable) FLookUpTable->RemoveFreeNotification(this);
+  FLookUpTable = Value;
+  if (FLookUpTable) FLookUpTable->FreeNotification(this);
+}
+
+void TDBQFullCalendarLight::Notification(TComponent* component, TOperation operation) {
+  TDBFullCalendarLight::Notification(component, operation);
+  if (operation == opRemove && FLookUpTable != nullptr && component == FLookUpTable) FLookUpTable = nullptr;
+}
+
+void TDBQFullCalendarLight::Loaded() {
+  TFullCalendarLight::Loaded();
+  CreaQuery();
+  DataChange(this);
+}
+
+void TDBQFullCalendarLight::Change() {
+  if (FLookUpTable) {
+    int y = 0, m = 0;
+    YearMonth(GetDate(), y, m);
+    if (m != FLastMonth || y != FLastYear) {
+      CreaQuery();
+      FLastMonth = m;
+      FLastYear = y;
+    }
+  }
+  TDBFullCalendarLight::Change();
+  Invalidate();
+}
+
+void TDBQFullCalendarLight::Clear() {
+  if (FCacheMonths) FCacheMonths->Clear();
+  TDBFullCalendarLight::Clear();
+}
+
+void TDBQFullCalendarLight::Refresh() {
+  Clear();
+  CreaQuery();
+  TControl::Refresh();
+}
+
+void TDBQFullCalendarLight::Redraw(TObject* /*Sender*/) {
+  if (!FRedrawTimer) return;
+  int y = 0, m = 0;
+  YearMonth(GetDate(), y, m);
+  if (m == FLastMonth && y == FLastYear) return;
+  if (!FQuery || FQuery->GetState() != dsInactive) return;
+  if (!HasState(csDesigning) && !HasState(csLoading)) CreaQuery();
+  FLastMonth = m;
+  FLastYear = y;
+}
+
+std::string TDBQFullCalendarLight::MonthSql(TDateTime D, bool Quoted) const {
+  int Y = 0, M = 0;
+  YearMonth(D, Y, M);
+  int M2 = M + 1, Y2 = Y;
+  if (M2 == 13) {
+    M2 = 1;
+    Y2 = Y + 1;
+  }
+  // Both names are outside input: a plain identifier goes in as it stands,
+  // anything else only ever as one quoted identifier.
+  std::string field = SqlIdentifier(FLookUpField);
+  std::string table = SqlIdentifier(FLookUpTable ? FLookUpTable->GetTableName() : std::string());
+  if (!Quoted)
+    return Format(R"(select distinct w.%s from %s w where (w.%s>="%d/%d/%d")and((w.%s<"%d/%d/%d")))",
+                  {field, table, field, M, 1, Y, field, M2, 1, Y2});
+  // The text's own quotes enclose the name, so a name that needed quoting
+  // goes in with its quotes doubled but without its outer pair.
+  auto inner = [](const std::string& q) { return q.front() == '"' ? q.substr(1, q.size() - 2) : q; };
+  field = inner(field);
+  table = inner(table);
+  return Format(R"(select distinct w."%s" from "%s" w where (w."%s">="%d/%d/%d")and((w."%s"<"%d/%d/%d")))",
+                {field, table, field, M, 1, Y, field, M2, 1, Y2});
+}
+
+std::string TDBQFullCalendarLight::PlainSql(TDateTime D) const { return MonthSql(D, false); }
+std::string TDBQFullCalendarLight::QuotedSql(TDateTime D) const { return MonthSql(D, true); }
+
+void TDBQFullCalendarLight::CreaQuery() {
+  if (!FQuery || FQuery->GetState() != dsInactive) return;
+  int Y = 0, M = 0;
+  YearMonth(GetDate(), Y, M);
+  TDateTime S = EncodeDate(static_cast<std::uint16_t>(Y), static_cast<std::uint16_t>(M), 1);
+  if (!FLookUpTable || FLookUpField.empty() || HasState(csDesigning) || HasState(csLoading)) return;
+
+  if (FCacheMonths->DateIsInList(S)) {
+    TMonthDays Days;
+    if (FCacheMonths->DateState(S, Days))
+      for (int d = 1; d <= 31; ++d)
+        if (Days[d]) AddDate(S + d - 1);
+    return;
+  }
+
+  TFinally closeQuery([this] {
+    if (FQuery) FQuery->Close();
+  });
+  if (FQuery->GetState() != dsInactive) {
+    FQuery->Close();
+    while (FQuery->GetState() != dsInactive) Application().ProcessMessages();
+  }
+  FQuery->SetDatabaseName(FLookUpTable->GetDatabaseName());
+  FQuery->SetSessionName(FLookUpTable->GetSessionName());
+
+  // A name that can name nothing counts as a refused query, like the engine
+  // refusing one that names nothing that exists.
+  std::exception_ptr refused;
+  auto text = [&](bool quoted) {
+    try {
+      return MonthSql(GetDate(), quoted);
+    } catch (...) {
+      refused = std::current_exception();
+      return std::string();
+    }
+  };
+  FQuery->GetSQL()->Clear();
+  FQuery->GetSQL()->Add(text(false));
+
+  // A blank memo covers the grid while the query opens and its rows are read.
+  auto* memo = new TMemo(this);
+  TFinally dropMemo([memo] {
+    memo->SetVisible(false);
+    delete memo;
+  });
+  memo->SetText("");
+  TCalendarLighted* grid = Calendar();
+  memo->SetTop(grid->GetTop());
+  memo->SetLeft(grid->GetLeft());
+  memo->SetWidth(grid->GetWidth());
+  memo->SetHeight(grid->GetHeight());
+  memo->SetParent(this);
+  memo->Show();
+
+  bool quoted = FQuoted;
+  if (quoted) {
+    refused = nullptr;
+    FQuery->Close();
+    FQuery->GetSQL()->Clear();
+    FQuery->GetSQL()->Add(text(true));
+  }
+
+  if (FFailCount < kFailureLimit || FLookUpTable->GetActive()) {
+    try {
+      if (refused) std::rethrow_exception(refused);
+      FQuery->Open();
+    } catch (...) {
+      ++FFailCount;
+      FQuoted = !quoted;
+    }
+  }
+
+  TMonthDays Days;
+  while (FQuery->GetActive() && !FQuery->Eof()) {
+    TDateTime v = FQuery->Fields(0)->GetAsDateTime();
+    AddDate(v);
+    // A value outside the shown month is lit but has no flag to set.
+    int d = Floor(v - S + 1.0001);
+    if (d >= 1 && d <= 31) Days[d] = true;
+    FQuery->Next();
+  }
+  FCacheMonths->AddDate(S, Days);
+}
+
+namespace {
+
+const TClassInfo& kDBFullCalendarLightInfo =
+    DeclareClass<TDBFullCalendarLight, TFullCalendarLight>("TDBFullCalendarLight")
+        .Property("DataField", &TDBFullCalendarLight::GetDataField, &TDBFullCalendarLight::SetDataField)
+        .Property("DataSource", &TDBFullCalendarLight::GetDataSource, &TDBFullCalendarLight::SetDataSource)
+        .Property("ReadOnly", &TDBFullCalendarLight::GetReadOnly, &TDBFullCalendarLight::SetReadOnly)
+        .Default(TValue(false))
+        .Creatable();
+
+const TClassInfo& kDBQFullCalendarLightInfo =
+    DeclareClass<TDBQFullCalendarLight, TDBFullCalendarLight>("TDBQFullCalendarLight")
+        .Property("LookUpTable", &TDBQFullCalendarLight::GetLookUpTable, &TDBQFullCalendarLight::SetLookUpTable)
+        .Property("LookUpField", &TDBQFullCalendarLight::GetLookUpField, &TDBQFullCalendarLight::SetLookUpField)
+        .Property("Quoted", &TDBQFullCalendarLight::GetQuoted, &TDBQFullCalendarLight::SetQuoted)
+        .Default(TValue(false))
+        .Creatable();
+
+}  // namespace
+
+}  // namespace Zarcldrr

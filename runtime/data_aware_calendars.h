@@ -1,0 +1,117 @@
+#pragma once
+// The data-aware calendars.
+//
+// TDBFullCalendarLight binds the calendar's Date to one date field of a data
+// source, both ways: a data change of the record moves the date, and a date
+// change, leaving the control and the link's request for pending data write
+// the date into the field.
+//
+// TDBQFullCalendarLight also lights every day of the shown month that occurs
+// in a date column of a lookup table, found by an SQL query and cached per
+// month, so that coming back to a month runs no query.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/data/data_link.h"
+#include "platform/data/query.h"
+#include "platform/data/table.h"
+#include "runtime/month_cache.h"
+#include "runtime/self_sizing_calendar.h"
+
+namespace Zarcldrr {
+
+class TDBFullCalendarLight : public TFullCalendarLight {
+ public:
+  explicit TDBFullCalendarLight(plat::TComponent* owner);
+  ~TDBFullCalendarLight() override;
+
+  const std::string& GetDataField() const;
+  void SetDataField(const std::string& Value);
+  plat::TDataSource* GetDataSource() const;
+  // While loading, a data source the link holds fixed stays; the free
+  // notification is requested either way.
+  void SetDataSource(plat::TDataSource* Value);
+  bool GetReadOnly() const;
+  void SetReadOnly(bool Value);
+  // The bound field, nullptr when none.
+  plat::TField* GetField() const;
+
+  void DateShow() override;
+  // The link's events: record to calendar, and pending data to the field.
+  void DataChange(plat::TObject* Sender);
+  void UpdateData(plat::TObject* Sender);
+
+  void WndProc(plat::TMessage& Message) override;
+
+ protected:
+  void Notification(plat::TComponent* component, plat::TOperation operation) override;
+  void Change() override;
+  void CmGetDataLink(plat::TMessage& Message);
+  // Writes the date back before the focus leaves; on failure the focus goes
+  // back into the date edit and the error propagates.
+  void CmExit(plat::TMessage& Message) override;
+  void KeyPress(char32_t& Key) override;
+
+ private:
+  std::unique_ptr<plat::TFieldDataLink> FDataLink;
+  // Set just before the control writes its own date into the field, so the
+  // echo of that write does not move the date.
+  bool FOwnChange = false;
+};
+
+class TDBQFullCalendarLight : public TDBFullCalendarLight {
+ public:
+  static constexpr int kFailureLimit = 3;
+
+  explicit TDBQFullCalendarLight(plat::TComponent* owner);
+  ~TDBQFullCalendarLight() override;
+
+  void Loaded() override;
+  void Clear() override;
+  // Empties the cache and the lit list, looks the month up again, repaints.
+  virtual void Refresh();
+
+  plat::TTable* GetLookUpTable() const { return FLookUpTable; }
+  void SetLookUpTable(plat::TTable* Value);
+  const std::string& GetLookUpField() const { return FLookUpField; }
+  void SetLookUpField(const std::string& Value) { FLookUpField = Value; }
+  bool GetQuoted() const { return FQuoted; }
+  void SetQuoted(bool Value) { FQuoted = Value; }
+
+  // The lookup of the shown month: from the cache, or by the query.
+  void CreaQuery();
+  // The redraw timer's handler: catches month changes that bypassed Change.
+  void Redraw(plat::TObject* Sender);
+
+  // ---- for tests, tools and benchmarks
+  int GetFailCount() const { return FFailCount; }
+  int GetLastMonth() const { return FLastMonth; }
+  int GetLastYear() const { return FLastYear; }
+  const TCacheMonths* CacheMonths() const { return FCacheMonths; }
+  plat::TQuery* Query() const { return FQuery; }
+  plat::TTimer* RedrawTimer() const { return FRedrawTimer; }
+  // The two SQL texts of the month of D, identifiers made safe to splice.
+  // EDatabaseError for an identifier that can name nothing (empty, NUL).
+  std::string PlainSql(plat::TDateTime D) const;
+  std::string QuotedSql(plat::TDateTime D) const;
+
+ protected:
+  void Notification(plat::TComponent* component, plat::TOperation operation) override;
+  void Change() override;
+
+ private:
+  std::string MonthSql(plat::TDateTime D, bool Quoted) const;
+
+  int FFailCount = 0;
+  bool FQuoted = false;
+  TCacheMonths* FCacheMonths = nullptr;
+  plat::TQuery* FQuery = nullptr;
+  plat::TTimer* FRedrawTimer = nullptr;
+  int FLastMonth = 0;
+  int FLastYear = 0;
+  std::string FLookUpField;
+  plat::TTable* FLookUpTable = nullptr;
+};
+
+}  // namespace Zarcldrr

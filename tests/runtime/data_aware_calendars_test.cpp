@@ -1,0 +1,495 @@
+// The data-aware calendars against real databases, driven through the
+// headless screen: the field binding both ways, and the month lookup with its
+// cache, its two SQL texts and its failure limit.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backends/headless.h"
+#include "platform/controls/application.h"
+#include "platform/controls/form.h"
+#include "platform/controls/memo.h"
+#include "platform/data/data_source.h"
+#include "platform/data/session.h"
+#include "platform/system/sysutils.h"
+#include "platform/winapi/winapi.h"
+#include "runtime/data_aware_calendars.h"
+
+namespace Zarcldrr {
+namespace {
+
+using namespace plat;
+
+enum class Engine { SQLite, PostgreSQL };
+
+// A fresh SQLite file, or a fresh schema on the server of LC_PG_URL.
+class Database {
+ public:
+  explicit Database(Engine e) : FEngine(e) {
+    static std::atomic<int> counter{0};
+    std::string suffix = std::to_string(getpid()) + "_" + std::to_string(counter++);
+    if (e == Engine::SQLite) {
+      FPath = (std::filesystem::temp_directory_path() / ("lc_dbcal_" + suffix + ".db")).string();
+      std::filesystem::remove(FPath);
+      FUrl = FPath;
+      return;
+    }
+    const char* base = std::getenv("LC_PG_URL");
+    if (!base || !*base) return;
+    FSchema = "dbcal_" + suffix;
+    Admin("create schema " + FSchema);
+    FUrl = std::string(base) + (std::string(base).find('?') == std::string::npos ? "?" : "&") +
+           "options=-csearch_path%3D" + FSchema;
+  }
+  ~Database() {
+    if (FUrl.empty()) return;
+    if (TDatabase* db = Sessions().OpenSession("")->FindDatabase(FUrl)) db->Close();
+    if (FEngine == Engine::SQLite) std::filesystem::remove(FPath);
+    else Admin("drop schema " + FSchema + " cascade");
+  }
+  bool Skipped() const { return FUrl.empty(); }
+  const std::string& Url() const { return FUrl; }
+  bool Postgres() const { return FEngine == Engine::PostgreSQL; }
+  void Exec(const std::string& sql) const {
+    TQuery q(nullptr);
+    q.SetDatabaseName(FUrl);
+    q.GetSQL()->SetText(sql);
+    q.ExecSQL();
+  }
+  std::string Scalar(const std::string& sql) const {
+    TQuery q(nullptr);
+    q.SetDatabaseName(FUrl);
+    q.GetSQL()->SetText(sql);
+    q.Open();
+    return q.Eof() ? "" : q.Fields(0)->GetAsString();
+  }
+  std::string Serial() const { return Postgres() ? "serial primary key" : "integer primary key"; }
+
+ private:
+  static void Admin(const std::string& sql) {
+    TQuery q(nullptr);
+    q.SetSessionName("lc_dbcal_admin");
+    q.SetDatabaseName(std::getenv("LC_PG_URL"));
+    q.GetSQL()->SetText(sql);
+    q.ExecSQL();
+  }
+  Engine FEngine;
+  std::string FUrl, FSchema, FPath;
+};
+
+TDateTime D(int y, int m, int d) { return EncodeDate(y, m, d); }
+
+// A form with an edit box to leave to and a calendar of class C, the current
+// moment fixed at 15 June 2005, 10:30.
+template <class C>
+class OnForm {
+ public:
+  explicit OnForm(const Database& db) : Db(db) {
+    SetNowSource([] { return EncodeDate(2005, 6, 15) + 0.4375; });
+    Application().SetOnException([this](TObject*, const std::exception& e) { Errors.push_back(e.what()); });
+    Form = std::make_unique<TForm>(nullptr);
+    Form->SetBounds(0, 0, 320, 260);
+    Outside = new TEdit(Form.get());
+    Outside->SetParent(Form.get());
+    Outside->SetBounds(220, 10, 90, Outside->GetHeight());
+    Cal = new C(Form.get());
+    Cal->SetParent(Form.get());
+    Cal->SetOnChange([this](TObject*) {
+      ++Changes;
+      if (Table && Table->GetActive()) StatesAtChange.push_back(Table->GetState());
+    });
+  }
+  ~OnForm() {
+    Form.reset();
+    SetNowSource({});
+    Application().SetOnException(nullptr);
+  }
+  void Show() {
+    Form->Show();
+    Screen.ProcessMessages();
+    Changes = 0;
+    StatesAtChange.clear();
+  }
+  // The calendar bound to column `field` of `table` through a data source.
+  void Bind(const std::string& table, const std::string& field) {
+    Table = new TTable(Form.get());
+    Table->SetDatabaseName(Db.Url());
+    Table->SetTableName(table);
+    Source = new TDataSource(Form.get());
+    Source->SetDataSet(Table);
+    Cal->SetDataSource(Source);
+    Cal->SetDataField(field);
+    Table->Open();
+  }
+  // A step of the next-month button requested while it is up: the date moves
+  // without Change.
+  void MonthOnQuietly() { Cal->Edit1Exit(Cal->ArrowButton(3)); }
+  void SendChar(char32_t key) { WindowSystem().SendMessage(Cal->GetHandle(), WM_CHAR, key, 0); }
+
+  const Database& Db;
+  THeadlessScreen Screen;
+  std::unique_ptr<TForm> Form;
+  TEdit* Outside = nullptr;
+  C* Cal = nullptr;
+  TTable* Table = nullptr;
+  TDataSource* Source = nullptr;
+  int Changes = 0;
+  std::vector<TDataSetState> StatesAtChange;
+  std::vector<std::string> Errors;
+};
+
+// ============================================================ field binding
+
+class FieldBinding : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Db.Exec("create table appt (id integer primary key, name text, at date)");
+    Db.Exec("insert into appt (id, name, at) values (1, 'a', '2000-12-05'), (2, 'b', '2001-03-10'), "
+            "(3, 'c', '2001-03-10')");
+    F = std::make_unique<OnForm<TDBFullCalendarLight>>(Db);
+    F->Bind("appt", "at");
+    F->Show();
+  }
+  void TearDown() override {
+    if (F) {
+      EXPECT_TRUE(F->Errors.empty()) << F->Errors.front();
+    }
+    F.reset();
+  }
+  TField* Field() const { return F->Table->FieldByName("at"); }
+  void ClickDay(int day) {
+    TCalendarLighted* grid = F->Cal->Calendar();
+    for (int row = 1; row < 7; ++row)
+      for (int col = 0; col < 7; ++col)
+        if (grid->GetCellText(col, row) == std::to_string(day)) {
+          TRect r = grid->CellRect(col, row);
+          F->Screen.Click(grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+          F->Screen.Wait(600);
+          return;
+        }
+    ADD_FAILURE() << "no cell for day " << day;
+  }
+
+  Database Db{Engine::SQLite};
+  std::unique_ptr<OnForm<TDBFullCalendarLight>> F;
+};
+
+TEST_F(FieldBinding, MovingToAnotherDayTakesItWithOneChangeAndNoWriteBack) {
+  EXPECT_EQ(F->Cal->GetDate(), D(2000, 12, 5));
+  F->Table->Next();
+  EXPECT_EQ(F->Cal->GetDate(), D(2001, 3, 10));
+  EXPECT_EQ(F->Changes, 1);
+  // Same day number: nothing moves.
+  F->Table->Next();
+  EXPECT_EQ(F->Changes, 1);
+  EXPECT_EQ(F->Table->GetState(), dsBrowse);
+  EXPECT_EQ(F->Cal->GetField(), Field());
+}
+
+TEST_F(FieldBinding, APickedDayFiresChangeFirstThenEditsTheField) {
+  ClickDay(20);
+  EXPECT_EQ(F->Cal->GetDate(), D(2000, 12, 20));
+  ASSERT_EQ(F->StatesAtChange, std::vector<TDataSetState>{dsBrowse});
+  EXPECT_EQ(F->Table->GetState(), dsEdit);
+  EXPECT_EQ(Field()->GetAsDateTime(), D(2000, 12, 20));
+  F->Table->Post();
+  EXPECT_EQ(Db.Scalar("select at from appt where id = 1"), "2000-12-20");
+}
+
+TEST_F(FieldBinding, EscapeTakesTheFieldBackFocusesTheEditAndSwallowsTheKey) {
+  std::vector<char32_t> seen;
+  F->Cal->SetOnKeyPress([&](TObject*, char32_t& key) { seen.push_back(key); });
+  F->Screen.Focus(F->Outside);
+  F->MonthOnQuietly();
+  ASSERT_EQ(F->Cal->GetDate(), D(2001, 1, 5));
+  F->SendChar(27);
+  EXPECT_EQ(F->Cal->GetDate(), D(2000, 12, 5));
+  EXPECT_TRUE(F->Cal->DateEdit()->Focused());
+  EXPECT_EQ(seen, std::vector<char32_t>{0});
+}
+
+TEST_F(FieldBinding, DigitsAndTheDateSeparatorStartEditing) {
+  struct Case {
+    char32_t key;
+    TDataSetState state;
+  };
+  for (Case c : {Case{U'7', dsEdit}, Case{U'/', dsEdit}, Case{U'a', dsBrowse}, Case{U'-', dsBrowse}}) {
+    F->Table->Cancel();
+    F->SendChar(c.key);
+    EXPECT_EQ(F->Table->GetState(), c.state) << static_cast<char>(c.key);
+  }
+}
+
+TEST_F(FieldBinding, LeavingWritesTheDateIntoTheRecord) {
+  F->Screen.Focus(F->Cal->DateEdit());
+  F->MonthOnQuietly();
+  EXPECT_EQ(F->Table->GetState(), dsBrowse);
+  F->Screen.Focus(F->Outside);
+  EXPECT_TRUE(F->Outside->Focused());
+  EXPECT_EQ(F->Table->GetState(), dsEdit);
+  EXPECT_EQ(Field()->GetAsDateTime(), D(2001, 1, 5));
+  EXPECT_EQ(F->Cal->GetDate(), D(2001, 1, 5));
+}
+
+// Left from the grid, so that the write-back on leaving is the calendar's
+// own: leaving the date edit first runs the composite's Change.
+TEST_F(FieldBinding, AFailingWriteOnLeavingKeepsTheFocusAndPropagates) {
+  F->Screen.Focus(F->Cal->Calendar());
+  F->MonthOnQuietly();
+  Field()->SetReadOnly(true);
+  F->Screen.Focus(F->Outside);
+  ASSERT_EQ(F->Errors.size(), 1u);
+  F->Errors.clear();
+  EXPECT_TRUE(F->Cal->DateEdit()->Focused());
+  EXPECT_FALSE(F->Outside->Focused());
+  EXPECT_EQ(Field()->GetAsDateTime(), D(2000, 12, 5));
+}
+
+TEST_F(FieldBinding, AnswersWithItsLinkAndForgetsAFreedDataSource) {
+  auto* link = reinterpret_cast<TFieldDataLink*>(WindowSystem().SendMessage(F->Cal->GetHandle(), CM_GETDATALINK));
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->GetControl(), F->Cal);
+  EXPECT_EQ(link->GetField(), Field());
+
+  delete F->Source;
+  EXPECT_EQ(F->Cal->GetDataSource(), nullptr);
+  EXPECT_EQ(F->Cal->GetField(), nullptr);
+
+  // A data source of no owner is noticed through its free notification.
+  auto elsewhere = std::make_unique<TDataSource>(nullptr);
+  elsewhere->SetDataSet(F->Table);
+  F->Cal->SetDataSource(elsewhere.get());
+  EXPECT_EQ(F->Cal->GetField(), Field());
+  elsewhere.reset();
+  EXPECT_EQ(F->Cal->GetDataSource(), nullptr);
+  F->Table->Next();  // nothing left to reach the calendar
+  EXPECT_EQ(F->Cal->GetDate(), D(2000, 12, 5));
+}
+
+// ============================================================ month lookup
+
+class MonthLookup : public ::testing::TestWithParam<Engine> {
+ protected:
+  void SetUp() override {
+    Db = std::make_unique<Database>(GetParam());
+    if (Db->Skipped()) GTEST_SKIP() << "LC_PG_URL is not set";
+    Db->Exec("create table appt (id " + Db->Serial() + ", at date)");
+    Db->Exec("insert into appt (at) values ('2000-11-30'), ('2000-12-01'), ('2000-12-15'), ('2000-12-15'), "
+             "('2000-12-31'), ('2001-01-01'), ('2001-01-20'), ('2001-05-02')");
+    F = std::make_unique<OnForm<TDBQFullCalendarLight>>(*Db);
+    Lookup = new TTable(F->Form.get());
+    Lookup->SetDatabaseName(Db->Url());
+    Lookup->SetTableName("appt");
+    F->Cal->SetLookUpTable(Lookup);
+    F->Cal->SetLookUpField("at");
+    F->Cal->Query()->AfterOpen = [this](TDataSet*) { ++Opens; };
+    F->Cal->SetOnListChange([this](TObject*) { MemoSeen.push_back(MemoOverGrid()); });
+    F->Show();
+    Opens = 0;
+    MemoSeen.clear();
+  }
+  void TearDown() override {
+    if (F) {
+      EXPECT_TRUE(F->Errors.empty()) << F->Errors.front();
+    }
+    F.reset();
+    Db.reset();
+  }
+  bool MemoOverGrid() const {
+    for (int i = 0; i < F->Cal->GetControlCount(); ++i)
+      if (auto* m = dynamic_cast<TMemo*>(F->Cal->GetControl(i)))
+        return m->GetVisible() && m->GetBoundsRect() == F->Cal->Calendar()->GetBoundsRect();
+    return false;
+  }
+  std::vector<int> LitDaysOf(int y, int m) const {
+    std::vector<int> days;
+    for (int d = 1; d <= 31; ++d) {
+      TDateTime v;
+      if (TryEncodeDate(y, m, d, v) && F->Cal->DateIsInList(v)) days.push_back(d);
+    }
+    return days;
+  }
+  std::vector<int> CachedDaysOf(int y, int m) const {
+    TMonthDays days;
+    if (!F->Cal->CacheMonths()->DateState(D(y, m, 1), days)) return {-1};
+    std::vector<int> lit;
+    for (int d = 1; d <= 31; ++d)
+      if (days[d]) lit.push_back(d);
+    return lit;
+  }
+  std::string SqlText() const { return Trim(F->Cal->Query()->GetSQL()->GetText()); }
+
+  std::unique_ptr<Database> Db;
+  std::unique_ptr<OnForm<TDBQFullCalendarLight>> F;
+  TTable* Lookup = nullptr;
+  int Opens = 0;
+  std::vector<bool> MemoSeen;
+};
+
+TEST_P(MonthLookup, LightsTheMonthsDaysOnceAndThenFromTheCache) {
+  F->Cal->SetDate(D(2000, 12, 10));
+  EXPECT_EQ(SqlText(), R"(select distinct w.at from appt w where (w.at>="12/1/2000")and((w.at<"1/1/2001")))");
+  EXPECT_EQ(Opens, 1);
+  EXPECT_EQ(LitDaysOf(2000, 12), (std::vector<int>{1, 15, 31}));
+  EXPECT_EQ(LitDaysOf(2000, 11), std::vector<int>{});
+  EXPECT_EQ(LitDaysOf(2001, 1), std::vector<int>{});
+  EXPECT_EQ(CachedDaysOf(2000, 12), (std::vector<int>{1, 15, 31}));
+  EXPECT_EQ(MemoSeen, std::vector<bool>(3, true));
+  EXPECT_FALSE(MemoOverGrid());
+  EXPECT_EQ(F->Cal->GetLastMonth(), 12);
+  EXPECT_EQ(F->Cal->GetLastYear(), 2000);
+
+  F->Cal->SetDate(D(2001, 1, 10));
+  EXPECT_EQ(Opens, 2);
+  EXPECT_EQ(LitDaysOf(2001, 1), (std::vector<int>{1, 20}));
+
+  // Back to December: the days come from the cache, with no query and no memo.
+  for (int d : {1, 15, 31}) F->Cal->RemoveDate(D(2000, 12, d));
+  MemoSeen.clear();
+  F->Cal->SetDate(D(2000, 12, 20));
+  EXPECT_EQ(Opens, 2);
+  EXPECT_EQ(LitDaysOf(2000, 12), (std::vector<int>{1, 15, 31}));
+  EXPECT_EQ(MemoSeen, std::vector<bool>(3, false));
+}
+
+TEST_P(MonthLookup, FailuresAlternateTheTextsUntilTheLimitWithTheTableClosed) {
+  F->Cal->SetLookUpField("nosuch");
+  struct Step {
+    int y, m;
+    int failCount;
+    bool quotedAfter;
+    const char* usedField;  // how the column appears in the text tried
+  };
+  const Step steps[] = {
+      {2000, 12, 1, true, "w.nosuch"},   {2001, 1, 2, false, "w.\"nosuch\""},
+      {2001, 2, 3, true, "w.nosuch"},    {2001, 3, 3, true, nullptr},  // closed table: not tried
+  };
+  for (const Step& s : steps) {
+    F->Cal->SetDate(D(s.y, s.m, 3));
+    EXPECT_EQ(F->Cal->GetFailCount(), s.failCount) << s.m;
+    EXPECT_EQ(F->Cal->GetQuoted(), s.quotedAfter) << s.m;
+    if (s.usedField) {
+      EXPECT_NE(SqlText().find(s.usedField), std::string::npos) << SqlText();
+    }
+    EXPECT_EQ(CachedDaysOf(s.y, s.m), std::vector<int>{}) << s.m;
+  }
+  EXPECT_EQ(Opens, 0);
+
+  // With the table open, lookups try again; the count never goes back.
+  Lookup->Open();
+  F->Cal->SetDate(D(2001, 4, 3));
+  EXPECT_EQ(F->Cal->GetFailCount(), 4);
+  EXPECT_FALSE(F->Cal->GetQuoted());
+  F->Cal->SetLookUpField("at");
+  F->Cal->SetDate(D(2001, 5, 3));
+  EXPECT_EQ(Opens, 1);
+  EXPECT_EQ(LitDaysOf(2001, 5), std::vector<int>{2});
+  EXPECT_EQ(F->Cal->GetFailCount(), 4);
+}
+
+TEST_P(MonthLookup, TheQuotedTextFindsTheSameDays) {
+  F->Cal->SetQuoted(true);
+  F->Cal->SetDate(D(2000, 12, 10));
+  EXPECT_EQ(SqlText(),
+            R"(select distinct w."at" from "appt" w where (w."at">="12/1/2000")and((w."at"<"1/1/2001")))");
+  EXPECT_EQ(LitDaysOf(2000, 12), (std::vector<int>{1, 15, 31}));
+  EXPECT_EQ(F->Cal->GetFailCount(), 0);
+  EXPECT_TRUE(F->Cal->GetQuoted());
+}
+
+TEST_P(MonthLookup, TheRedrawTimerCatchesAMonthChangeWithoutChange) {
+  F->Cal->SetDate(D(2000, 12, 10));
+  ASSERT_EQ(Opens, 1);
+  F->MonthOnQuietly();
+  ASSERT_EQ(F->Cal->GetDate(), D(2001, 1, 10));
+  EXPECT_EQ(Opens, 1);
+  F->Screen.Wait(600);
+  EXPECT_EQ(Opens, 2);
+  EXPECT_EQ(LitDaysOf(2001, 1), (std::vector<int>{1, 20}));
+  EXPECT_EQ(F->Cal->GetLastMonth(), 1);
+  EXPECT_EQ(F->Cal->GetLastYear(), 2001);
+}
+
+TEST_P(MonthLookup, RefreshEmptiesEverythingAndQueriesAgain) {
+  F->Cal->SetDate(D(2000, 12, 10));
+  F->Cal->SetDate(D(2001, 1, 10));
+  int clears = 0;
+  F->Cal->SetOnClear([&](TObject*) { ++clears; });
+  F->Cal->Refresh();
+  EXPECT_EQ(clears, 1);
+  EXPECT_EQ(Opens, 3);
+  EXPECT_EQ(F->Cal->CountDate(), 2);
+  EXPECT_EQ(F->Cal->CacheMonths()->GetCount(), 1);
+  EXPECT_EQ(CachedDaysOf(2000, 12), std::vector<int>{-1});
+}
+
+TEST_P(MonthLookup, OddIdentifiersOnlyEverNameSomething) {
+  Db->Exec(R"(create table "odd ""t""; drop table appt" (id )" + Db->Serial() + R"(, "a ""b""; c" date))");
+  Db->Exec(R"(insert into "odd ""t""; drop table appt" ("a ""b""; c") values ('2000-12-24'))");
+  Lookup->SetTableName(R"(odd "t"; drop table appt)");
+  F->Cal->SetLookUpField(R"(a "b"; c)");
+  F->Cal->SetDate(D(2000, 12, 10));
+  EXPECT_EQ(LitDaysOf(2000, 12), std::vector<int>{24});
+  F->Cal->SetQuoted(true);
+  F->Cal->SetDate(D(2001, 12, 10));  // the quoted text, on an empty month
+  EXPECT_EQ(F->Cal->GetFailCount(), 0);
+
+  // A name written to change the statement is one name that does not exist.
+  Lookup->SetTableName("appt");
+  for (const char* hostile : {"at from appt; drop table appt; --", "at\" from appt; drop table appt; --"}) {
+    F->Cal->SetLookUpField(hostile);
+    F->Cal->Refresh();
+  }
+  EXPECT_EQ(F->Cal->GetFailCount(), 2);
+  EXPECT_EQ(Db->Scalar("select count(*) from appt"), "8");
+}
+
+TEST_P(MonthLookup, AValueLateOnTheLastDayIsLitButKeptOutOfTheCache) {
+  Db->Exec("create table stamps (id " + Db->Serial() + ", ts timestamp)");
+  Db->Exec("insert into stamps (ts) values ('2000-12-07 12:00:00'), ('2000-12-31 23:59:55')");
+  Lookup->SetTableName("stamps");
+  F->Cal->SetLookUpField("ts");
+  F->Cal->SetDate(D(2000, 12, 10));
+  EXPECT_EQ(LitDaysOf(2000, 12), (std::vector<int>{7, 31}));
+  EXPECT_EQ(CachedDaysOf(2000, 12), std::vector<int>{7});
+}
+
+TEST_P(MonthLookup, NoTableOrNoFieldRunsNothing) {
+  int cached = F->Cal->CacheMonths()->GetCount();
+  F->Cal->SetLookUpField("");
+  F->Cal->SetDate(D(2000, 12, 10));
+  EXPECT_EQ(F->Cal->GetLastMonth(), 12);  // the month is handled, with nothing to look up
+  EXPECT_EQ(F->Cal->CacheMonths()->GetCount(), cached);
+  F->Cal->SetLookUpField("at");
+  F->Cal->SetLookUpTable(nullptr);
+  F->Cal->SetDate(D(2001, 1, 10));
+  EXPECT_EQ(F->Cal->GetLastMonth(), 12);
+  EXPECT_EQ(Opens, 0);
+}
+
+TEST_P(MonthLookup, AFreedLookupTableIsForgottenWhereverItLived) {
+  auto elsewhere = std::make_unique<TTable>(nullptr);
+  elsewhere->SetDatabaseName(Db->Url());
+  elsewhere->SetTableName("appt");
+  F->Cal->SetLookUpTable(elsewhere.get());
+  elsewhere.reset();
+  EXPECT_EQ(F->Cal->GetLookUpTable(), nullptr);
+  F->Cal->SetLookUpTable(Lookup);
+  delete Lookup;
+  EXPECT_EQ(F->Cal->GetLookUpTable(), nullptr);
+  F->Cal->SetDate(D(2000, 12, 10));
+  EXPECT_EQ(Opens, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MonthLookup, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         [](const auto& info) { return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL"; });
+
+}  // namespace
+}  // namespace Zarcldrr
