@@ -2,14 +2,7 @@
 
 #include "platform/data/fields.h"
 #include "platform/data/table.h"
-
-// TEMPORARY: until the data-aware calendars are merged.
-#if __has_include("runtime/data_aware_calendars.h")
 #include "runtime/data_aware_calendars.h"
-#define LC_HAVE_DATA_AWARE_CALENDARS 1
-#else
-#define LC_HAVE_DATA_AWARE_CALENDARS 0
-#endif
 
 using namespace plat;
 
@@ -19,12 +12,8 @@ namespace {
 
 // The open lookup table of the edited calendar, or nullptr.
 TTable* OpenLookUpTable(TComponent* component) {
-#if LC_HAVE_DATA_AWARE_CALENDARS
   TTable* table = As<Zarcldrr::TDBQFullCalendarLight>(component)->GetLookUpTable();
   return table && table->GetState() != dsInactive ? table : nullptr;
-#else
-  throw EInvalidCast("Invalid class typecast: " + component->ClassName() + " is not TDBQFullCalendarLight");
-#endif
 }
 
 }  // namespace

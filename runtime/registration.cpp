@@ -5,16 +5,9 @@
 #include "platform/designer/editor_registry.h"
 #include "platform/designer/palette.h"
 #include "platform/system/sysutils.h"
+#include "runtime/data_aware_calendars.h"
 #include "runtime/lit_month_grid.h"
 #include "runtime/self_sizing_calendar.h"
-
-// TEMPORARY: until the data-aware calendars are merged.
-#if __has_include("runtime/data_aware_calendars.h")
-#include "runtime/data_aware_calendars.h"
-#define LC_HAVE_DATA_AWARE_CALENDARS 1
-#else
-#define LC_HAVE_DATA_AWARE_CALENDARS 0
-#endif
 
 namespace Zarcldrr {
 
@@ -22,10 +15,8 @@ void Register() {
   // One class per call, in palette order.
   plat::RegisterComponents("ZARComps", {plat::ClassInfoOf<TCalendarLighted>()});
   plat::RegisterComponents("ZARComps", {plat::ClassInfoOf<TFullCalendarLight>()});
-#if LC_HAVE_DATA_AWARE_CALENDARS
   plat::RegisterComponents("ZARComps", {plat::ClassInfoOf<TDBFullCalendarLight>()});
   plat::RegisterComponents("ZARComps", {plat::ClassInfoOf<TDBQFullCalendarLight>()});
-#endif
 }
 
 const TResourceBytes* FindPackageResource(const std::string& name) {

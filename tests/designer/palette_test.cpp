@@ -100,10 +100,8 @@ TEST(Packages, LoadingBothPackagesFillsThePaletteAndTheEditors) {
 
   const TPalettePage* page = TPalette::Instance().FindPage("ZARComps");
   ASSERT_NE(page, nullptr);
-  std::vector<std::string> expected{"TCalendarLighted", "TFullCalendarLight"};
-  // TEMPORARY: until the data-aware calendars are merged.
-  if (TClassRegistry::Instance().Find("TDBQFullCalendarLight"))
-    expected.insert(expected.end(), {"TDBFullCalendarLight", "TDBQFullCalendarLight"});
+  std::vector<std::string> expected{"TCalendarLighted", "TFullCalendarLight", "TDBFullCalendarLight",
+                                    "TDBQFullCalendarLight"};
   EXPECT_EQ(Names(*page), expected);
   for (const TPaletteItem& i : page->Items) {
     EXPECT_EQ(i.Bitmap->GetWidth(), 24) << i.Class->Name();
@@ -120,7 +118,7 @@ TEST(Packages, LoadingBothPackagesFillsThePaletteAndTheEditors) {
   ASSERT_NE(date, nullptr);
   EXPECT_EQ(GetEditorClass(date, cal.get())->Name, "TDateProperty");
   EXPECT_EQ(GetEditorClass(FindPropInfo(cal.get(), "YearRange"), cal.get())->Name, "TIntegerProperty");
-  if (TClassRegistry::Instance().Find("TDBQFullCalendarLight")) {
+  {
     std::unique_ptr<TComponent> q(TClassRegistry::Instance().Create("TDBQFullCalendarLight", nullptr));
     EXPECT_EQ(GetEditorClass(FindPropInfo(q.get(), "Date"), q.get())->Name, "TDateProperty");
     EXPECT_EQ(GetEditorClass(FindPropInfo(q.get(), "LookUpField"), q.get())->Name, "TQLookFieldProperty");
