@@ -15,6 +15,7 @@ target_sources(ZAR_CLR5 PRIVATE ${lc_resources_cpp})
 add_executable(make_palette_bitmaps EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/runtime/resources/make_palette_bitmaps.cpp)
 target_link_libraries(make_palette_bitmaps PRIVATE plat_graphics)
 add_custom_target(palette_bitmaps COMMAND make_palette_bitmaps ${CMAKE_SOURCE_DIR}/runtime/resources)
+add_dependencies(palette_bitmaps make_palette_bitmaps)
 
 # Programs and tests that load the design package by path need it built.
 foreach(t designer_tests designer_host)

@@ -26,14 +26,15 @@ void Frame(TBitmap& b, int x0, int y0, int x1, int y1, TColor c) {
   Fill(b, x1, y0, x1, y1, c);
 }
 
-// A 3 x 5 digit, top-left at (x, y).
-void Digit(TBitmap& b, int x, int y, int d, TColor c) {
+// A 3 x 5 digit, top-left at (x, y), each dot `scale` pixels square.
+void Digit(TBitmap& b, int x, int y, int d, TColor c, int scale) {
   static const char* const kGlyphs[10] = {"111101101101111", "010110010010111", "111001111100111",
                                           "111001111001111", "101101111001001", "111100111001111",
                                           "111100111101111", "111001001001001", "111101111101111",
                                           "111101111001111"};
   for (int i = 0; i < 15; ++i)
-    if (kGlyphs[d][i] == '1') b.SetPixel(x + i % 3, y + i / 3, c);
+    if (kGlyphs[d][i] == '1')
+      Fill(b, x + i % 3 * scale, y + i / 3 * scale, x + i % 3 * scale + scale - 1, y + i / 3 * scale + scale - 1, c);
 }
 
 // The lit candle every picture shares, at the right edge.
@@ -75,16 +76,9 @@ void CalendarLighted(TBitmap& b) {
   Frame(b, 1, 4, 15, 21, clBlack);
   Fill(b, 2, 5, 14, 8, clRed);  // the leaf's binding
   for (int x = 3; x <= 13; x += 2) b.SetPixel(x, 3, clGray);  // torn-off edge of the leaf above
-  // "21", twice the size of the small digits.
-  for (int pass = 0; pass < 2; ++pass) {
-    TBitmap d;
-    d.SetSize(3, 5);
-    Fill(d, 0, 0, 2, 4, clWhite);
-    Digit(d, 0, 0, pass == 0 ? 2 : 1, clBlack);
-    for (int y = 0; y < 5; ++y)
-      for (int x = 0; x < 3; ++x)
-        if (d.GetPixel(x, y) == clBlack) Fill(b, 2 + pass * 7 + x * 2, 10 + y * 2, 3 + pass * 7 + x * 2, 11 + y * 2, clBlack);
-  }
+  // "21" in digits twice the small size.
+  Digit(b, 2, 10, 2, clBlack, 2);
+  Digit(b, 9, 10, 1, clBlack, 2);
   Candle(b);
 }
 
