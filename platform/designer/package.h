@@ -1,0 +1,35 @@
+#pragma once
+// Packages: shared libraries that bring components and editors into the
+// designer. A package exports
+//
+//   extern "C" void lc_register_package();
+//
+// which calls the Register of each of its units. A loaded package stays
+// loaded: the palette and the editor registrations point into its code.
+#include <string>
+#include <deque>
+
+#include "platform/system/exceptions.h"
+
+namespace plat {
+
+class EPackageError : public Exception {
+  using Exception::Exception;
+};
+
+inline constexpr const char* kPackageEntry = "lc_register_package";
+
+struct TPackage {
+  std::string Path;
+  void* Handle = nullptr;
+};
+
+// dlopen with RTLD_NOW | RTLD_GLOBAL, then the entry. A library that cannot be
+// loaded raises EPackageError with the loader's text; one without the entry is
+// closed again and raises EPackageError. Loading a library that is already
+// loaded as a package returns it without registering it twice.
+const TPackage& LoadPackage(const std::string& path);
+// In loading order; references stay valid.
+const std::deque<TPackage>& LoadedPackages();
+
+}  // namespace plat

@@ -1,0 +1,61 @@
+#pragma once
+// The component palette: pages in the order they were first named, components
+// in the order they were registered, each with the bitmap that its package
+// carries under the class name in capital letters.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/classes/properties.h"
+#include "platform/graphics/bitmap.h"
+
+namespace plat {
+
+// A named block of bytes a package carries (palette bitmaps as ".bmp" files).
+struct TPackageResource {
+  std::string Package;
+  std::string Name;
+  const std::uint8_t* Data = nullptr;
+  std::size_t Size = 0;
+};
+
+// Packages announce their resources when they load; the names are unique
+// across packages and a second registration of a name replaces the first.
+void RegisterPackageResource(const std::string& package, const std::string& name, const std::uint8_t* data,
+                             std::size_t size);
+// Ignoring case; nullptr when no package carries it.
+const TPackageResource* FindResource(const std::string& name);
+
+struct TPaletteItem {
+  const TClassInfo* Class = nullptr;
+  // Empty (0 x 0) when the package carries no bitmap for the class.
+  std::shared_ptr<TBitmap> Bitmap;
+};
+
+struct TPalettePage {
+  std::string Name;
+  std::vector<TPaletteItem> Items;
+};
+
+class TPalette {
+ public:
+  static TPalette& Instance();
+
+  // A class already on any page stays where it is; EInvalidOperation for a
+  // null class or an empty page name, before anything is added.
+  void RegisterComponents(const std::string& page, const std::vector<const TClassInfo*>& classes);
+  const std::vector<TPalettePage>& GetPages() const { return FPages; }
+  const TPalettePage* FindPage(const std::string& name) const;  // ignoring case
+  // The page holding the class, or nullptr.
+  const TPalettePage* PageOf(const TClassInfo* cls) const;
+  void Clear() { FPages.clear(); }
+
+ private:
+  std::vector<TPalettePage> FPages;
+};
+
+void RegisterComponents(const std::string& page, const std::vector<const TClassInfo*>& classes);
+
+}  // namespace plat

@@ -1,0 +1,154 @@
+#pragma once
+// Property editors: the object inspector's view of one published property of
+// the selected components. An editor reads the first selected component and
+// writes all of them, so that a multiple selection edits as one.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/classes/component.h"
+#include "platform/classes/properties.h"
+#include "platform/system/exceptions.h"
+#include "platform/system/sets.h"
+
+namespace plat {
+
+// A value the editor cannot take, or a write to a read-only property.
+class EPropertyError : public Exception {
+  using Exception::Exception;
+};
+
+enum TPropertyAttribute {
+  paValueList,      // GetValues offers a list of values
+  paSubProperties,  // the value has properties of its own (sets, objects)
+  paDialog,         // Edit opens a dialog
+  paMultiSelect,    // the row stays when several components are selected
+  paAutoUpdate,     // SetValue on every keystroke
+  paSortList,       // the value list is shown sorted
+  paReadOnly,       // the text cannot be typed
+  paRevertable,     // the value can be put back to the inherited one
+};
+using TPropertyAttributes = TSet<TPropertyAttribute>;
+
+using TGetStrProc = std::function<void(const std::string&)>;
+
+class TPropertyEditor {
+ public:
+  // The selection is referenced, not owned; it must not be empty.
+  TPropertyEditor(std::vector<TComponent*> components, const TPropInfo* propInfo);
+  virtual ~TPropertyEditor() = default;
+  TPropertyEditor(const TPropertyEditor&) = delete;
+  TPropertyEditor& operator=(const TPropertyEditor&) = delete;
+
+  // Called when the inspector row becomes the active one.
+  virtual void Activate() {}
+  virtual TPropertyAttributes GetAttributes() const;
+  virtual int GetEditLimit() const { return 255; }
+  virtual std::string GetName() const;
+  virtual std::string GetValue() const;
+  virtual void SetValue(const std::string& value);
+  virtual void GetValues(const TGetStrProc& proc) const;
+  // The dialog behind paDialog; nothing without one.
+  virtual void Edit() {}
+
+  TComponent* GetComponent(int index) const;  // EListError outside the selection
+  int PropCount() const { return static_cast<int>(FComponents.size()); }
+  const TPropInfo* GetPropInfo() const { return FPropInfo; }
+  // Every selected component holds the same value.
+  bool AllEqual() const;
+
+  // Of the first selected component; the setters write every one of them.
+  double GetFloatValue() const { return GetFloatValueAt(0); }
+  double GetFloatValueAt(int index) const;
+  void SetFloatValue(double value);
+  long long GetOrdValue() const { return GetOrdValueAt(0); }
+  long long GetOrdValueAt(int index) const;
+  void SetOrdValue(long long value);
+  std::string GetStrValue() const { return GetStrValueAt(0); }
+  std::string GetStrValueAt(int index) const;
+  void SetStrValue(const std::string& value);
+  TObject* GetObjectValue() const;
+
+ protected:
+  TValue GetValueAt(int index) const;
+  void SetAll(const TValue& value);
+
+ private:
+  // The property of the component's own class: a redeclared property may
+  // have its own accessors in a descendant.
+  const TPropInfo* PropOf(const TComponent* component) const;
+
+  std::vector<TComponent*> FComponents;
+  const TPropInfo* FPropInfo;
+};
+
+class TOrdinalProperty : public TPropertyEditor {
+ public:
+  using TPropertyEditor::TPropertyEditor;
+  TPropertyAttributes GetAttributes() const override;
+};
+
+class TIntegerProperty : public TOrdinalProperty {
+ public:
+  using TOrdinalProperty::TOrdinalProperty;
+  std::string GetValue() const override;
+  void SetValue(const std::string& value) override;
+};
+
+class TFloatProperty : public TPropertyEditor {
+ public:
+  using TPropertyEditor::TPropertyEditor;
+  TPropertyAttributes GetAttributes() const override;
+  std::string GetValue() const override;
+  void SetValue(const std::string& value) override;
+};
+
+class TStringProperty : public TPropertyEditor {
+ public:
+  using TPropertyEditor::TPropertyEditor;
+  TPropertyAttributes GetAttributes() const override;
+  std::string GetValue() const override;
+  void SetValue(const std::string& value) override;
+};
+
+// Enumerations and Booleans: the identifiers are the value list.
+class TEnumProperty : public TOrdinalProperty {
+ public:
+  using TOrdinalProperty::TOrdinalProperty;
+  TPropertyAttributes GetAttributes() const override;
+  std::string GetValue() const override;
+  void SetValue(const std::string& value) override;
+  void GetValues(const TGetStrProc& proc) const override;
+
+ private:
+  std::vector<std::string> Names() const;
+};
+
+// Shown as "[a,b]"; a typed text of the same form is taken too.
+class TSetProperty : public TOrdinalProperty {
+ public:
+  using TOrdinalProperty::TOrdinalProperty;
+  TPropertyAttributes GetAttributes() const override;
+  std::string GetValue() const override;
+  void SetValue(const std::string& value) override;
+};
+
+// An object-valued property: shown as "(TFont)", edited through its own
+// properties.
+class TClassProperty : public TPropertyEditor {
+ public:
+  using TPropertyEditor::TPropertyEditor;
+  TPropertyAttributes GetAttributes() const override;
+  std::string GetValue() const override;
+};
+
+class TColorProperty : public TIntegerProperty {
+ public:
+  using TIntegerProperty::TIntegerProperty;
+  TPropertyAttributes GetAttributes() const override;
+  std::string GetValue() const override;
+  void SetValue(const std::string& value) override;
+  void GetValues(const TGetStrProc& proc) const override;
+};
+
+}  // namespace plat

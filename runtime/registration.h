@@ -1,0 +1,24 @@
+#pragma once
+// The runtime package's registration: its components on the palette page
+// "ZARComps", and the palette bitmaps it carries.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace Zarcldrr {
+
+// Called by the designer when it loads the package.
+void Register();
+
+// A resource of this package (the palette bitmaps, as ".bmp" files, under the
+// class names in capital letters); nullptr when it carries none of that name.
+struct TResourceBytes {
+  const std::uint8_t* Data;
+  std::size_t Size;
+};
+const TResourceBytes* FindPackageResource(const std::string& name);
+
+}  // namespace Zarcldrr
+
+// The package's entry for the designer's loader.
+extern "C" void lc_register_package();
