@@ -107,17 +107,17 @@ std::string TDateProperty::GetValue() const {
 }
 
 void TDateProperty::SetValue(const std::string& value) {
-  const double old = GetFloatValue();
-  bool ok = false;
   TDateTime date = 0;
   try {
     int code = 0;
     date = SetProperDate(value, code);
-    ok = true;
   } catch (const std::exception&) {
-    // The inspector shows the old value again; that is the whole answer.
+    // The inspector shows the old value again. Nothing is written: writing
+    // the first component's date back would overwrite the dates of the other
+    // selected components.
+    return;
   }
-  SetFloatValue(ok ? date : old);
+  SetFloatValue(date);
 }
 
 }  // namespace Zarcldrd

@@ -115,7 +115,7 @@ TEST_F(DateEditor, TextThatIsNoDateLeavesTheValue) {
   }
 }
 
-TEST_F(DateEditor, SeveralSelectedAllTakeTheNewDateOrTheFirstOnesOnFailure) {
+TEST_F(DateEditor, SeveralSelectedAllTakeTheNewDateOrKeepTheirOwnOnFailure) {
   auto e = Editor(true);
   e->SetValue("1.2.2003");
   EXPECT_EQ(A->GetDate(), EncodeDate(2003, 2, 1));
@@ -124,7 +124,7 @@ TEST_F(DateEditor, SeveralSelectedAllTakeTheNewDateOrTheFirstOnesOnFailure) {
   B->SetDate(EncodeDate(2010, 7, 20));
   e->SetValue("abc");
   EXPECT_EQ(A->GetDate(), EncodeDate(2003, 2, 1));
-  EXPECT_EQ(B->GetDate(), EncodeDate(2003, 2, 1)) << "the first one's value is written to every one";
+  EXPECT_EQ(B->GetDate(), EncodeDate(2010, 7, 20)) << "a failed text overwrites no component's date";
 }
 
 }  // namespace
