@@ -34,26 +34,6 @@ int PrevChar(const std::string& s, int i) {
   return i;
 }
 
-std::string Utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 char32_t FirstChar(const std::string& s) {
   if (s.empty()) return 0;
   auto c = static_cast<unsigned char>(s[0]);
@@ -552,7 +532,7 @@ void TComboBox::KeyPress(char32_t& key) {
     return EditText(text.substr(0, start) + text.substr(caret), static_cast<int>(start));
   }
   if (key < 32 || key == 127) return;
-  std::string ch = Utf8(key);
+  std::string ch = EncodeUtf8(key);
   EditText(text.substr(0, caret) + ch + text.substr(caret), static_cast<int>(caret + ch.size()));
 }
 

@@ -6,6 +6,7 @@
 #include "platform/classes/properties.h"
 #include "platform/controls/metrics.h"
 #include "platform/graphics/theme.h"
+#include "platform/system/sysutils.h"
 #include "platform/winapi/winapi.h"
 
 namespace plat {
@@ -29,26 +30,6 @@ std::string FirstChars(const std::string& s, int count) {
       if (n == count) return s.substr(0, i);
       ++n;
     }
-  return s;
-}
-
-std::string EncodeUtf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
   return s;
 }
 

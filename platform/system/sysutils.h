@@ -30,6 +30,10 @@ std::string UpperCase(const std::string& s);
 std::string LowerCase(const std::string& s);
 bool SameText(const std::string& a, const std::string& b);
 
+// The UTF-8 bytes of one character (code points above U+10FFFF and
+// surrogates come out as U+FFFD).
+std::string EncodeUtf8(char32_t c);
+
 // One argument of Format.
 class TFormatArg {
  public:

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/system/sysutils.h"
 #include "platform/backends/backend_select.h"
 #include "platform/controls/application.h"
 #include "platform/controls/customcontrol.h"
@@ -327,26 +328,6 @@ void Log(const std::string& path, const std::string& line) {
   out << line << '\n';
 }
 
-std::string Utf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
-
 // A form with one coloured pad: a click turns it red and changes the
 // caption; typed characters, sizes and the end of the loop are logged;
 // Escape closes the form.
@@ -370,7 +351,7 @@ int RunChildForm(const std::string& title, const std::string& log) {
     form->SetText(title + " clicked");
     Log(log, "click");
   });
-  form->SetOnKeyPress([=](TObject*, char32_t& c) { Log(log, "char " + Utf8(c)); });
+  form->SetOnKeyPress([=](TObject*, char32_t& c) { Log(log, "char " + EncodeUtf8(c)); });
   form->SetOnKeyDown([=](TObject*, unsigned short& key, TShiftState) {
     if (key == VK_ESCAPE) form->Close();
   });
