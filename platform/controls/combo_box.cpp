@@ -604,9 +604,14 @@ void TComboBox::CloseUp() {
 
 // ---------------------------------------------------------------- painting
 
+// The drop button keeps the width of a scroll bar whatever the font, as the
+// spin box's buttons do: layouts that size a box for its widest text plus a
+// fixed margin then fit at every font size.
+constexpr int kDropButtonWidth = 17;
+
 TRect TComboBox::ButtonRect() const {
   TRect inner = Rect(kEditBorder, kEditBorder, GetWidth() - kEditBorder, GetHeight() - kEditBorder);
-  int side = std::max(0, inner.Height());
+  int side = std::clamp(inner.Height(), 0, kDropButtonWidth);
   return Rect(std::max(inner.Left, inner.Right - side), inner.Top, inner.Right, inner.Bottom);
 }
 

@@ -15,11 +15,11 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/system/sysutils.h"
 #include "platform/backends/backend_select.h"
 #include "platform/controls/application.h"
 #include "platform/controls/customcontrol.h"
 #include "platform/controls/form.h"
+#include "platform/system/sysutils.h"
 
 extern char** environ;
 
