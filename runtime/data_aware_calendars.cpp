@@ -7,6 +7,8 @@
 #include "platform/system/locale.h"
 #include "platform/system/sysutils.h"
 
+#include <utility>
+
 namespace Zarcldrr {
 
 using namespace plat;
@@ -85,7 +87,11 @@ void TDBFullCalendarLight::DataChange(TObject* /*Sender*/) {
   if (field && !FOwnChange) {
     TDateTime v = field->GetAsDateTime();
     // Against the day number: a value with a time of day is always taken.
-    if (v != static_cast<double>(Floor(GetDate()))) SetDate(v);
+    if (v != static_cast<double>(Floor(GetDate()))) {
+      FTakingField = true;
+      TFinally taken([this] { FTakingField = false; });
+      SetDate(v);
+    }
   }
 }
 
@@ -95,9 +101,11 @@ void TDBFullCalendarLight::UpdateData(TObject* /*Sender*/) {
 }
 
 void TDBFullCalendarLight::Change() {
+  // Taken before OnChange runs, so a date its handler sets is written.
+  const bool fromField = std::exchange(FTakingField, false);
   TFullCalendarLight::Change();
   TField* field = GetField();
-  if (field && field->GetAsDateTime() != GetDate()) {
+  if (field && !fromField && field->GetAsDateTime() != GetDate()) {
     FOwnChange = true;
     FDataLink->Edit();
     FDataLink->Modified();
@@ -182,6 +190,10 @@ void TDBQFullCalendarLight::Notification(TComponent* component, TOperation opera
 
 void TDBQFullCalendarLight::Loaded() {
   TFullCalendarLight::Loaded();
+  // The form reader marks the query loading with its owner but ends that
+  // state only after every Loaded: until then Open would just be remembered,
+  // and the first month would be cached with no day.
+  if (FQuery->HasState(csLoading)) FQuery->Loaded();
   CreaQuery();
   DataChange(this);
 }
@@ -325,9 +337,11 @@ void TDBQFullCalendarLight::CreaQuery() {
   while (FQuery->GetActive() && !FQuery->Eof()) {
     TDateTime v = FQuery->Fields(0)->GetAsDateTime();
     AddDate(v);
-    // A value outside the shown month is lit but has no flag to set.
-    int d = Floor(v - S + 1.0001);
-    if (d >= 1 && d <= 31) Days[d] = true;
+    // The flag of the day AddDate lit: a late time of day must not push the
+    // cached flag onto the following day. A value outside the shown month is
+    // lit but has no flag to set.
+    const std::int64_t d = std::int64_t{Floor(v)} - static_cast<std::int64_t>(S) + 1;
+    if (d >= 1 && d <= 31) Days[static_cast<int>(d)] = true;
     FQuery->Next();
   }
   FCacheMonths->AddDate(S, Days);

@@ -58,6 +58,11 @@ class TDBFullCalendarLight : public TFullCalendarLight {
   // Set just before the control writes its own date into the field, so the
   // echo of that write does not move the date.
   bool FOwnChange = false;
+  // Set while DataChange hands the field's value to SetDate. The Change that
+  // follows writes nothing back: the date it holds then differs from the
+  // field only where SetDate put today's date in its place (an empty field,
+  // a record arriving while loading), and browsing must not store that.
+  bool FTakingField = false;
 };
 
 class TDBQFullCalendarLight : public TDBFullCalendarLight {

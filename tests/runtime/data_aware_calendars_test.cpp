@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/backends/headless.h"
+#include "platform/classes/form_file.h"
 #include "platform/controls/application.h"
 #include "platform/controls/form.h"
 #include "platform/controls/memo.h"
@@ -152,7 +153,7 @@ class FieldBinding : public ::testing::Test {
   void SetUp() override {
     Db.Exec("create table appt (id integer primary key, name text, at date)");
     Db.Exec("insert into appt (id, name, at) values (1, 'a', '2000-12-05'), (2, 'b', '2001-03-10'), "
-            "(3, 'c', '2001-03-10')");
+            "(3, 'c', '2001-03-10'), (4, 'd', null)");
     F = std::make_unique<OnForm<TDBFullCalendarLight>>(Db);
     F->Bind("appt", "at");
     F->Show();
@@ -271,6 +272,16 @@ TEST_F(FieldBinding, AnswersWithItsLinkAndForgetsAFreedDataSource) {
   EXPECT_EQ(F->Cal->GetDataSource(), nullptr);
   F->Table->Next();  // nothing left to reach the calendar
   EXPECT_EQ(F->Cal->GetDate(), D(2000, 12, 5));
+}
+
+// The calendar shows today for an empty date; merely passing the record must
+// not store that date in it.
+TEST_F(FieldBinding, AnEmptyDateShowsTodayAndStaysEmpty) {
+  F->Table->Last();
+  EXPECT_EQ(F->Cal->GetDate(), D(2005, 6, 15));
+  EXPECT_EQ(F->Table->GetState(), dsBrowse);
+  F->Table->First();
+  EXPECT_EQ(Db.Scalar("select count(*) from appt where at is null"), "1");
 }
 
 // ============================================================ month lookup
@@ -451,14 +462,60 @@ TEST_P(MonthLookup, OddIdentifiersOnlyEverNameSomething) {
   EXPECT_EQ(Db->Scalar("select count(*) from appt"), "8");
 }
 
-TEST_P(MonthLookup, AValueLateOnTheLastDayIsLitButKeptOutOfTheCache) {
+// Read from a form text: the calendar's own query must really run while the
+// form finishes loading, first for the loaded month, then for the record's.
+// The record's date is taken, never replaced by the loading day.
+TEST_P(MonthLookup, AFormLoadedCalendarLooksUpItsMonthThenTakesTheRecordsDate) {
+  Db->Exec("insert into appt (at) values ('2005-06-03')");
+  std::string url;
+  for (char c : Db->Url()) url += c == '\'' ? std::string("''") : std::string(1, c);
+  const std::string text = "object Form1: TForm\n"
+                           "  object Table1: TTable\n"
+                           "    Active = True\n"
+                           "    DatabaseName = '" + url + "'\n"
+                           "    TableName = 'appt'\n"
+                           "  end\n"
+                           "  object Source1: TDataSource\n"
+                           "    DataSet = Table1\n"
+                           "  end\n"
+                           "  object Cal1: TDBQFullCalendarLight\n"
+                           "    DataField = 'at'\n"
+                           "    DataSource = Source1\n"
+                           "    LookUpField = 'at'\n"
+                           "    LookUpTable = Table1\n"
+                           "  end\n"
+                           "end\n";
+  std::unique_ptr<TComponent> form(ReadComponentFromText(text, nullptr));
+  auto* cal = dynamic_cast<TDBQFullCalendarLight*>(form->FindComponent("Cal1"));
+  auto* table = dynamic_cast<TTable*>(form->FindComponent("Table1"));
+  ASSERT_TRUE(cal && table);
+  EXPECT_EQ(cal->GetDate(), D(2000, 11, 30));
+  EXPECT_EQ(table->GetState(), dsBrowse);
+  EXPECT_EQ(table->FieldByName("at")->GetAsDateTime(), D(2000, 11, 30));
+  for (TDateTime d : {D(2005, 6, 3), D(2000, 11, 30)}) EXPECT_TRUE(cal->DateIsInList(d)) << d;
+  ASSERT_EQ(cal->CacheMonths()->GetCount(), 2);
+  EXPECT_EQ(cal->CacheMonths()->Month(0)->MonthStart, D(2000, 11, 1));
+  EXPECT_EQ(cal->CacheMonths()->Month(1)->MonthStart, D(2005, 6, 1));
+  EXPECT_EQ(cal->GetFailCount(), 0);
+}
+
+// However late in its day a value comes, the cache lights that same day on
+// the way back, never the following one.
+TEST_P(MonthLookup, AValueLateInTheDayIsCachedForItsOwnDay) {
   Db->Exec("create table stamps (id " + Db->Serial() + ", ts timestamp)");
-  Db->Exec("insert into stamps (ts) values ('2000-12-07 12:00:00'), ('2000-12-31 23:59:55')");
+  Db->Exec("insert into stamps (ts) values ('2000-12-07 12:00:00'), ('2000-12-15 23:59:55'), "
+           "('2000-12-31 23:59:55')");
   Lookup->SetTableName("stamps");
   F->Cal->SetLookUpField("ts");
   F->Cal->SetDate(D(2000, 12, 10));
-  EXPECT_EQ(LitDaysOf(2000, 12), (std::vector<int>{7, 31}));
-  EXPECT_EQ(CachedDaysOf(2000, 12), std::vector<int>{7});
+  EXPECT_EQ(LitDaysOf(2000, 12), (std::vector<int>{7, 15, 31}));
+  EXPECT_EQ(CachedDaysOf(2000, 12), (std::vector<int>{7, 15, 31}));
+
+  F->Cal->SetDate(D(2001, 1, 10));
+  for (int d : {7, 15, 31}) F->Cal->RemoveDate(D(2000, 12, d));
+  F->Cal->SetDate(D(2000, 12, 10));
+  EXPECT_EQ(Opens, 2);
+  EXPECT_EQ(LitDaysOf(2000, 12), (std::vector<int>{7, 15, 31}));
 }
 
 TEST_P(MonthLookup, NoTableOrNoFieldRunsNothing) {
@@ -471,6 +528,15 @@ TEST_P(MonthLookup, NoTableOrNoFieldRunsNothing) {
   F->Cal->SetLookUpTable(nullptr);
   F->Cal->SetDate(D(2001, 1, 10));
   EXPECT_EQ(F->Cal->GetLastMonth(), 12);
+  EXPECT_EQ(Opens, 0);
+
+  // In the designer nothing queries: not Change, not Refresh, not the timer.
+  F->Cal->SetLookUpTable(Lookup);
+  F->Cal->SetDesigning(true);
+  F->Cal->SetDate(D(2001, 2, 10));
+  F->Cal->Refresh();
+  F->Screen.Wait(600);
+  F->Cal->SetDesigning(false);
   EXPECT_EQ(Opens, 0);
 }
 
