@@ -18,6 +18,8 @@ std::shared_ptr<TBitmap> PaletteBitmap(const std::string& className) {
   if (const TPackageResource* r = FindResource(UpperCase(className))) {
     try {
       bmp->LoadFromBMP(std::vector<std::uint8_t>(r->Data, r->Data + r->Size));
+      // The button shows through wherever the picture has its lower-left colour.
+      bmp->SetTransparent(true);
     } catch (const EInvalidGraphic&) {
       // A damaged picture leaves the button blank; the component stays usable.
       bmp = std::make_shared<TBitmap>();

@@ -30,7 +30,8 @@ const TPackageResource* FindResource(const std::string& name);
 
 struct TPaletteItem {
   const TClassInfo* Class = nullptr;
-  // Empty (0 x 0) when the package carries no bitmap for the class.
+  // Empty (0 x 0) when the package carries no bitmap for the class;
+  // otherwise transparent in the colour of its lower-left pixel.
   std::shared_ptr<TBitmap> Bitmap;
 };
 

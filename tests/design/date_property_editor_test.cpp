@@ -20,6 +20,7 @@ class DateEditor : public ::testing::Test {
  protected:
   void SetUp() override {
     Zarcldrd::Register();
+    Saved = FormatSettings();
     Today(2024);
     UseFormat("dd.MM.yyyy", '.');
     A = std::make_unique<Zarcldrr::TFullCalendarLight>(nullptr);
@@ -27,7 +28,10 @@ class DateEditor : public ::testing::Test {
     A->SetDate(EncodeDate(2001, 3, 5));
     B->SetDate(EncodeDate(2010, 7, 20));
   }
-  void TearDown() override { SetNowSource({}); }
+  void TearDown() override {
+    SetNowSource({});
+    FormatSettings() = Saved;  // the locale is the program's: leave it as found
+  }
 
   static void Today(int year) {
     SetNowSource([year] { return EncodeDate(static_cast<std::uint16_t>(year), 6, 15) + 0.5; });
@@ -45,6 +49,7 @@ class DateEditor : public ::testing::Test {
   }
 
   THeadlessScreen Screen;
+  TFormatSettings Saved;
   std::unique_ptr<Zarcldrr::TFullCalendarLight> A, B;
 };
 

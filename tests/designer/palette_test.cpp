@@ -51,7 +51,11 @@ TEST(Palette, PagesAndComponentsKeepRegistrationOrder) {
 TEST(Palette, BitmapComesFromThePackageResourceOfTheClassName) {
   TBitmap picture;
   picture.SetSize(24, 24);
+  picture.GetCanvas()->GetBrush()->SetColor(clOlive);
+  picture.GetCanvas()->FillRect({0, 0, 24, 24});
+  picture.SetPixel(5, 5, clRed);
   picture.SetPixelFormat(pf4bit);
+  picture.SetPalette(StandardPalette16());
   static std::vector<std::uint8_t> bmp;
   bmp = picture.SaveToBMP();
   RegisterPackageResource("test", "TGADGET", bmp.data(), bmp.size());
@@ -63,6 +67,16 @@ TEST(Palette, BitmapComesFromThePackageResourceOfTheClassName) {
   const auto& items = palette.GetPages()[0].Items;
   EXPECT_EQ(items[0].Bitmap->GetWidth(), 24);
   EXPECT_EQ(items[0].Bitmap->GetHeight(), 24);
+  // Drawn on a button, only the picture shows: its lower-left colour is the
+  // transparent one.
+  TBitmap button;
+  button.SetSize(30, 30);
+  button.GetCanvas()->GetBrush()->SetColor(clSilver);
+  button.GetCanvas()->FillRect({0, 0, 30, 30});
+  button.GetCanvas()->Draw(3, 3, items[0].Bitmap.get());
+  EXPECT_EQ(button.GetPixel(3, 26), clSilver) << "the olive background is transparent";
+  EXPECT_EQ(button.GetPixel(20, 20), clSilver);
+  EXPECT_EQ(button.GetPixel(8, 8), clRed) << "the picture itself is drawn";
   EXPECT_TRUE(items[1].Bitmap->Empty()) << "a damaged bitmap leaves the button blank";
   EXPECT_TRUE(items[2].Bitmap->Empty()) << "no resource of that name";
   EXPECT_EQ(FindResource("tgadget")->Package, "test");

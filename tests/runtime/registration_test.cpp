@@ -61,6 +61,8 @@ TEST(Registration, FourComponentsOnZARCompsInOrder) {
   for (const plat::TPaletteItem& i : page->Items) {
     names.push_back(i.Class->Name());
     EXPECT_EQ(i.Bitmap->GetWidth(), 24) << i.Class->Name();
+    EXPECT_TRUE(i.Bitmap->GetTransparent()) << i.Class->Name();
+    EXPECT_EQ(i.Bitmap->GetTransparentColor(), plat::clOlive) << i.Class->Name();
   }
   std::vector<std::string> expected{"TCalendarLighted", "TFullCalendarLight", "TDBFullCalendarLight",
                                     "TDBQFullCalendarLight"};
