@@ -10,6 +10,7 @@
 #include "platform/system/exceptions.h"
 #include "platform/winapi/window_system.h"
 // Last: its macros (None, Bool, Status...) must not reach the headers above.
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 namespace plat {
@@ -155,9 +156,23 @@ int TolerantXErrorHandler(Display* display, XErrorEvent* error) {
   return PreviousXErrorHandler ? PreviousXErrorHandler(display, error) : 0;
 }
 
+// Destroys a native window and, on X, waits for the server to answer, so
+// that an error about the window arrives while the tolerant handler is in
+// place: SDL puts the default handler back when the video subsystem quits,
+// and that one ends the process.
+void DestroyNativeWindow(SDL_Window* window) {
+  Display* display = nullptr;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) display = info.info.x11.display;
+  SDL_DestroyWindow(window);
+  if (display) XSync(display, False);
+}
+
+// Installed before SDL opens the display: SDL keeps the handler it finds
+// and puts it back when the video subsystem quits, while the connections it
+// closes then may still deliver errors.
 void InstallXErrorHandler() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::string(driver) != "x11") return;
   TXErrorHandler previous = XSetErrorHandler(TolerantXErrorHandler);
   if (previous != TolerantXErrorHandler) PreviousXErrorHandler = previous;
 }
@@ -171,16 +186,16 @@ TSdlBackend::TSdlBackend() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  InstallXErrorHandler();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw EInvalidOperation(std::string("Cannot open the desktop display: ") + SDL_GetError());
-  InstallXErrorHandler();
   SDL_StartTextInput();
 }
 
 TSdlBackend::~TSdlBackend() {
   for (auto& [h, n] : FWindows) {
     if (n.Image) SDL_FreeSurface(n.Image);
-    if (n.Window) SDL_DestroyWindow(n.Window);
+    if (n.Window) DestroyNativeWindow(n.Window);
   }
   FWindows.clear();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -266,7 +281,7 @@ void TSdlBackend::DestroySurface(HWND window) {
   TNative* n = Find(window);
   if (!n) return;
   if (n->Image) SDL_FreeSurface(n->Image);
-  if (n->Window) SDL_DestroyWindow(n->Window);
+  if (n->Window) DestroyNativeWindow(n->Window);
   FById.erase(n->Id);
   if (FMotion.Window == window) FMotion = {};
   FWindows.erase(window);
