@@ -139,33 +139,21 @@ void TFullCalendarAncestor::SetAutoRepeat(std::uint16_t Value) {
   if (FRepeatTimer) FRepeatTimer->SetInterval(Value);
 }
 
-void TFullCalendarAncestor::SetColorLight(TColor V) {
-  FColorLight = V;
+void TFullCalendarAncestor::MirrorColor(TColor& Field, TColor V, void (TCalendarLighted::*GridSetter)(TColor)) {
+  Field = V;
   if (!FCalendar) return;
-  FCalendar->SetColorLight(V);
+  // Straight into the grid's field: its writer does not repaint, so we do.
+  (FCalendar->*GridSetter)(V);
   FCalendar->Invalidate();
 }
 
-void TFullCalendarAncestor::SetColorLightSelect(TColor V) {
-  FColorLightSelect = V;
-  if (!FCalendar) return;
-  FCalendar->SetColorLightSelect(V);
-  FCalendar->Invalidate();
-}
+void TFullCalendarAncestor::SetColorLight(TColor V) { MirrorColor(FColorLight, V, &TCalendarLighted::SetColorLight); }
 
-void TFullCalendarAncestor::SetColorLightSunday(TColor V) {
-  FColorLightSunday = V;
-  if (!FCalendar) return;
-  FCalendar->SetColorLightSunday(V);
-  FCalendar->Invalidate();
-}
+void TFullCalendarAncestor::SetColorLightSelect(TColor V) { MirrorColor(FColorLightSelect, V, &TCalendarLighted::SetColorLightSelect); }
 
-void TFullCalendarAncestor::SetSundayColor(TColor V) {
-  FColorSunday = V;
-  if (!FCalendar) return;
-  FCalendar->SetColorSunday(V);
-  FCalendar->Invalidate();
-}
+void TFullCalendarAncestor::SetColorLightSunday(TColor V) { MirrorColor(FColorLightSunday, V, &TCalendarLighted::SetColorLightSunday); }
+
+void TFullCalendarAncestor::SetSundayColor(TColor V) { MirrorColor(FColorSunday, V, &TCalendarLighted::SetColorSunday); }
 
 int TFullCalendarAncestor::GetStartOfWeek() const { return FCalendar ? FCalendar->GetStartOfWeek() : 1; }
 

@@ -166,6 +166,8 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   // Writes the grid's year, month and day so that no intermediate state of
   // the grid is an impossible date.
   void WriteGridDate(int Y, int M, int D);
+  // A colour writer: the composite's field, then the grid's, then a repaint.
+  void MirrorColor(TColor& Field, TColor V, void (TCalendarLighted::*GridSetter)(TColor));
 
   plat::TNotifyEvent FOnClear;
   TDateNotifyEvent FOnDateDblClick;

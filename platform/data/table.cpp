@@ -98,12 +98,16 @@ bool TTable::InternalFirst(TRecordValues& row) {
   return true;
 }
 
-bool TTable::InternalLast(TRecordValues& row) {
-  auto rows = Fetch(-1, nullptr, true);
-  FWindowAtEnd = true;
+void TTable::TakeWindowEndingHere(std::vector<TRecordValues> rows, bool atEnd) {
+  FWindowAtEnd = atEnd;
+  // A short window backwards means nothing lies before it.
   FWindowAtStart = static_cast<int>(rows.size()) < WindowSize;
   FWindow = std::move(rows);
   FPos = static_cast<int>(FWindow.size()) - 1;
+}
+
+bool TTable::InternalLast(TRecordValues& row) {
+  TakeWindowEndingHere(Fetch(-1, nullptr, true), true);
   if (FPos < 0) return false;
   row = FieldsOf(FWindow[FPos]);
   return true;
@@ -143,10 +147,7 @@ bool TTable::InternalPrior(TRecordValues& row) {
     FWindowAtStart = true;
     return false;
   }
-  FWindowAtEnd = false;
-  FWindowAtStart = static_cast<int>(rows.size()) < WindowSize;
-  FWindow = std::move(rows);
-  FPos = static_cast<int>(FWindow.size()) - 1;
+  TakeWindowEndingHere(std::move(rows), false);
   row = FieldsOf(FWindow[FPos]);
   return true;
 }
@@ -226,11 +227,7 @@ bool TTable::InternalDelete(TRecordValues& row) {
     FWindow = std::move(rows);
     FPos = 0;
   } else {
-    rows = Fetch(-1, &key);
-    FWindowAtEnd = true;
-    FWindowAtStart = static_cast<int>(rows.size()) < WindowSize;
-    FWindow = std::move(rows);
-    FPos = static_cast<int>(FWindow.size()) - 1;
+    TakeWindowEndingHere(Fetch(-1, &key), true);
   }
   if (FPos < 0) return false;
   row = FieldsOf(FWindow[FPos]);

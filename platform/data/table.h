@@ -42,6 +42,8 @@ class TTable : public TDBDataSet {
   // Reads up to WindowSize rows after (+1), before (-1) or from (0) `key`,
   // or from either end when key is null; rows come back in key order.
   std::vector<TRecordValues> Fetch(int direction, const TKey* key, bool fromEnd = false);
+  // Makes rows fetched backwards the window, positioned on its last row.
+  void TakeWindowEndingHere(std::vector<TRecordValues> rows, bool atEnd);
   TKey KeyOf(const TRecordValues& windowRow) const;
   TRecordValues FieldsOf(const TRecordValues& windowRow) const;
   std::string KeyCondition(const char* op, int firstParam) const;

@@ -470,6 +470,11 @@ LRESULT TWindowSystem::SendMessage(HWND window, unsigned msg, WPARAM wParam, LPA
   return m.Result;
 }
 
+void TWindowSystem::Enqueue(TQueued& q) {
+  q.Time = Now();
+  FQueue.push_back(q);
+}
+
 bool TWindowSystem::PostMessage(HWND window, unsigned msg, WPARAM wParam, LPARAM lParam) {
   if (window && !Find(window)) return false;
   TQueued q;
@@ -478,8 +483,7 @@ bool TWindowSystem::PostMessage(HWND window, unsigned msg, WPARAM wParam, LPARAM
   q.Msg = msg;
   q.W = wParam;
   q.L = lParam;
-  q.Time = Now();
-  FQueue.push_back(q);
+  Enqueue(q);
   return true;
 }
 
@@ -803,8 +807,7 @@ void TWindowSystem::InjectMouseMove(HWND topLevel, TPoint p) {
   q.Kind = TQueued::MouseMove;
   q.Hwnd = topLevel;
   q.P = p;
-  q.Time = Now();
-  FQueue.push_back(q);
+  Enqueue(q);
 }
 
 void TWindowSystem::InjectMouseButton(HWND topLevel, TPoint p, TMouseButtonId button, bool down) {
@@ -814,8 +817,7 @@ void TWindowSystem::InjectMouseButton(HWND topLevel, TPoint p, TMouseButtonId bu
   q.P = p;
   q.Button = button;
   q.Down = down;
-  q.Time = Now();
-  FQueue.push_back(q);
+  Enqueue(q);
 }
 
 void TWindowSystem::InjectMouseWheel(HWND topLevel, TPoint p, int delta) {
@@ -824,8 +826,7 @@ void TWindowSystem::InjectMouseWheel(HWND topLevel, TPoint p, int delta) {
   q.Hwnd = topLevel;
   q.P = p;
   q.Delta = delta;
-  q.Time = Now();
-  FQueue.push_back(q);
+  Enqueue(q);
 }
 
 void TWindowSystem::InjectKey(unsigned vk, bool down) {
@@ -833,16 +834,14 @@ void TWindowSystem::InjectKey(unsigned vk, bool down) {
   q.Kind = TQueued::Key;
   q.Code = vk;
   q.Down = down;
-  q.Time = Now();
-  FQueue.push_back(q);
+  Enqueue(q);
 }
 
 void TWindowSystem::InjectChar(unsigned ch) {
   TQueued q;
   q.Kind = TQueued::Char;
   q.Code = ch;
-  q.Time = Now();
-  FQueue.push_back(q);
+  Enqueue(q);
 }
 
 // ---------------------------------------------------------------- painting

@@ -222,6 +222,8 @@ class TWindowSystem {
   void RefreshDCs(TWindow* top);
   WPARAM MouseKeyFlags() const;
   void ReportException(std::exception_ptr e);
+  // Stamps a posted message or input event with the time and queues it.
+  void Enqueue(TQueued& q);
 
   std::unique_ptr<TBackend> FBackend;
   std::map<HWND, std::unique_ptr<TWindow>> FWindows;
