@@ -28,7 +28,8 @@ function(lc_test_folder name dir)
   # Where the tests find the programs and files of this build.
   target_compile_definitions(${name} PRIVATE LC_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              LC_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  # A test run by hand from the build tree sees the pinned fonts too.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${LC_TEST_ENVIRONMENT}")
 endfunction()
 
 # One benchmark program per bench/*.cpp.
