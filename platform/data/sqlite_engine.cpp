@@ -18,6 +18,7 @@ namespace {
 // The handle outlives the connection object while cursors still hold it.
 struct TSqliteHandle {
   sqlite3* Db = nullptr;
+  bool Utf8 = false;  // texts are stored as UTF-8 (the default encoding)
   ~TSqliteHandle() { sqlite3_close_v2(Db); }
 };
 using THandlePtr = std::shared_ptr<TSqliteHandle>;
@@ -137,13 +138,17 @@ class TStatement {
 
   // Column i into `out`, reusing the text `out` already holds.
   void ColumnInto(int i, TDbValue& out) const {
-    switch (sqlite3_column_type(FStmt, i)) {
-      case SQLITE_INTEGER: out = static_cast<long long>(sqlite3_column_int64(FStmt, i)); return;
-      case SQLITE_FLOAT: out = sqlite3_column_double(FStmt, i); return;
+    sqlite3_value* v = sqlite3_column_value(FStmt, i);
+    switch (sqlite3_value_type(v)) {
+      case SQLITE_INTEGER: out = static_cast<long long>(sqlite3_value_int64(v)); return;
+      case SQLITE_FLOAT: out = sqlite3_value_double(v); return;
       case SQLITE_NULL: out = std::monostate{}; return;
       default: {
-        auto* p = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, i));
-        auto n = static_cast<size_t>(sqlite3_column_bytes(FStmt, i));
+        // In a UTF-8 database a text's bytes are read where the engine holds
+        // them; asking for text would have it copy them to add a NUL first.
+        bool utf8 = FHandle->Utf8;
+        auto* p = static_cast<const char*>(utf8 ? sqlite3_value_blob(v) : sqlite3_value_text(v));
+        auto n = static_cast<size_t>(sqlite3_value_bytes(v));
         if (!p) p = "";
         if (auto* s = std::get_if<std::string>(&out)) s->assign(p, n);
         else out.emplace<std::string>(p, n);
@@ -229,7 +234,9 @@ class TSqliteConnection : public TDbConnection {
     if (!existed && !create)
       throw EDatabaseError("Cannot open database '" + path +
                            "': the file does not exist (a new database is made only when asked for)");
-    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // A connection is used by the thread that made it only (the UI thread),
+    // so the engine's per-call locking is dropped.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.c_str(), &FHandle->Db, flags, nullptr);
     if (rc != SQLITE_OK) Fail(FHandle->Db, "Cannot open database '" + path + "'");
     FCreated = !existed;
@@ -238,6 +245,10 @@ class TSqliteConnection : public TDbConnection {
     if (sqlite3_create_collation_v2(FHandle->Db, "ISODATE", SQLITE_UTF8, nullptr, &CompareIsoTexts, nullptr) !=
         SQLITE_OK)
       Fail(FHandle->Db, "Cannot open database '" + path + "'");
+    TSqliteCursor enc(FHandle, "PRAGMA encoding", {});
+    std::vector<TDbValue> row;
+    FHandle->Utf8 = enc.Fetch(row) && std::holds_alternative<std::string>(row[0]) &&
+                    std::get<std::string>(row[0]) == "UTF-8";
   }
   std::string EngineName() const override { return "SQLite"; }
   std::string Placeholder(int index) const override { return "?" + std::to_string(index); }

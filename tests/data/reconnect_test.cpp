@@ -17,7 +17,7 @@ namespace {
 class PrivateServer {
  public:
   PrivateServer() {
-    FScript = (std::filesystem::path(__FILE__).parent_path() / "pg_server").string();
+    FScript = std::string(LC_SOURCE_DIR) + "/tests/data/pg_server";
     FDir = (std::filesystem::temp_directory_path() / ("lc_pg_restart_" + std::to_string(getpid()))).string();
     int port = 41000 + getpid() % 9000;
     std::filesystem::remove_all(FDir);
