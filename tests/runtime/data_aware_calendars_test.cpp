@@ -148,23 +148,37 @@ class OnForm {
 
 // ============================================================ field binding
 
-class FieldBinding : public ::testing::Test {
+// Dates and timestamps; row 4 has no date.
+class FieldBinding : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override {
-    Db.Exec("create table appt (id integer primary key, name text, at date)");
-    Db.Exec("insert into appt (id, name, at) values (1, 'a', '2000-12-05'), (2, 'b', '2001-03-10'), "
-            "(3, 'c', '2001-03-10'), (4, 'd', null)");
-    F = std::make_unique<OnForm<TDBFullCalendarLight>>(Db);
-    F->Bind("appt", "at");
-    F->Show();
+    Db = std::make_unique<Database>(GetParam());
+    if (Db->Skipped()) GTEST_SKIP() << "LC_PG_URL is not set";
+    Db->Exec("create table appt (id integer primary key, name text, at date, ts timestamp)");
+    Db->Exec("insert into appt (id, name, at, ts) values (1, 'a', '2000-12-05', '2000-12-05 14:30:00'), "
+             "(2, 'b', '2001-03-10', '2001-03-10 09:15:00'), (3, 'c', '2001-03-10', null), (4, 'd', null, null)");
+    Restart("at", 1);
   }
   void TearDown() override {
     if (F) {
       EXPECT_TRUE(F->Errors.empty()) << F->Errors.front();
     }
     F.reset();
+    Db.reset();
   }
-  TField* Field() const { return F->Table->FieldByName("at"); }
+  // A new form whose calendar is bound to `field`, shown on record `row`.
+  void Restart(const std::string& field, int row, bool readOnly = false) {
+    F.reset();
+    F = std::make_unique<OnForm<TDBFullCalendarLight>>(*Db);
+    F->Bind("appt", field);
+    F->Cal->SetReadOnly(readOnly);
+    F->Table->MoveBy(row - 1);
+    F->Show();
+  }
+  TField* Field() const { return F->Table->FieldByName(F->Cal->GetDataField()); }
+  std::string Stored(int id) const {
+    return Db->Scalar("select " + F->Cal->GetDataField() + " from appt where id = " + std::to_string(id));
+  }
   void ClickDay(int day) {
     TCalendarLighted* grid = F->Cal->Calendar();
     for (int row = 1; row < 7; ++row)
@@ -177,12 +191,25 @@ class FieldBinding : public ::testing::Test {
         }
     ADD_FAILURE() << "no cell for day " << day;
   }
+  void Click(TControl* c) {
+    F->Screen.Click(c);
+    F->Screen.Wait(600);
+  }
+  // From the edit outside, Tab through every stop of the calendar and out.
+  void TabThrough() {
+    F->Screen.Focus(F->Outside);
+    for (int i = 0; i < 8; ++i) {
+      F->Screen.Tab();
+      if (F->Outside->Focused()) return;
+    }
+    ADD_FAILURE() << "Tab never came back out of the calendar";
+  }
 
-  Database Db{Engine::SQLite};
+  std::unique_ptr<Database> Db;
   std::unique_ptr<OnForm<TDBFullCalendarLight>> F;
 };
 
-TEST_F(FieldBinding, MovingToAnotherDayTakesItWithOneChangeAndNoWriteBack) {
+TEST_P(FieldBinding, MovingToAnotherDayTakesItWithOneChangeAndNoWriteBack) {
   EXPECT_EQ(F->Cal->GetDate(), D(2000, 12, 5));
   F->Table->Next();
   EXPECT_EQ(F->Cal->GetDate(), D(2001, 3, 10));
@@ -194,17 +221,17 @@ TEST_F(FieldBinding, MovingToAnotherDayTakesItWithOneChangeAndNoWriteBack) {
   EXPECT_EQ(F->Cal->GetField(), Field());
 }
 
-TEST_F(FieldBinding, APickedDayFiresChangeFirstThenEditsTheField) {
+TEST_P(FieldBinding, APickedDayFiresChangeFirstThenEditsTheField) {
   ClickDay(20);
   EXPECT_EQ(F->Cal->GetDate(), D(2000, 12, 20));
   ASSERT_EQ(F->StatesAtChange, std::vector<TDataSetState>{dsBrowse});
   EXPECT_EQ(F->Table->GetState(), dsEdit);
   EXPECT_EQ(Field()->GetAsDateTime(), D(2000, 12, 20));
   F->Table->Post();
-  EXPECT_EQ(Db.Scalar("select at from appt where id = 1"), "2000-12-20");
+  EXPECT_EQ(Stored(1), "2000-12-20");
 }
 
-TEST_F(FieldBinding, EscapeTakesTheFieldBackFocusesTheEditAndSwallowsTheKey) {
+TEST_P(FieldBinding, EscapeTakesTheFieldBackFocusesTheEditAndSwallowsTheKey) {
   std::vector<char32_t> seen;
   F->Cal->SetOnKeyPress([&](TObject*, char32_t& key) { seen.push_back(key); });
   F->Screen.Focus(F->Outside);
@@ -216,7 +243,7 @@ TEST_F(FieldBinding, EscapeTakesTheFieldBackFocusesTheEditAndSwallowsTheKey) {
   EXPECT_EQ(seen, std::vector<char32_t>{0});
 }
 
-TEST_F(FieldBinding, DigitsAndTheDateSeparatorStartEditing) {
+TEST_P(FieldBinding, DigitsAndTheDateSeparatorStartEditing) {
   struct Case {
     char32_t key;
     TDataSetState state;
@@ -228,7 +255,7 @@ TEST_F(FieldBinding, DigitsAndTheDateSeparatorStartEditing) {
   }
 }
 
-TEST_F(FieldBinding, LeavingWritesTheDateIntoTheRecord) {
+TEST_P(FieldBinding, LeavingWritesTheDateIntoTheRecord) {
   F->Screen.Focus(F->Cal->DateEdit());
   F->MonthOnQuietly();
   EXPECT_EQ(F->Table->GetState(), dsBrowse);
@@ -241,7 +268,7 @@ TEST_F(FieldBinding, LeavingWritesTheDateIntoTheRecord) {
 
 // Left from the grid, so that the write-back on leaving is the calendar's
 // own: leaving the date edit first runs the composite's Change.
-TEST_F(FieldBinding, AFailingWriteOnLeavingKeepsTheFocusAndPropagates) {
+TEST_P(FieldBinding, AFailingWriteOnLeavingKeepsTheFocusAndPropagates) {
   F->Screen.Focus(F->Cal->Calendar());
   F->MonthOnQuietly();
   Field()->SetReadOnly(true);
@@ -253,7 +280,7 @@ TEST_F(FieldBinding, AFailingWriteOnLeavingKeepsTheFocusAndPropagates) {
   EXPECT_EQ(Field()->GetAsDateTime(), D(2000, 12, 5));
 }
 
-TEST_F(FieldBinding, AnswersWithItsLinkAndForgetsAFreedDataSource) {
+TEST_P(FieldBinding, AnswersWithItsLinkAndForgetsAFreedDataSource) {
   auto* link = reinterpret_cast<TFieldDataLink*>(WindowSystem().SendMessage(F->Cal->GetHandle(), CM_GETDATALINK));
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->GetControl(), F->Cal);
@@ -276,13 +303,16 @@ TEST_F(FieldBinding, AnswersWithItsLinkAndForgetsAFreedDataSource) {
 
 // The calendar shows today for an empty date; merely passing the record must
 // not store that date in it.
-TEST_F(FieldBinding, AnEmptyDateShowsTodayAndStaysEmpty) {
+TEST_P(FieldBinding, AnEmptyDateShowsTodayAndStaysEmpty) {
   F->Table->Last();
   EXPECT_EQ(F->Cal->GetDate(), D(2005, 6, 15));
   EXPECT_EQ(F->Table->GetState(), dsBrowse);
   F->Table->First();
-  EXPECT_EQ(Db.Scalar("select count(*) from appt where at is null"), "1");
+  EXPECT_EQ(Db->Scalar("select count(*) from appt where at is null"), "1");
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, FieldBinding, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         [](const auto& info) { return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL"; });
 
 // ============================================================ month lookup
 
