@@ -40,6 +40,7 @@ void YearMonth(TDateTime D, int& Y, int& M) {
 // ======================================================== TDBFullCalendarLight
 
 TDBFullCalendarLight::TDBFullCalendarLight(TComponent* owner) : TFullCalendarLight(owner) {
+  FKeepTimeOfDay = true;
   FDataLink = std::make_unique<TFieldDataLink>();
   FDataLink->SetControl(this);
   FDataLink->OnDataChange = TNotifyEvent(this, &TDBFullCalendarLight::DataChange);
@@ -78,20 +79,63 @@ void TDBFullCalendarLight::CmGetDataLink(TMessage& Message) {
   Message.Result = reinterpret_cast<LRESULT>(FDataLink.get());
 }
 
-void TDBFullCalendarLight::DateShow() { TFullCalendarLight::DateShow(); }
+void TDBFullCalendarLight::DateShow() {
+  const bool was = std::exchange(FShowing, true);
+  TFinally restore([this, was] { FShowing = was; });
+  TFullCalendarLight::DateShow();
+}
+
+void TDBFullCalendarLight::Edit1Exit(TObject* Sender) {
+  TObject* was = std::exchange(FStepSender, Sender);
+  TFinally restore([this, was] { FStepSender = was; });
+  TFullCalendarLight::Edit1Exit(Sender);
+}
+
+void TDBFullCalendarLight::Loaded() {
+  TFullCalendarLight::Loaded();
+  // While loading, SetDate put today in the place of the record's date.
+  DataChange(this);
+}
+
+bool TDBFullCalendarLight::ReadField(TField* field, TDateTime& Value, bool report) {
+  Value = 0;
+  try {
+    if (field->IsNull()) return false;
+    Value = field->GetAsDateTime();
+    FReportedError.clear();
+    return true;
+  } catch (const std::exception& e) {
+    if (report && FReportedError != e.what()) {
+      FReportedError = e.what();
+      Application().HandleException(this, std::current_exception());
+    }
+    Value = 0;
+    return false;
+  }
+}
 
 void TDBFullCalendarLight::DataChange(TObject* /*Sender*/) {
   // Cleared whatever happens, also when SetDate's own write-back raises.
   TFinally clearOwn([this] { FOwnChange = false; });
   TField* field = GetField();
-  if (field && !FOwnChange) {
-    TDateTime v = field->GetAsDateTime();
-    // Against the day number: a value with a time of day is always taken.
-    if (v != static_cast<double>(Floor(GetDate()))) {
-      FTakingField = true;
-      TFinally taken([this] { FTakingField = false; });
-      SetDate(v);
-    }
+  if (!field) {
+    FStandIn = false;
+    return;
+  }
+  if (FOwnChange) return;
+  TDateTime v = 0;
+  ReadField(field, v, true);
+  // Against the day number: a value with a time of day is always taken.
+  if (v != static_cast<double>(Floor(GetDate()))) {
+    FTakingField = true;
+    TFinally taken([this] { FTakingField = false; });
+    SetDate(v);
+  }
+  // An OnChange handler may have written a date meanwhile.
+  if ((field = GetField())) {
+    TDateTime now = 0;
+    FStandIn = !ReadField(field, now, false);
+    FStandInDate = GetDate();
   }
 }
 
@@ -100,27 +144,65 @@ void TDBFullCalendarLight::UpdateData(TObject* /*Sender*/) {
   if (TField* field = GetField()) field->SetAsDateTime(GetDate());
 }
 
-void TDBFullCalendarLight::Change() {
-  // Taken before OnChange runs, so a date its handler sets is written.
-  const bool fromField = std::exchange(FTakingField, false);
-  TFullCalendarLight::Change();
+bool TDBFullCalendarLight::Moved(TField* field, bool pick) {
+  if (FStandIn) return pick || GetDate() != FStandInDate;
+  TDateTime v = 0;
+  return !ReadField(field, v, false) || v != GetDate();
+}
+
+bool TDBFullCalendarLight::CanWrite() const {
+  TDataSet* ds = FDataLink->GetDataSet();
+  return FDataLink->GetCanModify() && ds && ds->CanModify();
+}
+
+void TDBFullCalendarLight::Refuse() {
+  const bool was = std::exchange(FRefusing, true);
+  TFinally restore([this, was] { FRefusing = was; });
   TField* field = GetField();
-  if (field && !fromField && field->GetAsDateTime() != GetDate()) {
-    FOwnChange = true;
+  TDateTime v = 0;
+  if (field) ReadField(field, v, false);
+  FTakingField = true;
+  TFinally taken([this] { FTakingField = false; });
+  SetDate(v);
+}
+
+void TDBFullCalendarLight::WriteField() {
+  FStandIn = false;
+  FOwnChange = true;
+  try {
     FDataLink->Edit();
     FDataLink->Modified();
-    if ((field = GetField())) field->SetAsDateTime(GetDate());
+    if (TField* field = GetField()) field->SetAsDateTime(GetDate());
+  } catch (...) {
+    // Left set, the flag would hide the next record's date.
+    FOwnChange = false;
+    throw;
   }
+}
+
+void TDBFullCalendarLight::Change() {
+  if (FRefusing) return;
+  // Taken before OnChange runs, so a date its handler sets is written.
+  const bool fromField = std::exchange(FTakingField, false);
+  const bool showing = std::exchange(FShowing, false);
+  // Any step but a pass through the date edit picks the date it shows.
+  const bool pick = FStepSender != nullptr && FStepSender != DateEdit();
+  auto wanted = [&](TField* field) { return field && !fromField && !showing && Moved(field, pick); };
+  if (wanted(GetField()) && !CanWrite()) return Refuse();
+  TFullCalendarLight::Change();
+  if (wanted(GetField())) WriteField();
 }
 
 void TDBFullCalendarLight::CmExit(TMessage& Message) {
   try {
     TField* field = GetField();
-    if (field && field->GetAsDateTime() != GetDate()) {
-      FDataLink->Edit();
-      FDataLink->Modified();
-      if ((field = GetField())) field->SetAsDateTime(GetDate());
-      FDataLink->UpdateRecord();
+    if (field && Moved(field, false)) {
+      if (!CanWrite()) {
+        Refuse();
+      } else {
+        WriteField();
+        FDataLink->UpdateRecord();
+      }
     }
   } catch (...) {
     // The user stays in the control to see the error. Should the focus not
