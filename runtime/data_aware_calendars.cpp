@@ -41,6 +41,7 @@ void YearMonth(TDateTime D, int& Y, int& M) {
 
 TDBFullCalendarLight::TDBFullCalendarLight(TComponent* owner) : TFullCalendarLight(owner) {
   FKeepTimeOfDay = true;
+  YearSpin()->SetOnKeyPress(TKeyPressEvent(this, &TDBFullCalendarLight::YearKeyPress));
   FDataLink = std::make_unique<TFieldDataLink>();
   FDataLink->SetControl(this);
   FDataLink->OnDataChange = TNotifyEvent(this, &TDBFullCalendarLight::DataChange);
@@ -87,7 +88,12 @@ void TDBFullCalendarLight::DateShow() {
 
 void TDBFullCalendarLight::Edit1Exit(TObject* Sender) {
   TObject* was = std::exchange(FStepSender, Sender);
-  TFinally restore([this, was] { FStepSender = was; });
+  const bool typed = Sender == YearSpin() && std::exchange(FYearTyped, false);
+  const bool wasTyped = std::exchange(FStepTyped, typed);
+  TFinally restore([this, was, wasTyped] {
+    FStepSender = was;
+    FStepTyped = wasTyped;
+  });
   TFullCalendarLight::Edit1Exit(Sender);
 }
 
@@ -123,6 +129,9 @@ void TDBFullCalendarLight::DataChange(TObject* /*Sender*/) {
     return;
   }
   if (FOwnChange) return;
+  // The record is announced again (another record, Escape): a typed year
+  // that was not confirmed is dropped with it.
+  FPending = false;
   TDateTime v = 0;
   ReadField(field, v, true);
   // Against the day number: a value with a time of day is always taken.
@@ -140,7 +149,8 @@ void TDBFullCalendarLight::DataChange(TObject* /*Sender*/) {
 }
 
 void TDBFullCalendarLight::UpdateData(TObject* /*Sender*/) {
-  if (!FOwnChange) return;
+  if (!FOwnChange && !FPending) return;
+  FPending = false;
   if (TField* field = GetField()) field->SetAsDateTime(GetDate());
 }
 
@@ -168,6 +178,7 @@ void TDBFullCalendarLight::Refuse() {
 
 void TDBFullCalendarLight::WriteField() {
   FStandIn = false;
+  FPending = false;
   FOwnChange = true;
   try {
     FDataLink->Edit();
@@ -190,7 +201,24 @@ void TDBFullCalendarLight::Change() {
   auto wanted = [&](TField* field) { return field && !fromField && !showing && Moved(field, pick); };
   if (wanted(GetField()) && !CanWrite()) return Refuse();
   TFullCalendarLight::Change();
-  if (wanted(GetField())) WriteField();
+  if (!wanted(GetField())) return;
+  if (!FStepTyped) return WriteField();
+  // A year being typed passes through years nobody means (2, 20, 200 on the
+  // way to 2006): the record is edited now and gets the date once confirmed.
+  FStandIn = false;
+  FOwnChange = true;
+  TFinally own([this] { FOwnChange = false; });
+  FDataLink->Edit();
+  FDataLink->Modified();
+  FPending = true;
+}
+
+void TDBFullCalendarLight::YearKeyPress(TObject* /*Sender*/, char32_t& Key) {
+  if (Key == U'\r') {
+    if (FPending && GetField()) WriteField();
+  } else if ((Key >= U'0' && Key <= U'9') || Key == U'-' || Key == U'\b') {
+    FYearTyped = true;
+  }
 }
 
 void TDBFullCalendarLight::CmExit(TMessage& Message) {

@@ -80,6 +80,13 @@ class TDBFullCalendarLight : public TFullCalendarLight {
   TDateTime FStandInDate = 0;
   // The child whose step Edit1Exit is running.
   plat::TObject* FStepSender = nullptr;
+  // A key that types into the year box came; the step it causes is typing.
+  bool FYearTyped = false;
+  // The step running is a year being typed: the record gets it once confirmed.
+  bool FStepTyped = false;
+  // A typed year waits in Date: the record is being edited and gets the date
+  // on Enter, on leaving, at the next pick or when the link asks for data.
+  bool FPending = false;
   // Inside DateShow, whose once-only Change announces the date and picks none.
   bool FShowing = false;
   // Putting the field's date back after a refused write: no Change.
@@ -97,6 +104,8 @@ class TDBFullCalendarLight : public TFullCalendarLight {
   void Refuse();
   // Edit, mark modified, write Date; the echo of the write leaves Date alone.
   void WriteField();
+  // The year box's key handler: Enter confirms a typed year.
+  void YearKeyPress(plat::TObject* Sender, char32_t& Key);
 };
 
 class TDBQFullCalendarLight : public TDBFullCalendarLight {

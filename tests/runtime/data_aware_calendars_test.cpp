@@ -434,6 +434,39 @@ TEST_P(FieldBinding, AReadOnlyBindingRefusesCleanly) {
   }
 }
 
+// Typing 2006 into the year box passes through the years 2, 20 and 200; the
+// calendar follows each keystroke, the record gets only the year confirmed:
+// with Enter, by leaving the calendar, or by moving to the next record.
+TEST_P(FieldBinding, ATypedYearReachesTheRecordOnlyWhenConfirmed) {
+  struct Case {
+    const char* what;
+    const char* year;
+    std::function<void()> confirm;
+  } cases[] = {
+      {"Enter", "2006", [&] { F->Screen.PressKey(VK_RETURN); }},
+      {"leaving", "2007", [&] { Click(F->Outside); }},
+      {"the next record", "2008", [&] { F->Table->Next(); }},
+  };
+  for (const Case& c : cases) {
+    Restart("at", 1);
+    F->Screen.Focus(F->Cal->YearSpin());
+    F->Screen.PressKey('A', {ssCtrl});
+    const TDateTime before = Field()->GetAsDateTime();
+    std::string typed;
+    for (char ch : std::string(c.year)) {
+      F->Screen.Type(std::string(1, ch));
+      typed += ch;
+      std::uint16_t y = 0, m = 0, d = 0;
+      DecodeDate(F->Cal->GetDate(), y, m, d);
+      EXPECT_EQ(std::to_string(y), typed) << c.what;
+      EXPECT_EQ(Field()->GetAsDateTime(), before) << c.what << " after " << typed;
+    }
+    c.confirm();
+    if (F->Table->GetState() != dsBrowse) F->Table->Post();
+    EXPECT_EQ(Stored(1), std::string(c.year) + "-12-05") << c.what;
+  }
+}
+
 // Read from a form text, the calendar shows the current record's date as
 // soon as loading ends, not the loading day.
 TEST_P(FieldBinding, AFormLoadedCalendarShowsTheCurrentRecord) {
