@@ -81,6 +81,7 @@ const TPropertyEditorClass* DefaultEditorClass(const TTypeInfo* type) {
     case TTypeKind::tkString: return EditorClassOf<TStringProperty>();
     case TTypeKind::tkSet: return EditorClassOf<TSetProperty>();
     case TTypeKind::tkClass: return EditorClassOf<TClassProperty>();
+    case TTypeKind::tkMethod: return EditorClassOf<TMethodProperty>();
   }
   return EditorClassOf<TPropertyEditor>();
 }

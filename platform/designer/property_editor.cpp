@@ -236,6 +236,41 @@ std::string TClassProperty::GetValue() const {
   return "(" + o->ClassName() + ")";
 }
 
+// ---------------------------------------------------------------- events
+
+namespace {
+// The designer's root of a component: its owner, or itself when it has none.
+const IMethodResolver* ResolverOf(const TComponent* c) {
+  const TComponent* root = c->GetOwner() ? c->GetOwner() : c;
+  return root->GetMethodResolver();
+}
+}  // namespace
+
+TPropertyAttributes TMethodProperty::GetAttributes() const {
+  return TPropertyAttributes{paMultiSelect, paRevertable, paValueList};
+}
+
+std::string TMethodProperty::GetValue() const {
+  TValue v = GetValueAt(0);
+  const auto* m = std::get_if<TMethod>(&v);
+  if (!m || !m->Assigned()) return "";
+  const IMethodResolver* r = ResolverOf(GetComponent(0));
+  const std::string name = r ? r->MethodName(*m) : std::string();
+  return name.empty() ? "(code)" : name;
+}
+
+void TMethodProperty::SetValue(const std::string& value) {
+  const std::string name = Trim(value);
+  if (name.empty()) return SetAll(TValue(TMethod()));
+  const IMethodResolver* r = ResolverOf(GetComponent(0));
+  TMethod m = r ? r->FindMethod(name) : TMethod();
+  if (!m.Assigned()) throw EPropertyError("There is no method " + name + " for " + GetName());
+  const std::type_info* wanted = GetPropInfo()->Type ? GetPropInfo()->Type->EventType : nullptr;
+  if (wanted && *wanted != *m.EventType())
+    throw EPropertyError("Method " + name + " does not fit " + GetName() + " (" + GetPropInfo()->Type->Name + ")");
+  SetAll(TValue(m));
+}
+
 // ---------------------------------------------------------------- colours
 
 namespace {

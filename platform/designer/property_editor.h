@@ -142,6 +142,16 @@ class TClassProperty : public TPropertyEditor {
   std::string GetValue() const override;
 };
 
+// An event: shown as the name of its handler among the root's methods, and
+// set by naming one of them (an empty name clears it).
+class TMethodProperty : public TPropertyEditor {
+ public:
+  using TPropertyEditor::TPropertyEditor;
+  TPropertyAttributes GetAttributes() const override;
+  std::string GetValue() const override;
+  void SetValue(const std::string& value) override;
+};
+
 class TColorProperty : public TIntegerProperty {
  public:
   using TIntegerProperty::TIntegerProperty;
