@@ -219,7 +219,19 @@ void TWinControl::CreateParams(TCreateParams& params) {
   params.Proc = [this](TMessage& m) { ProcWndMessage(m); };
 }
 
-void TWinControl::ProcWndMessage(TMessage& m) { WndProc(m); }
+void TWinControl::ProcWndMessage(TMessage& m) {
+  // A control that takes no double clicks (a push button) gets the second
+  // press of a quick pair as the ordinary press it is to a person.
+  if (!GetControlStyle().Contains(csDoubleClicks)) {
+    switch (m.Msg) {
+      case WM_LBUTTONDBLCLK: m.Msg = WM_LBUTTONDOWN; break;
+      case WM_RBUTTONDBLCLK: m.Msg = WM_RBUTTONDOWN; break;
+      case WM_MBUTTONDBLCLK: m.Msg = WM_MBUTTONDOWN; break;
+      default: break;
+    }
+  }
+  WndProc(m);
+}
 
 void TWinControl::UpdateHandles() {
   bool connected = !HasState(csDestroying) &&
