@@ -320,6 +320,72 @@ TEST_F(CalendarGridTest, ArrowKeysMoveTheDayWithinTheShownMonth) {
   EXPECT_EQ(Grid->GetDay(), 28);
 }
 
+TEST_F(CalendarGridTest, PageHomeAndEndKeysMoveByMonthYearAndToTheMonthsEnds) {
+  struct TCase {
+    TDateTime From;
+    unsigned Key;
+    TShiftState Shift;
+    TDateTime To;
+  } cases[] = {
+      {EncodeDate(2001, 2, 15), VK_NEXT, {}, EncodeDate(2001, 3, 15)},
+      {EncodeDate(2001, 3, 31), VK_PRIOR, {}, EncodeDate(2001, 2, 28)},  // the day that month lacks
+      {EncodeDate(2001, 12, 20), VK_NEXT, {}, EncodeDate(2002, 1, 20)},
+      {EncodeDate(2001, 1, 20), VK_PRIOR, {}, EncodeDate(2000, 12, 20)},
+      {EncodeDate(2000, 2, 29), VK_NEXT, {ssCtrl}, EncodeDate(2001, 2, 28)},
+      {EncodeDate(2001, 2, 15), VK_PRIOR, {ssCtrl}, EncodeDate(2000, 2, 15)},
+      {EncodeDate(2001, 2, 15), VK_HOME, {}, EncodeDate(2001, 2, 1)},
+      {EncodeDate(2001, 2, 15), VK_END, {}, EncodeDate(2001, 2, 28)},
+      {EncodeDate(9999, 12, 5), VK_NEXT, {}, EncodeDate(9999, 12, 5)},  // no month after
+      {EncodeDate(1, 1, 5), VK_PRIOR, {ssCtrl}, EncodeDate(1, 1, 5)},
+  };
+  Screen.Focus(Grid);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(DateToStr(c.From) + " key " + std::to_string(c.Key));
+    Grid->SetOnChange(nullptr);
+    Grid->SetCalendarDate(c.From);
+    std::vector<TDateTime> seen;
+    Grid->SetOnChange([&](TObject*) { seen.push_back(Grid->GetCalendarDate()); });
+    Screen.PressKey(c.Key, c.Shift);
+    EXPECT_EQ(Grid->GetCalendarDate(), c.To);
+    // One change, for the date the elements make together.
+    EXPECT_EQ(seen, c.To == c.From ? std::vector<TDateTime>{} : std::vector<TDateTime>{c.To});
+  }
+  Grid->SetOnChange(nullptr);
+  Grid->SetCalendarDate(EncodeDate(2001, 2, 15));
+  Grid->SetReadOnly(true);
+  Screen.PressKey(VK_NEXT);
+  Screen.PressKey(VK_END);
+  EXPECT_EQ(Grid->GetCalendarDate(), EncodeDate(2001, 2, 15));
+}
+
+TEST_F(CalendarGridTest, TheFocusedGridMarksItsSelectedCellWithDots) {
+  auto* other = new TCalendar(Form.get());
+  other->SetParent(Form.get());
+  other->SetBounds(10, 170, 100, 20);
+  const TRect cell = Grid->CellRect(4, 3);  // Thursday the 15th
+  auto border = [&] {
+    std::vector<std::uint32_t> px;
+    for (int x = cell.Left + 1; x < cell.Right - 1; ++x) px.push_back(Screen.Pixel(Grid, x, cell.Top + 1));
+    return px;
+  };
+  Screen.Focus(other);
+  const std::vector<std::uint32_t> unfocused = border();
+  for (std::uint32_t p : unfocused) EXPECT_EQ(p, ColorToPixel(clHighlight));
+  Screen.Click(Grid, CellX(4), CellY(3));
+  ASSERT_TRUE(Grid->Focused());
+  const std::vector<std::uint32_t> focused = border();
+  // Every other pixel of the cell's inner edge is inverted.
+  const std::uint32_t inverted = ColorToPixel(clHighlight) ^ 0x00FFFFFFu;
+  int dots = 0;
+  for (std::size_t i = 0; i < focused.size(); ++i) {
+    if (focused[i] == inverted) ++dots;
+    else EXPECT_EQ(focused[i], ColorToPixel(clHighlight)) << i;
+  }
+  EXPECT_EQ(dots, static_cast<int>(focused.size() + 1) / 2);
+  Screen.Tab();
+  EXPECT_EQ(border(), unfocused);
+}
+
 TEST_F(CalendarGridTest, TabReachesTheGrid) {
   auto* other = new TCalendar(Form.get());
   other->SetParent(Form.get());

@@ -507,5 +507,43 @@ TEST(SelfSizingFit, KeptMeasurementsFollowTheFontAndTheLocaleNames) {
   EXPECT_EQ(cal->MeasureSize(20).MinWidth, plain.MinWidth);
 }
 
+TEST(SelfSizingKeys, TheCalendarFollowsTheGridsKeysAndShowsWhereTheFocusIs) {
+  THeadlessScreen screen;
+  TFormWithCalendar f(alClient, 400, 400);
+  TFullCalendarLight* cal = f.Cal;
+  cal->SetDate(EncodeDate(2026, 1, 31));
+  screen.ProcessMessages();
+  auto before = screen.Screenshot(f.Form.get());
+  TCalendarLighted* grid = cal->Calendar();
+  screen.Focus(grid);
+  auto after = screen.Screenshot(f.Form.get());
+  bool differs = false;
+  for (int y = 0; y < before->GetHeight() && !differs; ++y)
+    for (int x = 0; x < before->GetWidth() && !differs; ++x) differs = before->ScanLine(y)[x] != after->ScanLine(y)[x];
+  EXPECT_TRUE(differs) << "the focused grid looks like the unfocused one";
+
+  int changes = 0;
+  cal->SetOnChange([&](TObject*) { ++changes; });
+  struct TStep {
+    unsigned Key;
+    TShiftState Shift;
+    TDateTime Date;
+  };
+  for (const TStep& s : {TStep{VK_NEXT, {}, EncodeDate(2026, 2, 28)}, TStep{VK_NEXT, {ssCtrl}, EncodeDate(2027, 2, 28)},
+                         TStep{VK_HOME, {}, EncodeDate(2027, 2, 1)}, TStep{VK_PRIOR, {}, EncodeDate(2027, 1, 1)},
+                         TStep{VK_END, {}, EncodeDate(2027, 1, 31)}}) {
+    SCOPED_TRACE(DateToStr(s.Date));
+    changes = 0;
+    screen.PressKey(s.Key, s.Shift);
+    EXPECT_EQ(cal->GetDate(), s.Date);
+    EXPECT_EQ(changes, 1);
+    std::uint16_t y = 0, m = 0, d = 0;
+    DecodeDate(s.Date, y, m, d);
+    EXPECT_EQ(cal->MonthCombo()->GetItemIndex(), m - 1);
+    EXPECT_EQ(cal->DateEdit()->GetText(), DateToStr(s.Date));
+  }
+  cal->SetOnChange(nullptr);
+}
+
 }  // namespace
 }  // namespace Zarcldrr
