@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/backends/headless.h"
+#include "platform/classes/form_file.h"
 #include "platform/classes/properties.h"
 #include "platform/controls/calendar_grid.h"
 #include "platform/controls/form.h"
@@ -384,6 +385,26 @@ TEST_F(CalendarGridTest, TheFocusedGridMarksItsSelectedCellWithDots) {
   EXPECT_EQ(dots, static_cast<int>(focused.size() + 1) / 2);
   Screen.Tab();
   EXPECT_EQ(border(), unfocused);
+}
+
+TEST(CalendarGridFont, AHugeCellHeightGivesAFontAndAPictureWithoutHanging) {
+  THeadlessScreen screen;
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetBounds(0, 0, 240, 180);
+  form->Show();
+  for (const char* height : {"2147483647", "1000000", "40000"}) {
+    SCOPED_TRACE(height);
+    const std::string text = std::string("object Grid: TCalendar\n  Font.Height = ") + height + "\nend\n";
+    std::unique_ptr<TComponent> read(ReadComponentFromText(text, nullptr));
+    auto* grid = dynamic_cast<TCalendar*>(read.get());
+    ASSERT_NE(grid, nullptr);
+    grid->SetParent(form.get());
+    grid->SetBounds(0, 0, 230, 160);
+    screen.ProcessMessages();  // paints the grid's texts in that font
+    const int h = grid->GetCanvas()->TextHeight("Wg");
+    EXPECT_GT(h, 100);
+    EXPECT_LE(h, std::stoi(height));
+  }
 }
 
 TEST_F(CalendarGridTest, TabReachesTheGrid) {
