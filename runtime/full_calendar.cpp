@@ -120,6 +120,9 @@ TButPanel* TFullCalendarAncestor::ArrowButton(int Tag) const {
 // ---------------------------------------------------------------- properties
 
 void TFullCalendarAncestor::SetDate(TDateTime Value) {
+  // Every refresh decodes the date: one no calendar holds would fail each paint.
+  if (!InDateRange(Value))
+    throw EConvertError(Format("Invalid date %g: not within the years 1 to 9999", {Value}));
   const bool differs = Value != FDate;
   FDate = HasState(csLoading) ? static_cast<TDateTime>(Floor(Now())) : Value;
   DateShow();
@@ -155,7 +158,9 @@ void TFullCalendarAncestor::SetColorLightSunday(TColor V) { MirrorColor(FColorLi
 
 void TFullCalendarAncestor::SetSundayColor(TColor V) { MirrorColor(FColorSunday, V, &TCalendarLighted::SetColorSunday); }
 
-int TFullCalendarAncestor::GetStartOfWeek() const { return FCalendar ? FCalendar->GetStartOfWeek() : 1; }
+// The composite's own value: the layout and the refresh make the grid follow
+// it, so a save between the two keeps it.
+int TFullCalendarAncestor::GetStartOfWeek() const { return FStartOfWeek; }
 
 void TFullCalendarAncestor::SetStartOfWeek(int V) {
   FStartOfWeek = V % 7;
@@ -336,7 +341,7 @@ void TFullCalendarAncestor::SetElems() {
   FCalendar->SetLeft(4);
   FCalendar->SetWidth(W7 - 4);
   FCalendar->SetHeight(6 * (S.EditHeight - 1));
-  FCalendar->SetStartOfWeek(1);
+  FCalendar->SetStartOfWeek(static_cast<std::uint8_t>(FStartOfWeek));
   FCalendar->SetOnChange(Dispatcher());
   FCalendar->SetOnDateDblClick(TDateNotifyEvent(this, &TFullCalendarAncestor::CldrDateDoubleClick));
   FCalendar->SetOnDateClick(TDateMouseNotifyEvent(this, &TFullCalendarAncestor::CldrMouseClick));
@@ -757,10 +762,24 @@ namespace {
 
 const TClassInfo& kFullCalendarAncestorClass =
     DeclareClass<TFullCalendarAncestor, TCustomPanel>("TFullCalendarAncestor")
+        .InDeclaredOrder()
+        .Property("Align", &TFullCalendarAncestor::GetAlign, &TFullCalendarAncestor::SetAlign)
+        .Default(alNone)
+        // The panel's caption is never shown: the children cover it.
+        .Property("Caption", &TFullCalendarAncestor::GetText, &TFullCalendarAncestor::SetText)
+        .Default(TValue(std::string()))
+        .Property("Font", &TFullCalendarAncestor::GetFont, &TFullCalendarAncestor::SetFont)
+        .StoredIf([](const TFullCalendarAncestor* c) { return !c->GetParentFont(); })
         .Property("BevelOuter", &TFullCalendarAncestor::GetBevelOuter, &TFullCalendarAncestor::SetBevelOuter)
         .Default(bvRaised)
         .Property("BevelWidth", &TFullCalendarAncestor::GetBevelWidth, &TFullCalendarAncestor::SetBevelWidth)
         .Default(1)
+        .Property("Color", &TFullCalendarAncestor::GetColor, &TFullCalendarAncestor::SetColor)
+        .Type("TColor")
+        .Default(clBtnFace)
+        .StoredIf([](const TFullCalendarAncestor* c) { return !c->GetParentColor(); })
+        .Property("ParentColor", &TFullCalendarAncestor::GetParentColor, &TFullCalendarAncestor::SetParentColor)
+        .Default(TValue(false))
         .Property("Date", &TFullCalendarAncestor::GetDate, &TFullCalendarAncestor::SetDate)
         .Type("TDateTime")
         .Property("YearRange", &TFullCalendarAncestor::GetYearRange, &TFullCalendarAncestor::SetYearRange)

@@ -38,7 +38,9 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
 
   // ---- the date
   TDateTime GetDate() const { return FDate; }
-  // While loading, the date becomes today whatever is stored.
+  // While loading, the date becomes today whatever is stored. A value outside
+  // the years 1..9999 (or NaN) raises EConvertError, also while loading, and
+  // the date stays.
   void SetDate(TDateTime Value);
   std::uint16_t GetYearRange() const { return FYearRange; }
   void SetYearRange(std::uint16_t Value);
@@ -54,7 +56,7 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   void SetColorLightSunday(TColor V);
   TColor GetColorSunday() const { return FColorSunday; }
   void SetSundayColor(TColor V);
-  // Reads the grid's value (1 without a grid).
+  // The composite's own value, which the grid follows at every layout and refresh.
   int GetStartOfWeek() const;
   // Stores the remainder of V by 7, which keeps the sign of V.
   void SetStartOfWeek(int V);
