@@ -38,6 +38,7 @@ bool InDateRange(TDateTime D) {
 // ---------------------------------------------------------------- construction
 
 TFullCalendarAncestor::TFullCalendarAncestor(TComponent* owner) : TCustomPanel(owner) {
+  FDispatcher = Dispatcher();
   FAutoRepEnabled = true;
   FColorLight = kDefaultColorLight;
   FColorLightSelect = kDefaultColorLightSelect;
@@ -179,20 +180,28 @@ void TFullCalendarAncestor::SetWeekEnd(TLightDay V) {
 
 // ---------------------------------------------------------------- lit dates
 
+// The relays change the list without the grid's change notification, which
+// would otherwise have to be kept from the navigation by detaching it.
+void TFullCalendarAncestor::KeepGridDispatching() {
+  if (!(FCalendar->GetOnChange() == FDispatcher)) FCalendar->SetOnChange(FDispatcher);
+}
+
 void TFullCalendarAncestor::AddDate(TDateTime D) {
-  const bool listed = DateIsInList(D);
-  FCalendar->SetOnChange(nullptr);
-  FCalendar->AddDate(D);
-  FCalendar->SetOnChange(Dispatcher());
-  if (!listed && FOnListChange.Assigned()) FOnListChange(this);
+  const bool added = FCalendar->ListDate(D);
+  KeepGridDispatching();
+  if (added && FOnListChange.Assigned()) FOnListChange(this);
+}
+
+void TFullCalendarAncestor::AddDates(std::span<const TDateTime> Dates) {
+  const int added = FCalendar->ListDates(Dates);
+  KeepGridDispatching();
+  if (added > 0 && FOnListChange.Assigned()) FOnListChange(this);
 }
 
 void TFullCalendarAncestor::RemoveDate(TDateTime D) {
-  const bool listed = DateIsInList(D);
-  FCalendar->SetOnChange(nullptr);
-  FCalendar->RemoveDate(D);
-  FCalendar->SetOnChange(Dispatcher());
-  if (listed && FOnListChange.Assigned()) FOnListChange(this);
+  const bool removed = FCalendar->UnlistDate(D);
+  KeepGridDispatching();
+  if (removed && FOnListChange.Assigned()) FOnListChange(this);
 }
 
 void TFullCalendarAncestor::Clear() {

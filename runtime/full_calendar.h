@@ -10,6 +10,7 @@
 // like user input. Every child event that can move the date reaches the one
 // virtual dispatcher Edit1Exit.
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/controls/combo_box.h"
@@ -64,7 +65,11 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   void SetWeekEnd(TLightDay V);
 
   // ---- the lit-date list (it lives in the grid)
+  // OnListChange fires when the day (the Floor of D) was not listed before,
+  // or for RemoveDate when it was.
   void AddDate(TDateTime D);
+  // Lists every day of Dates; one OnListChange when any of them was new.
+  void AddDates(std::span<const TDateTime> Dates);
   void RemoveDate(TDateTime D);
   virtual void Clear();
   int CountDate() const;
@@ -168,6 +173,9 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   // Writes the grid's year, month and day so that no intermediate state of
   // the grid is an impossible date.
   void WriteGridDate(int Y, int M, int D);
+  // After a relay: the grid's change event reaches the navigation again, as
+  // it does after any write of the composite's.
+  void KeepGridDispatching();
   // A colour writer: the composite's field, then the grid's, then a repaint.
   void MirrorColor(TColor& Field, TColor V, void (TCalendarLighted::*GridSetter)(TColor));
 
@@ -207,6 +215,8 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   std::uint16_t FYearRange = 5;
   std::uint16_t FAutoRepeat = 300;
   plat::TTimer* FRepeatTimer = nullptr;
+  // Dispatcher() made once, for the relays to compare against.
+  plat::TNotifyEvent FDispatcher;
 };
 
 }  // namespace Zarcldrr
