@@ -4,6 +4,7 @@
 
 #include "platform/classes/properties.h"
 #include "platform/controls/form.h"
+#include "platform/controls/menu.h"
 #include "platform/winapi/winapi.h"
 
 namespace plat {
@@ -200,7 +201,11 @@ void TWinControl::CreateParams(TCreateParams& params) {
   params.Proc = [this](TMessage& m) { ProcWndMessage(m); };
 }
 
-void TWinControl::ProcWndMessage(TMessage& m) { WndProc(m); }
+void TWinControl::ProcWndMessage(TMessage& m) {
+  // An open pop-up menu holds the keyboard and closes on a press elsewhere.
+  if (MenuFilterMessage(this, m)) return;
+  WndProc(m);
+}
 
 void TWinControl::UpdateHandles() {
   bool connected = !HasState(csDestroying) &&
@@ -372,6 +377,7 @@ void TWinControl::WMKeyDown(TMessage& m) {
   TControlTracker alive(this);
   KeyDown(key, shift);
   if (alive.Deleted()) return;
+  if (key && ContextMenuFromKey(this, key, shift)) return;
   if (key == VK_TAB && !WantsTabKey() && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt)) {
     if (TCustomForm* form = GetParentForm()) form->SelectNextFromFocus(!shift.Contains(ssShift));
   }
