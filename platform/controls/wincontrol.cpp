@@ -4,6 +4,7 @@
 
 #include "platform/classes/properties.h"
 #include "platform/controls/form.h"
+#include "platform/controls/menu.h"
 #include "platform/winapi/winapi.h"
 
 namespace plat {
@@ -220,6 +221,8 @@ void TWinControl::CreateParams(TCreateParams& params) {
 }
 
 void TWinControl::ProcWndMessage(TMessage& m) {
+  // An open pop-up menu holds the keyboard and closes on a press elsewhere.
+  if (MenuFilterMessage(this, m)) return;
   // A control that takes no double clicks (a push button) gets the second
   // press of a quick pair as the ordinary press it is to a person.
   if (!GetControlStyle().Contains(csDoubleClicks)) {
@@ -403,6 +406,7 @@ void TWinControl::WMKeyDown(TMessage& m) {
   TControlTracker alive(this);
   KeyDown(key, shift);
   if (alive.Deleted()) return;
+  if (key && ContextMenuFromKey(this, key, shift)) return;
   if (key == VK_TAB && !WantsTabKey() && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt)) {
     if (TCustomForm* form = GetParentForm()) form->SelectNextFromFocus(!shift.Contains(ssShift));
   }
