@@ -200,7 +200,13 @@ void TWinControl::CreateParams(TCreateParams& params) {
   params.Proc = [this](TMessage& m) { ProcWndMessage(m); };
 }
 
-void TWinControl::ProcWndMessage(TMessage& m) { WndProc(m); }
+void TWinControl::ProcWndMessage(TMessage& m) {
+  if (HasState(csDesigning)) {
+    TCustomForm* form = GetParentForm();
+    if (form && form->GetDesigner() && form->GetDesigner()->IsDesignMsg(this, m)) return;
+  }
+  WndProc(m);
+}
 
 void TWinControl::UpdateHandles() {
   bool connected = !HasState(csDestroying) &&
