@@ -16,6 +16,7 @@ class TGrabHandle : public plat::TCustomControl {
   TGrabHandle(TComponent* owner, TFormDesigner* designer, TControl* target, THandlePos pos, bool active);
   TControl* Target() const { return FTarget; }
   THandlePos Pos() const { return FPos; }
+  bool IsActive() const { return FActive; }
   // Sits on the frame `r` (form coordinates) where its position says.
   void PlaceOn(const TRect& r);
 

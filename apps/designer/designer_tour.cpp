@@ -105,7 +105,11 @@ int RunTour(const std::string& outDir) {
   screen.ProcessMessages();
   shot(running, "designer-4-running.png");
 
-  // The whole screen as a person sees it.
+  // The whole screen as a person sees it, with the calendar selected.
+  if (TComponent* designed = window.Designer().Form()->FindComponent("DBQFullCalendarLight1"))
+    person.ClickComponent(designed);
+  window.Palette()->ShowPage("ZARComps");
+  screen.ProcessMessages();
   std::vector<TForm*> windows = {window.MainForm(), window.InspectorForm(), window.Designer().Form(), running};
   int w = 0, h = 0;
   for (TForm* f : windows) {

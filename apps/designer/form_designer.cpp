@@ -60,7 +60,7 @@ void TFormDesigner::NewForm() {
   form->SetDesigning(true);
   form->SetName("Form1");
   form->SetCaption("Form1");
-  form->SetBounds(360, 40, 480, 360);
+  form->SetBounds(350, 150, 480, 360);
   form->SetDesigner(this);
   const bool showing = FForm && FForm->GetVisible();
   ClearSelection();
@@ -179,6 +179,9 @@ void TFormDesigner::BeginChange() {
 
 void TFormDesigner::Changed() {
   FModified = true;
+  // A composite that laid itself out again while the mouse was held does not
+  // always repaint the children it moved; the whole form is cheap to paint.
+  if (FForm) FForm->Invalidate();
   UpdateIcons();
   UpdateHandles();
   if (OnChanged) OnChanged();
@@ -386,7 +389,7 @@ TForm* TFormDesigner::RunForm() {
     delete form;
     throw;
   }
-  form->SetBounds(FForm->GetLeft() + 24, FForm->GetTop() + 24, FForm->GetWidth(), FForm->GetHeight());
+  form->SetBounds(FForm->GetLeft() + FForm->GetWidth() + 16, FForm->GetTop(), FForm->GetWidth(), FForm->GetHeight());
   form->SetCaption(FForm->GetCaption() + " (running)");
   form->SetOnClose([](TObject*, TCloseAction& action) { action = caFree; });
   FRunning = form;
@@ -413,19 +416,28 @@ void TFormDesigner::RemoveHandles() {
 }
 
 void TFormDesigner::UpdateHandles() {
-  RemoveHandles();
-  if (!FForm) return;
-  for (TComponent* c : FSelection) {
-    auto* control = dynamic_cast<TControl*>(c);
-    if (!control || control == FForm.get()) continue;
+  if (!FForm) return RemoveHandles();
+  std::vector<TControl*> targets;
+  for (TComponent* c : FSelection)
+    if (auto* control = dynamic_cast<TControl*>(c); control && control != FForm.get()) targets.push_back(control);
+  // The same controls keep their handles, which only move: a handle being
+  // dragged is never freed under the mouse.
+  bool same = FHandles.size() == targets.size() * 8;
+  for (std::size_t i = 0; same && i < FHandles.size(); ++i)
+    same = FHandles[i]->Target() == targets[i / 8] && FHandles[i]->IsActive() == (targets.size() == 1);
+  if (!same) {
+    RemoveHandles();
+    for (TControl* control : targets)
+      for (int p = 0; p < 8; ++p) {
+        auto* h = new TGrabHandle(FChrome.get(), this, control, static_cast<THandlePos>(p), targets.size() == 1);
+        h->SetParent(FForm.get());
+        FHandles.push_back(h);
+      }
+  }
+  for (TGrabHandle* h : FHandles) {
+    TControl* control = h->Target();
     const TPoint origin = ToForm(control, {0, 0});
-    const TRect r{origin.X, origin.Y, origin.X + control->GetWidth(), origin.Y + control->GetHeight()};
-    for (int p = 0; p < 8; ++p) {
-      auto* h = new TGrabHandle(FChrome.get(), this, control, static_cast<THandlePos>(p), FSelection.size() == 1);
-      h->SetParent(FForm.get());
-      h->PlaceOn(r);
-      FHandles.push_back(h);
-    }
+    h->PlaceOn({origin.X, origin.Y, origin.X + control->GetWidth(), origin.Y + control->GetHeight()});
   }
 }
 
@@ -495,6 +507,7 @@ void TFormDesigner::HandleDragged(TControl* control, THandlePos pos, TPoint form
   const TRect local = r.Offset(-parentOrigin.X, -parentOrigin.Y);
   if (local != control->GetBoundsRect()) {
     control->SetBoundsRect(local);
+    control->Invalidate();
     FDragChanged = true;
   }
   if (!done) return;
