@@ -221,6 +221,11 @@ void TWinControl::CreateParams(TCreateParams& params) {
 }
 
 void TWinControl::ProcWndMessage(TMessage& m) {
+  // A form being designed hands its controls' input to the designer.
+  if (HasState(csDesigning)) {
+    TCustomForm* form = GetParentForm();
+    if (form && form->GetDesigner() && form->GetDesigner()->IsDesignMsg(this, m)) return;
+  }
   // An open pop-up menu holds the keyboard and closes on a press elsewhere.
   if (MenuFilterMessage(this, m)) return;
   // A control that takes no double clicks (a push button) gets the second
