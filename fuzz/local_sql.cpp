@@ -1,6 +1,7 @@
 // Local SQL and identifiers: any statement is rewritten or refused with
-// EDatabaseError; a name from a property spliced in through SqlIdentifier is
-// only ever an identifier, never a date literal, whatever it looks like.
+// EDatabaseError; a name from a property spliced into the lookup's statement
+// through SqlIdentifier is only ever a name, never a date literal, whatever it
+// looks like.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -46,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') std::abort();
   }
 
-  // The lookup's own statement: identifiers from properties, one named parameter.
+  // The lookup's own statement: its names from properties, qualified by the
+  // table's alias, and the month's two date literals.
   std::string f, t;
   try {
     f = SqlIdentifier(field);
@@ -54,17 +56,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const EDatabaseError&) {
     return 0;
   }
-  const std::string lookup = "SELECT " + f + " FROM " + t + " WHERE " + f + " >= :first";
+  const std::string lookup = "select distinct w." + f + " from " + t + " w where (w." + f +
+                             ">=\"12/1/2000\")and((w." + f + "<\"1/1/2001\"))";
   try {
     const TLocalSql out = TranslateLocalSql(lookup, Placeholder);
-    if (out.Params.size() != 1 || out.Params[0].Name != "first") {
-      std::fprintf(stderr, "identifiers '%s', '%s' changed the statement: %s\n", field.c_str(), table.c_str(),
+    if (out.Params.size() != 2 || !out.Params[0].Name.empty() || !out.Params[1].Name.empty()) {
+      std::fprintf(stderr, "names '%s', '%s' changed the lookup: %s\n", field.c_str(), table.c_str(),
                    out.Text.c_str());
       std::abort();
     }
   } catch (const EDatabaseError& e) {
-    std::fprintf(stderr, "identifiers '%s', '%s' were read as something else: %s\n", field.c_str(),
-                 table.c_str(), e.what());
+    std::fprintf(stderr, "names '%s', '%s' were read as something else: %s\n", field.c_str(), table.c_str(),
+                 e.what());
     std::abort();
   }
   return 0;
