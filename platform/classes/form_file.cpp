@@ -464,7 +464,7 @@ class TReader {
       ApplyProps(FRoot, top);
       for (const TObjectNode& child : top.Children) ReadChild(child, FRoot);
       ResolveFixups();
-      for (const auto& [c, line] : FLoadOrder) Guard(line, [&] { c->Loaded(); });
+      for (const auto& loaded : FLoadOrder) Guard(loaded.second, [&] { loaded.first->Loaded(); });
       FRoot->SetLoading(false);
       for (const TFixup& f : FGlobalFixups) {
         const std::size_t dot = f.Target.find('.');
