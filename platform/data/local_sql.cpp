@@ -154,7 +154,7 @@ bool NamePosition(const std::string& before, const std::string& s, size_t after)
 }
 
 TLocalSql TranslateLocalSql(const std::string& sql, const std::function<std::string(int)>& placeholder,
-                            const std::function<std::string(int)>& dateTimePlaceholder) {
+                            const std::function<std::string(int, TDateTime)>& dateTimePlaceholder) {
   TLocalSql out;
   std::map<std::string, int> named;  // upper-cased name -> placeholder index
   auto add = [&](TSqlParamRef ref) {
@@ -172,7 +172,7 @@ TLocalSql TranslateLocalSql(const std::string& sql, const std::function<std::str
           ref.Literal.Type = hasTime ? ftDateTime : ftDate;
           ref.Literal.Value = value;
           int index = add(std::move(ref));
-          out.Text += hasTime && dateTimePlaceholder ? dateTimePlaceholder(index) : placeholder(index);
+          out.Text += hasTime && dateTimePlaceholder ? dateTimePlaceholder(index, value) : placeholder(index);
         } else {
           out.Text += token;
         }

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -252,9 +253,14 @@ class TSqliteConnection : public TDbConnection {
   }
   std::string EngineName() const override { return "SQLite"; }
   std::string Placeholder(int index) const override { return "?" + std::to_string(index); }
-  // A date column holds "YYYY-MM-DD", a timestamp "YYYY-MM-DD HH:MM:SS": the
-  // collation compares both as instants, so a date equals its midnight.
-  std::string DateTimeLiteral(int index) const override { return Placeholder(index) + " COLLATE ISODATE"; }
+  // A date column holds "YYYY-MM-DD", a timestamp "YYYY-MM-DD HH:MM:SS". Text
+  // order already compares them as instants but at midnight, where the date
+  // is the shorter text of the same instant: only there the collation steps
+  // in (it costs the use of an index), so that a date equals its midnight.
+  std::string DateTimeLiteral(int index, TDateTime value) const override {
+    bool midnight = std::llround(value * 86400000.0) % 86400000 == 0;
+    return midnight ? Placeholder(index) + " COLLATE ISODATE" : Placeholder(index);
+  }
 
   bool DiscardIfCreatedEmpty() override {
     if (!FCreated) return false;

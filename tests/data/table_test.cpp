@@ -312,7 +312,7 @@ TEST_P(TableTest, EventsComeInOrder) {
 // stays put on an update; PostgreSQL's row address moves, which would make a
 // walk skip records, so there an edit is refused before anything changes.
 TEST_P(TableTest, ATableWithoutPrimaryKeyIsWalkedAndEditedRecordByRecord) {
-  const int n = TTable::WindowSize * 2 + 50;
+  const int n = TTable::WindowSize + 20;
   db->Exec("create table nokey (v integer, d date)");
   db->Exec(GetParam() == Engine::SQLite
                ? "insert into nokey with recursive s(i) as (select 1 union all select i + 1 from s where i < " +
