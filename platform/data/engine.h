@@ -67,10 +67,11 @@ class TDbConnection {
   virtual std::string EngineName() const = 0;
   // The placeholder text of parameter `index` (1-based) in this engine's SQL.
   virtual std::string Placeholder(int index) const = 0;
-  // The SQL of a bound date-and-time literal of `value` (index as above),
-  // written so that it compares with a date or timestamp column as an instant.
-  virtual std::string DateTimeLiteral(int index, double value) const {
-    (void)value;
+  // The SQL of a bound literal that names a whole day (index as above),
+  // written so that a date and a timestamp column both compare with it as
+  // instants; rangeBound: ">=" or "<" stands before it.
+  virtual std::string DayLiteral(int index, bool rangeBound) const {
+    (void)rangeBound;
     return Placeholder(index);
   }
   // Runs a statement that returns rows. EDatabaseError with the engine's

@@ -253,13 +253,13 @@ class TSqliteConnection : public TDbConnection {
   }
   std::string EngineName() const override { return "SQLite"; }
   std::string Placeholder(int index) const override { return "?" + std::to_string(index); }
-  // A date column holds "YYYY-MM-DD", a timestamp "YYYY-MM-DD HH:MM:SS". Text
-  // order already compares them as instants but at midnight, where the date
-  // is the shorter text of the same instant: only there the collation steps
-  // in (it costs the use of an index), so that a date equals its midnight.
-  std::string DateTimeLiteral(int index, TDateTime value) const override {
-    bool midnight = std::llround(value * 86400000.0) % 86400000 == 0;
-    return midnight ? Placeholder(index) + " COLLATE ISODATE" : Placeholder(index);
+  // A date column holds "YYYY-MM-DD", a timestamp "YYYY-MM-DD HH:MM:SS". A
+  // day bound as "YYYY-MM-DD" orders right against both as the lower or upper
+  // end of a range (>=, <); any other comparison would take a timestamp at
+  // midnight for later than its day, so there the collation compares both as
+  // instants (at the cost of an index).
+  std::string DayLiteral(int index, bool rangeBound) const override {
+    return rangeBound ? Placeholder(index) : Placeholder(index) + " COLLATE ISODATE";
   }
 
   bool DiscardIfCreatedEmpty() override {
