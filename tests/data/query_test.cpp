@@ -281,6 +281,22 @@ TEST_P(QueryTest, AResultReadInPartsSurvivesOtherStatementsOnItsConnection) {
     EXPECT_EQ(count, n) << forwardOnly;
     EXPECT_EQ(sum, static_cast<long long>(n) * (n + 1) / 2) << forwardOnly;
   }
+  // A statement that fails part way (on the server, while its rows stream)
+  // is reported to its own reader, not to the statement that ran meanwhile.
+  if (GetParam() == Engine::PostgreSQL) {
+    query->Close();
+    query->SetUniDirectional(true);
+    query->GetSQL()->SetText("select 10 / (4000 - i) from big");
+    query->Open();
+    EXPECT_EQ(db->Scalar("select count(*) from appt"), "7");
+    EXPECT_THROW(
+        {
+          while (!query->Eof()) query->Next();
+        },
+        EDatabaseError);
+    query->Close();
+  }
+  query->GetSQL()->SetText("select i from big order by i");
   // Left after a few rows: the connection serves the next statement at once.
   query->Close();
   query->Open();
