@@ -279,6 +279,13 @@ TEST_P(FieldBinding, AFailingWriteOnLeavingKeepsTheFocusAndPropagates) {
   EXPECT_TRUE(F->Cal->DateEdit()->Focused());
   EXPECT_FALSE(F->Outside->Focused());
   EXPECT_EQ(Field()->GetAsDateTime(), D(2000, 12, 5));
+  // A failed write of a pick leaves nothing behind that hides the next
+  // record's date.
+  ClickDay(20);
+  EXPECT_FALSE(F->Errors.empty());
+  F->Errors.clear();
+  F->Table->Next();
+  EXPECT_EQ(F->Cal->GetDate(), D(2001, 3, 10));
 }
 
 TEST_P(FieldBinding, AnswersWithItsLinkAndForgetsAFreedDataSource) {
