@@ -340,9 +340,27 @@ TEST_P(FieldBinding, AnEmptyDateIsFilledOnlyByAPick) {
   untouched("confirmed and left");
   EXPECT_EQ(Stored(4), "");
 
+  struct Pick {
+    const char* what;
+    std::function<void()> act;
+  } picks[] = {
+      {"a click on the day shown", [&] { ClickDay(15); }},
+      {"the day shown, typed",
+       [&] {
+         F->Screen.Focus(F->Cal->DateEdit());
+         F->Screen.PressKey('A', {ssCtrl});
+         F->Screen.Type(DateToStr(D(2005, 6, 15)));
+         F->Screen.PressKey(VK_RETURN);
+       }},
+  };
+  for (const Pick& p : picks) {
+    Restart("at", 4);
+    p.act();
+    EXPECT_EQ(F->Table->GetState(), dsEdit) << p.what;
+    EXPECT_EQ(Field()->GetAsDateTime(), D(2005, 6, 15)) << p.what;
+    F->Table->Cancel();
+  }
   ClickDay(15);
-  EXPECT_EQ(F->Table->GetState(), dsEdit);
-  EXPECT_EQ(Field()->GetAsDateTime(), D(2005, 6, 15));
   F->Table->Post();
   EXPECT_EQ(Stored(4), "2005-06-15");
 }
