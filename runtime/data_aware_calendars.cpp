@@ -361,11 +361,12 @@ std::string TDBQFullCalendarLight::MonthSql(TDateTime D, bool Quoted) const {
   if (!Quoted)
     return Format(R"(select distinct w.%s from %s w where (w.%s>="%d/%d/%d")and((w.%s<"%d/%d/%d")))",
                   {field, table, field, M, 1, Y, field, M2, 1, Y2});
-  // The text's own quotes enclose the name, so a name that needed quoting
-  // goes in with its quotes doubled but without its outer pair.
-  auto inner = [](const std::string& q) { return q.front() == '"' ? q.substr(1, q.size() - 2) : q; };
-  field = inner(field);
-  table = inner(table);
+  // The text's own quotes enclose the name, so a name goes in quoted but
+  // without its outer pair: embedded quotes doubled, and a schema-qualified
+  // name as "schema"."table".
+  auto inner = [](const std::string& q) { return q.substr(1, q.size() - 2); };
+  field = inner(QuoteQualifiedIdentifier(FLookUpField));
+  table = inner(QuoteQualifiedIdentifier(FLookUpTable ? FLookUpTable->GetTableName() : std::string()));
   return Format(R"(select distinct w."%s" from "%s" w where (w."%s">="%d/%d/%d")and((w."%s"<"%d/%d/%d")))",
                 {field, table, field, M, 1, Y, field, M2, 1, Y2});
 }
@@ -438,6 +439,8 @@ void TDBQFullCalendarLight::CreaQuery() {
   if (FFailCount < kFailureLimit || FLookUpTable->GetActive()) {
     try {
       if (refused) std::rethrow_exception(refused);
+      // The rows are read once, front to back: none needs keeping.
+      FQuery->SetUniDirectional(true);
       FQuery->Open();
     } catch (...) {
       ++FFailCount;
@@ -448,12 +451,17 @@ void TDBQFullCalendarLight::CreaQuery() {
   TMonthDays Days;
   while (FQuery->GetActive() && !FQuery->Eof()) {
     TDateTime v = FQuery->Fields(0)->GetAsDateTime();
-    AddDate(v);
     // The flag of the day AddDate lit: a late time of day must not push the
     // cached flag onto the following day. A value outside the shown month is
-    // lit but has no flag to set.
+    // lit but has no flag to set. A day already lit by an earlier row of the
+    // month (another time of the same day) is not lit again.
     const std::int64_t d = std::int64_t{Floor(v)} - static_cast<std::int64_t>(S) + 1;
-    if (d >= 1 && d <= 31) Days[static_cast<int>(d)] = true;
+    if (d >= 1 && d <= 31) {
+      if (!Days[static_cast<int>(d)]) AddDate(v);
+      Days[static_cast<int>(d)] = true;
+    } else {
+      AddDate(v);
+    }
     FQuery->Next();
   }
   FCacheMonths->AddDate(S, Days);

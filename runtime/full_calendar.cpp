@@ -38,6 +38,7 @@ bool InDateRange(TDateTime D) {
 // ---------------------------------------------------------------- construction
 
 TFullCalendarAncestor::TFullCalendarAncestor(TComponent* owner) : TCustomPanel(owner) {
+  FDispatcher = Dispatcher();
   FAutoRepEnabled = true;
   FColorLight = kDefaultColorLight;
   FColorLightSelect = kDefaultColorLightSelect;
@@ -120,6 +121,9 @@ TButPanel* TFullCalendarAncestor::ArrowButton(int Tag) const {
 // ---------------------------------------------------------------- properties
 
 void TFullCalendarAncestor::SetDate(TDateTime Value) {
+  // Every refresh decodes the date: one no calendar holds would fail each paint.
+  if (!InDateRange(Value))
+    throw EConvertError(Format("Invalid date %g: not within the years 1 to 9999", {Value}));
   const bool differs = Value != FDate;
   FDate = HasState(csLoading) ? static_cast<TDateTime>(Floor(Now())) : Value;
   DateShow();
@@ -155,7 +159,9 @@ void TFullCalendarAncestor::SetColorLightSunday(TColor V) { MirrorColor(FColorLi
 
 void TFullCalendarAncestor::SetSundayColor(TColor V) { MirrorColor(FColorSunday, V, &TCalendarLighted::SetColorSunday); }
 
-int TFullCalendarAncestor::GetStartOfWeek() const { return FCalendar ? FCalendar->GetStartOfWeek() : 1; }
+// The composite's own value: the layout and the refresh make the grid follow
+// it, so a save between the two keeps it.
+int TFullCalendarAncestor::GetStartOfWeek() const { return FStartOfWeek; }
 
 void TFullCalendarAncestor::SetStartOfWeek(int V) {
   FStartOfWeek = V % 7;
@@ -174,20 +180,28 @@ void TFullCalendarAncestor::SetWeekEnd(TLightDay V) {
 
 // ---------------------------------------------------------------- lit dates
 
+// The relays change the list without the grid's change notification, which
+// would otherwise have to be kept from the navigation by detaching it.
+void TFullCalendarAncestor::KeepGridDispatching() {
+  if (!(FCalendar->GetOnChange() == FDispatcher)) FCalendar->SetOnChange(FDispatcher);
+}
+
 void TFullCalendarAncestor::AddDate(TDateTime D) {
-  const bool listed = DateIsInList(D);
-  FCalendar->SetOnChange(nullptr);
-  FCalendar->AddDate(D);
-  FCalendar->SetOnChange(Dispatcher());
-  if (!listed && FOnListChange.Assigned()) FOnListChange(this);
+  const bool added = FCalendar->ListDate(D);
+  KeepGridDispatching();
+  if (added && FOnListChange.Assigned()) FOnListChange(this);
+}
+
+void TFullCalendarAncestor::AddDates(std::span<const TDateTime> Dates) {
+  const int added = FCalendar->ListDates(Dates);
+  KeepGridDispatching();
+  if (added > 0 && FOnListChange.Assigned()) FOnListChange(this);
 }
 
 void TFullCalendarAncestor::RemoveDate(TDateTime D) {
-  const bool listed = DateIsInList(D);
-  FCalendar->SetOnChange(nullptr);
-  FCalendar->RemoveDate(D);
-  FCalendar->SetOnChange(Dispatcher());
-  if (listed && FOnListChange.Assigned()) FOnListChange(this);
+  const bool removed = FCalendar->UnlistDate(D);
+  KeepGridDispatching();
+  if (removed && FOnListChange.Assigned()) FOnListChange(this);
 }
 
 void TFullCalendarAncestor::Clear() {
@@ -336,7 +350,7 @@ void TFullCalendarAncestor::SetElems() {
   FCalendar->SetLeft(4);
   FCalendar->SetWidth(W7 - 4);
   FCalendar->SetHeight(6 * (S.EditHeight - 1));
-  FCalendar->SetStartOfWeek(1);
+  FCalendar->SetStartOfWeek(static_cast<std::uint8_t>(FStartOfWeek));
   FCalendar->SetOnChange(Dispatcher());
   FCalendar->SetOnDateDblClick(TDateNotifyEvent(this, &TFullCalendarAncestor::CldrDateDoubleClick));
   FCalendar->SetOnDateClick(TDateMouseNotifyEvent(this, &TFullCalendarAncestor::CldrMouseClick));
@@ -775,10 +789,24 @@ namespace {
 
 const TClassInfo& kFullCalendarAncestorClass =
     DeclareClass<TFullCalendarAncestor, TCustomPanel>("TFullCalendarAncestor")
+        .InDeclaredOrder()
+        .Property("Align", &TFullCalendarAncestor::GetAlign, &TFullCalendarAncestor::SetAlign)
+        .Default(alNone)
+        // The panel's caption is never shown: the children cover it.
+        .Property("Caption", &TFullCalendarAncestor::GetText, &TFullCalendarAncestor::SetText)
+        .Default(TValue(std::string()))
+        .Property("Font", &TFullCalendarAncestor::GetFont, &TFullCalendarAncestor::SetFont)
+        .StoredIf([](const TFullCalendarAncestor* c) { return !c->GetParentFont(); })
         .Property("BevelOuter", &TFullCalendarAncestor::GetBevelOuter, &TFullCalendarAncestor::SetBevelOuter)
         .Default(bvRaised)
         .Property("BevelWidth", &TFullCalendarAncestor::GetBevelWidth, &TFullCalendarAncestor::SetBevelWidth)
         .Default(1)
+        .Property("Color", &TFullCalendarAncestor::GetColor, &TFullCalendarAncestor::SetColor)
+        .Type("TColor")
+        .Default(clBtnFace)
+        .StoredIf([](const TFullCalendarAncestor* c) { return !c->GetParentColor(); })
+        .Property("ParentColor", &TFullCalendarAncestor::GetParentColor, &TFullCalendarAncestor::SetParentColor)
+        .Default(TValue(false))
         .Property("Date", &TFullCalendarAncestor::GetDate, &TFullCalendarAncestor::SetDate)
         .Type("TDateTime")
         .Property("YearRange", &TFullCalendarAncestor::GetYearRange, &TFullCalendarAncestor::SetYearRange)
