@@ -113,6 +113,11 @@ bool TDBFullCalendarLight::ReadField(TField* field, TDateTime& Value, bool repor
   try {
     if (field->IsNull()) return false;
     Value = field->GetAsDateTime();
+    // A value no calendar holds would be refused by SetDate (NaN too).
+    static const TDateTime first = EncodeDate(1, 1, 1), afterLast = EncodeDate(9999, 12, 31) + 1;
+    if (!(Value >= first && Value < afterLast))
+      throw EConvertError(Format("'%g' in field '%s' is not a date within the years 1 to 9999",
+                                 {Value, field->GetFieldName()}));
     FReportedError.clear();
     return true;
   } catch (const std::exception& e) {

@@ -522,23 +522,33 @@ TEST_P(FieldBinding, AFormLoadedCalendarShowsTheCurrentRecord) {
   EXPECT_EQ(cal->GetDate(), D(2001, 3, 10) + 9.25 / 24);
 }
 
-// A stored date no reader understands: the calendar shows that record as
-// empty, the error reaches the application once, and nothing is written.
+// A stored date no reader understands, or one outside the years 1 to 9999:
+// the calendar shows that record as empty, the error reaches the application
+// once, and nothing is written.
 TEST_P(FieldBinding, ARowWhoseDateCannotBeReadShowsAsEmpty) {
-  Db->Exec(std::string("insert into appt (id, name, at) values (5, 'e', ") +
-           (Db->Postgres() ? "'infinity'" : "'soon'") + ")");
-  Restart("at", 3);
-  ASSERT_EQ(F->Cal->GetDate(), D(2001, 3, 10));
-  EXPECT_NO_THROW(F->Table->Last());
-  EXPECT_EQ(F->Cal->GetDate(), D(2005, 6, 15));
-  F->Screen.ProcessMessages();
-  TabThrough();
-  EXPECT_EQ(F->Table->GetState(), dsBrowse);
-  ASSERT_EQ(F->Errors.size(), 1u);
-  EXPECT_NE(F->Errors.front().find(Db->Postgres() ? "infinity" : "soon"), std::string::npos) << F->Errors.front();
-  F->Errors.clear();
-  F->Table->First();
-  EXPECT_EQ(F->Cal->GetDate(), D(2000, 12, 5));
+  struct Bad {
+    const char* sql;    // the value as the insert writes it
+    const char* shown;  // what the error quotes of it
+  };
+  const std::vector<Bad> bad = Db->Postgres()
+                                   ? std::vector<Bad>{{"'infinity'", "infinity"}, {"'20000-01-01'", "20000"}}
+                                   : std::vector<Bad>{{"'soon'", "soon"}, {"1e300", "1e+300"}};
+  for (const Bad& b : bad) {
+    Db->Exec("delete from appt where id = 5");
+    Db->Exec(std::string("insert into appt (id, name, at) values (5, 'e', ") + b.sql + ")");
+    Restart("at", 3);
+    ASSERT_EQ(F->Cal->GetDate(), D(2001, 3, 10));
+    EXPECT_NO_THROW(F->Table->Last());
+    EXPECT_EQ(F->Cal->GetDate(), D(2005, 6, 15)) << b.sql;
+    F->Screen.ProcessMessages();
+    TabThrough();
+    EXPECT_EQ(F->Table->GetState(), dsBrowse) << b.sql;
+    ASSERT_EQ(F->Errors.size(), 1u) << b.sql;
+    EXPECT_NE(F->Errors.front().find(b.shown), std::string::npos) << F->Errors.front();
+    F->Errors.clear();
+    F->Table->First();
+    EXPECT_EQ(F->Cal->GetDate(), D(2000, 12, 5)) << b.sql;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FieldBinding, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
