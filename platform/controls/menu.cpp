@@ -497,6 +497,7 @@ static const TClassInfo& kMenuItemInfo = DeclareClass<TMenuItem, TComponent>("TM
                                              .Default(0)
                                              .Property("Visible", &TMenuItem::GetVisible, &TMenuItem::SetVisible)
                                              .Default(true)
+                                             .Property("OnClick", &TMenuItem::GetOnClick, &TMenuItem::SetOnClick)
                                              .Creatable();
 
 static const TClassInfo& kPopupMenuInfo =

@@ -413,12 +413,10 @@ TEST(MenuFormFile, AMenuItsItemsAndTheReferenceRoundTrip) {
       "    end\n"
       "  end\n"
       "end\n";
-  std::vector<std::string> bound;
-  auto resolver = [&](TComponent* c, const std::string& event, const std::string& method) {
-    bound.push_back(c->GetName() + "." + event + "=" + method);
-    return true;
-  };
-  std::unique_ptr<TComponent> root(ReadComponentFromText(text, nullptr, resolver));
+  int lit = 0;
+  TMethodTable handlers;
+  handlers.Add("LightClick", TNotifyEvent([&lit](TObject*) { ++lit; }));
+  std::unique_ptr<TComponent> root(ReadComponentFromText(text, nullptr, &handlers));
   auto* panel = dynamic_cast<TPanel*>(root->FindComponent("Panel1"));
   auto* menu = dynamic_cast<TPopupMenu*>(root->FindComponent("PopupMenu1"));
   ASSERT_TRUE(panel && menu);
@@ -429,20 +427,17 @@ TEST(MenuFormFile, AMenuItsItemsAndTheReferenceRoundTrip) {
   EXPECT_TRUE(menu->GetItems()->GetItem(1)->IsLine());
   TMenuItem* day = menu->GetItems()->GetItem(2)->GetItem(0);
   EXPECT_TRUE(day->GetChecked() && day->GetRadioItem());
-  EXPECT_EQ(bound, (std::vector<std::string>{"Light1.OnClick=LightClick"}));
+  menu->GetItems()->GetItem(0)->Click();
+  EXPECT_EQ(lit, 1);
 
-  auto namer = [](const TComponent* c) {
-    std::vector<std::pair<std::string, std::string>> events;
-    if (c->GetName() == "Light1") events.emplace_back("OnClick", "LightClick");
-    return events;
-  };
-  const std::string written = WriteComponentToText(root.get(), namer);
+  const std::string written = WriteComponentToText(root.get(), &handlers);
+  EXPECT_NE(written.find("      OnClick = LightClick\n"), std::string::npos) << written;
   EXPECT_NE(written.find("    PopupMenu = PopupMenu1\n"), std::string::npos) << written;
   EXPECT_NE(written.find("    object Views1: TMenuItem\n      Caption = 'Views'\n      object Day1: TMenuItem\n"),
             std::string::npos)
       << written;
-  std::unique_ptr<TComponent> again(ReadComponentFromText(written, nullptr, resolver));
-  EXPECT_EQ(WriteComponentToText(again.get(), namer), written);
+  std::unique_ptr<TComponent> again(ReadComponentFromText(written, nullptr, &handlers));
+  EXPECT_EQ(WriteComponentToText(again.get(), &handlers), written);
 }
 
 }  // namespace
