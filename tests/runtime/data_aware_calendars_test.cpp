@@ -199,11 +199,16 @@ class FieldBinding : public ::testing::TestWithParam<Engine> {
   // From the edit outside, Tab through every stop of the calendar and out.
   void TabThrough() {
     F->Screen.Focus(F->Outside);
+    std::vector<TWinControl*> stops;
     for (int i = 0; i < 8; ++i) {
       F->Screen.Tab();
-      if (F->Outside->Focused()) return;
+      if (F->Outside->Focused()) break;
+      for (TWinControl* c : std::initializer_list<TWinControl*>{F->Cal->MonthCombo(), F->Cal->Calendar(),
+                                                                F->Cal->YearSpin(), F->Cal->DateEdit()})
+        if (c->Focused()) stops.push_back(c);
     }
-    ADD_FAILURE() << "Tab never came back out of the calendar";
+    EXPECT_TRUE(F->Outside->Focused()) << "Tab never came back out of the calendar";
+    EXPECT_EQ(stops.size(), 4u) << "Tab passed " << stops.size() << " of the calendar's four stops";
   }
 
   std::unique_ptr<Database> Db;
