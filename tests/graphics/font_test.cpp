@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
+
 #include "platform/classes/properties.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/font.h"
@@ -76,6 +79,29 @@ TEST(Font, NonsenseValuesAreRefusedAndChangeNothing) {
   EXPECT_THROW(f.SetName(" "), EConvertError);
   EXPECT_EQ(f.GetHeight(), -11);
   EXPECT_EQ(f.GetName(), "DejaVu Sans");
+}
+
+// Heights of either sign give a positive Size that sets a font again; heights
+// past the documented range are refused either way, sizes too.
+TEST(Font, HeightsOfEitherSignAndTheirRange) {
+  const struct {
+    int Height;
+    int Size;
+  } heights[] = {{-11, 8}, {11, 8}, {-1, 1}, {1, 1}, {-MaxFontHeight, 3072}, {MaxFontHeight, 3072}};
+  for (const auto& h : heights) {
+    TFont f;
+    f.SetHeight(h.Height);
+    EXPECT_EQ(f.GetSize(), h.Size) << h.Height;
+    EXPECT_EQ(f.GetPixelHeight(), std::abs(h.Height));
+    TFont again;
+    again.SetSize(f.GetSize());
+    EXPECT_EQ(again.GetHeight(), -std::abs(h.Height)) << h.Height;
+  }
+  TFont f;
+  for (int bad : {INT_MIN, -MaxFontHeight - 1, MaxFontHeight + 1, INT_MAX}) EXPECT_THROW(f.SetHeight(bad), ERangeError) << bad;
+  EXPECT_THROW(f.SetSize(3073), ERangeError);
+  EXPECT_THROW(f.SetSize(INT_MAX), ERangeError);
+  EXPECT_EQ(f.GetHeight(), -11);
 }
 
 TEST(Font, PositiveHeightIsACellHeight) {
