@@ -107,6 +107,9 @@ const std::vector<TPropInfo>& TClassInfo::Properties() const {
   if (!FAll.empty()) FRetired.push_back(std::move(FAll));
   FAll = {};
   if (const TClassInfo* p = Parent()) FAll = p->Properties();
+  if (FOwnOrder)
+    for (const TPropInfo& own : FOwn)
+      std::erase_if(FAll, [&](const TPropInfo& inherited) { return SameText(inherited.Name, own.Name); });
   for (const TPropInfo& own : FOwn) {
     bool replaced = false;
     for (TPropInfo& inherited : FAll)

@@ -136,6 +136,7 @@ class TClassInfo {
   std::vector<TPropInfo> FOwn;
   std::function<TComponent*(TComponent*)> FFactory;
   bool (*FIsInstance)(const TObject*) = nullptr;
+  bool FOwnOrder = false;  // see TClassBuilder::InDeclaredOrder
   mutable std::vector<TPropInfo> FAll;
   mutable bool FAllBuilt = false;
   // Lists replaced by a rebuild stay alive: callers may hold TPropInfo pointers.
@@ -305,6 +306,14 @@ class TClassBuilder {
   }
   TClassBuilder& StoredIf(std::function<bool(const T*)> pred) {
     Last().StoredIf = [pred](const TObject* o) { return pred(static_cast<const T*>(o)); };
+    return *this;
+  }
+  // This class's own properties, redeclared ones too, follow the inherited
+  // ones in the order this class declares them, instead of keeping their
+  // inherited places: a class whose published list has an order of its own.
+  TClassBuilder& InDeclaredOrder() {
+    TClassRegistry::Instance().PropertiesChanged(*FInfo.FCppType);
+    FInfo.FOwnOrder = true;
     return *this;
   }
   // The class can be created by name (the form reader, the designer palette).

@@ -311,4 +311,48 @@ void TColorProperty::GetValues(const TGetStrProc& proc) const {
   }
 }
 
+// ---------------------------------------------------------------- TComponentProperty
+
+TPropertyAttributes TComponentProperty::GetAttributes() const {
+  TPropertyAttributes a{paMultiSelect, paValueList, paSortList, paRevertable};
+  if (!GetPropInfo()->Set) a.Include(paReadOnly);
+  return a;
+}
+
+const TComponent* TComponentProperty::Root() const {
+  const TComponent* c = GetComponent(0);
+  return c->GetOwner() ? c->GetOwner() : c;
+}
+
+bool TComponentProperty::Fits(const TComponent* candidate) const {
+  const TClassInfo* wanted = TClassRegistry::Instance().Find(GetPropInfo()->ClassName);
+  const TClassInfo* cls = TClassRegistry::Instance().ClassOf(candidate);
+  return cls && (!wanted || cls->InheritsFrom(wanted));
+}
+
+std::string TComponentProperty::GetValue() const {
+  auto* c = dynamic_cast<TComponent*>(GetObjectValue());
+  return c ? c->GetName() : std::string();
+}
+
+void TComponentProperty::SetValue(const std::string& value) {
+  const std::string name = Trim(value);
+  if (name.empty()) return SetAll(TValue(static_cast<TObject*>(nullptr)));
+  const TComponent* root = Root();
+  TComponent* found = root->FindComponent(name);
+  if (!found || !Fits(found))
+    throw EPropertyError("'" + name + "' is no " + GetPropInfo()->ClassName + " on " + root->GetName());
+  for (int i = 0; i < PropCount(); ++i)
+    if (GetComponent(i) == found) throw EPropertyError(name + " cannot refer to itself");
+  SetAll(TValue(static_cast<TObject*>(found)));
+}
+
+void TComponentProperty::GetValues(const TGetStrProc& proc) const {
+  const TComponent* root = Root();
+  for (int i = 0; i < root->GetComponentCount(); ++i) {
+    const TComponent* c = root->GetComponent(i);
+    if (!c->GetName().empty() && Fits(c)) proc(c->GetName());
+  }
+}
+
 }  // namespace plat

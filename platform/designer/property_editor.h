@@ -152,6 +152,23 @@ class TMethodProperty : public TPropertyEditor {
   void SetValue(const std::string& value) override;
 };
 
+// A reference to another component of the same form: shown by its name and
+// chosen from the form's components of the property's class.
+class TComponentProperty : public TPropertyEditor {
+ public:
+  using TPropertyEditor::TPropertyEditor;
+  TPropertyAttributes GetAttributes() const override;
+  std::string GetValue() const override;
+  // An empty text clears the reference; a name that is no component of the
+  // right class on the form is EPropertyError, and nothing is written.
+  void SetValue(const std::string& value) override;
+  void GetValues(const TGetStrProc& proc) const override;
+
+ private:
+  const TComponent* Root() const;
+  bool Fits(const TComponent* candidate) const;
+};
+
 class TColorProperty : public TIntegerProperty {
  public:
   using TIntegerProperty::TIntegerProperty;
