@@ -1,5 +1,6 @@
 #include "platform/graphics/font.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/classes/properties.h"
@@ -55,17 +56,12 @@ int TFont::GetSize() const {
 
 void TFont::SetSize(int points) {
   if (points <= 0) throw ERangeError("A font size must be positive, not " + IntToStr(points));
-  if (PointsToPixels(points) > MaxFontHeight)
-    throw ERangeError("A font size of " + IntToStr(points) + " points is larger than " + IntToStr(MaxFontHeight) +
-                      " pixels");
-  SetHeight(PointsToHeight(points));
+  SetHeight(-static_cast<int>(std::min<double>(PointsToPixels(points), MaxFontHeight)));
 }
 
 void TFont::SetHeight(int height) {
   if (height == 0) throw ERangeError("A font height of 0 makes no font");
-  if (height < -MaxFontHeight || height > MaxFontHeight)
-    throw ERangeError("A font height must lie within -" + IntToStr(MaxFontHeight) + ".." + IntToStr(MaxFontHeight) +
-                      ", not " + IntToStr(height));
+  height = std::clamp(height, -MaxFontHeight, MaxFontHeight);
   if (height == FHeight) return;
   FHeight = height;
   Changed();

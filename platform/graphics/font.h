@@ -11,7 +11,7 @@
 // every usual pixel density.
 //
 // Heights lie within -MaxFontHeight..MaxFontHeight (0 excluded) in either
-// sign; a Size is refused when its height would fall outside.
+// sign: a height or size beyond is taken as the largest one of its sign.
 #include <string>
 
 #include "platform/graphics/colors.h"
@@ -68,11 +68,10 @@ class TFont : public TGraphicsObject {
   // written and drawn with the default face.
   void SetName(const std::string& name);
   int GetSize() const;
-  // A size of 0 or below is refused (ERangeError): it would make no font;
-  // so is one past MaxFontHeight pixels.
+  // A size of 0 or below is refused (ERangeError): it would make no font.
   void SetSize(int points);
   int GetHeight() const { return FHeight; }
-  // 0 and heights past MaxFontHeight either way are refused (ERangeError).
+  // 0 is refused (ERangeError); heights past MaxFontHeight are clamped.
   void SetHeight(int height);
   TFontStyles GetStyle() const { return FStyle; }
   void SetStyle(TFontStyles style);

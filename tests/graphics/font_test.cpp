@@ -82,7 +82,7 @@ TEST(Font, NonsenseValuesAreRefusedAndChangeNothing) {
 }
 
 // Heights of either sign give a positive Size that sets a font again; heights
-// past the documented range are refused either way, sizes too.
+// and sizes past the documented range take its end.
 TEST(Font, HeightsOfEitherSignAndTheirRange) {
   const struct {
     int Height;
@@ -97,11 +97,19 @@ TEST(Font, HeightsOfEitherSignAndTheirRange) {
     again.SetSize(f.GetSize());
     EXPECT_EQ(again.GetHeight(), -std::abs(h.Height)) << h.Height;
   }
+  const struct {
+    int Height, Clamped;
+  } beyond[] = {{INT_MIN, -MaxFontHeight}, {-MaxFontHeight - 1, -MaxFontHeight}, {MaxFontHeight + 1, MaxFontHeight},
+                {INT_MAX, MaxFontHeight}};
+  for (const auto& b : beyond) {
+    TFont f;
+    f.SetHeight(b.Height);
+    EXPECT_EQ(f.GetHeight(), b.Clamped) << b.Height;
+    EXPECT_EQ(f.GetPixelHeight(), MaxFontHeight) << b.Height;
+  }
   TFont f;
-  for (int bad : {INT_MIN, -MaxFontHeight - 1, MaxFontHeight + 1, INT_MAX}) EXPECT_THROW(f.SetHeight(bad), ERangeError) << bad;
-  EXPECT_THROW(f.SetSize(3073), ERangeError);
-  EXPECT_THROW(f.SetSize(INT_MAX), ERangeError);
-  EXPECT_EQ(f.GetHeight(), -11);
+  f.SetSize(INT_MAX);
+  EXPECT_EQ(f.GetHeight(), -MaxFontHeight);
 }
 
 TEST(Font, PositiveHeightIsACellHeight) {
