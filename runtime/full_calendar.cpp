@@ -835,7 +835,15 @@ const TClassInfo& kFullCalendarAncestorClass =
         .Default(1)
         .Property("WeekEnd", &TFullCalendarAncestor::GetWeekEnd, &TFullCalendarAncestor::SetWeekEnd)
         .Type(LightDayTypeInfo()->Name)
-        .Creatable();
+        .Creatable()
+        .Property("OnChange", &TFullCalendarAncestor::GetOnChange, &TFullCalendarAncestor::SetOnChange)
+        .Property("OnDateClick", &TFullCalendarAncestor::GetOnDateClick, &TFullCalendarAncestor::SetOnDateClick)
+        .Property("OnDateDblClick", &TFullCalendarAncestor::GetOnDateDblClick, &TFullCalendarAncestor::SetOnDateDblClick)
+        .Property("OnEnter", &TFullCalendarAncestor::GetOnEnter, &TFullCalendarAncestor::SetOnEnter)
+        .Property("OnExit", &TFullCalendarAncestor::GetOnExit, &TFullCalendarAncestor::SetOnExit)
+        .Property("OnListChange", &TFullCalendarAncestor::GetOnListChange, &TFullCalendarAncestor::SetOnListChange)
+        .Property("OnPaint", &TFullCalendarAncestor::GetOnPaint, &TFullCalendarAncestor::SetOnPaint)
+        .Property("OnClear", &TFullCalendarAncestor::GetOnClear, &TFullCalendarAncestor::SetOnClear);
 
 }  // namespace
 

@@ -376,6 +376,7 @@ static const TClassInfo& kCalendarInfo =
         // Stored only where it differs from what the grid's Height gives.
         .Property("DefaultRowHeight", &TCalendar::GetDefaultRowHeight, &TCalendar::SetDefaultRowHeight)
         .StoredIf([](const TCalendar* c) { return c->GetDefaultRowHeight() != c->FittedRowHeight(); })
-        .Creatable();
+        .Creatable()
+        .Property("OnChange", &TCalendar::GetOnChange, &TCalendar::SetOnChange);
 
 }  // namespace plat

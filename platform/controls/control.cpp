@@ -289,6 +289,12 @@ static const bool kControlTypes = [] {
   return true;
 }();
 
+static const bool kControlEvents = [] {
+  RegisterEventType<TMouseEvent>("TMouseEvent");
+  RegisterEventType<TMouseMoveEvent>("TMouseMoveEvent");
+  return true;
+}();
+
 static const TClassInfo& kControlInfo =
     DeclareClass<TControl, TComponent>("TControl")
         .Property("Left", &TControl::GetLeft, &TControl::SetLeft)
@@ -312,6 +318,12 @@ static const TClassInfo& kControlInfo =
         .Default(TValue(true))
         .Property("Visible", &TControl::GetVisible, &TControl::SetVisible)
         .Default(TValue(true))
-        .Property("PopupMenu", &TControl::GetPopupMenu, &TControl::SetPopupMenu);
+        .Property("PopupMenu", &TControl::GetPopupMenu, &TControl::SetPopupMenu)
+        .Property("OnClick", &TControl::GetOnClick, &TControl::SetOnClick)
+        .Property("OnDblClick", &TControl::GetOnDblClick, &TControl::SetOnDblClick)
+        .Property("OnMouseDown", &TControl::GetOnMouseDown, &TControl::SetOnMouseDown)
+        .Property("OnMouseMove", &TControl::GetOnMouseMove, &TControl::SetOnMouseMove)
+        .Property("OnMouseUp", &TControl::GetOnMouseUp, &TControl::SetOnMouseUp)
+        .Property("OnResize", &TControl::GetOnResize, &TControl::SetOnResize);
 
 }  // namespace plat

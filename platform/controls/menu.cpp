@@ -497,8 +497,8 @@ static const TClassInfo& kMenuItemInfo = DeclareClass<TMenuItem, TComponent>("TM
                                              .Default(0)
                                              .Property("Visible", &TMenuItem::GetVisible, &TMenuItem::SetVisible)
                                              .Default(true)
-                                             .Property("OnClick", &TMenuItem::GetOnClick, &TMenuItem::SetOnClick)
-                                             .Creatable();
+                                             .Creatable()
+                                             .Property("OnClick", &TMenuItem::GetOnClick, &TMenuItem::SetOnClick);
 
 static const TClassInfo& kPopupMenuInfo =
     DeclareClass<TPopupMenu, TComponent>("TPopupMenu")
@@ -506,6 +506,7 @@ static const TClassInfo& kPopupMenuInfo =
         .Default(static_cast<int>(paLeft))
         .Property("AutoPopup", &TPopupMenu::GetAutoPopup, &TPopupMenu::SetAutoPopup)
         .Default(true)
-        .Creatable();
+        .Creatable()
+        .Property("OnPopup", &TPopupMenu::GetOnPopup, &TPopupMenu::SetOnPopup);
 
 }  // namespace plat
