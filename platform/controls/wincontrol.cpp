@@ -357,7 +357,14 @@ void TWinControl::Dispatch(TMessage& m) {
   }
 }
 
-void TWinControl::DefaultHandler(TMessage& m) { TControl::DefaultHandler(m); }
+void TWinControl::DefaultHandler(TMessage& m) {
+  // A wheel nobody below took goes on to the parent, which may scroll.
+  if (m.Msg == WM_MOUSEWHEEL && GetParent()) {
+    GetParent()->WndProc(m);
+    return;
+  }
+  TControl::DefaultHandler(m);
+}
 
 void TWinControl::PaintWindow(HDC dc) {
   TWindowSystem::FillSolidRect(dc, GetClientRect(), ColorToPixel(GetColor()));
