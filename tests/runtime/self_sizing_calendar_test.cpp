@@ -3,6 +3,7 @@
 // spreading of spare pixels and the grid width, and the first paint.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "platform/controls/application.h"
 #include "platform/controls/form.h"
 #include "platform/controls/message_window.h"
+#include "platform/controls/panel.h"
 #include "platform/system/locale.h"
 #include "platform/winapi/winapi.h"
 #include "runtime/self_sizing_calendar.h"
@@ -543,6 +545,44 @@ TEST(SelfSizingKeys, TheCalendarFollowsTheGridsKeysAndShowsWhereTheFocusIs) {
     EXPECT_EQ(cal->DateEdit()->GetText(), DateToStr(s.Date));
   }
   cal->SetOnChange(nullptr);
+}
+
+TEST(SelfSizingFit, TheDemosFormShowsTheWholeCalendarAtEverySize) {
+  // The demo's arrangement: a status line at the bottom, the calendar filling
+  // the rest.
+  THeadlessScreen screen;
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetBounds(0, 0, 300, 330);
+  auto* status = new TPanel(form.get());
+  status->SetParent(form.get());
+  status->SetAlign(alBottom);
+  status->SetHeight(44);
+  auto* cal = new TFullCalendarLight(form.get());
+  cal->SetParent(form.get());
+  cal->SetAlign(alClient);
+  form->Show();
+  screen.ProcessMessages();
+  const char* keep = std::getenv("LC_TEST_PICTURES");
+  const std::pair<int, int> sizes[] = {{300, 330}, {400, 400}, {1600, 1200}, {400, 400}, {300, 330}, {209, 260}};
+  int step = 0;
+  for (auto [w, h] : sizes) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    form->SetBounds(0, 0, w, h);
+    screen.ProcessMessages();
+    if (keep) screen.SavePNG(form.get(), std::string(keep) + "/demo-" + std::to_string(step++) + ".png");
+    EXPECT_EQ(cal->GetLeft() + cal->GetWidth(), form->GetClientWidth());
+    const int right = form->GetClientWidth();
+    for (int tag = 1; tag <= 6; ++tag) {
+      TButPanel* b = cal->ArrowButton(tag);
+      EXPECT_GE(b->GetLeft(), 0) << tag;
+      EXPECT_LE(cal->GetLeft() + b->GetLeft() + b->GetWidth(), right) << tag;
+      EXPECT_LE(cal->GetTop() + b->GetTop() + b->GetHeight(), status->GetTop()) << tag;
+    }
+    // Sunday's column ends inside the form.
+    TCalendarLighted* grid = cal->Calendar();
+    EXPECT_LE(cal->GetLeft() + grid->GetLeft() + grid->CellRect(6, 0).Right, right);
+    EXPECT_EQ(grid->GetCellText(6, 0), FormatSettings().ShortDayNames[1]);
+  }
 }
 
 }  // namespace
