@@ -4,6 +4,7 @@
 
 #include "platform/classes/properties.h"
 #include "platform/controls/form.h"
+#include "platform/controls/menu.h"
 #include "platform/winapi/winapi.h"
 
 namespace plat {
@@ -220,6 +221,13 @@ void TWinControl::CreateParams(TCreateParams& params) {
 }
 
 void TWinControl::ProcWndMessage(TMessage& m) {
+  // A form being designed hands its controls' input to the designer.
+  if (HasState(csDesigning)) {
+    TCustomForm* form = GetParentForm();
+    if (form && form->GetDesigner() && form->GetDesigner()->IsDesignMsg(this, m)) return;
+  }
+  // An open pop-up menu holds the keyboard and closes on a press elsewhere.
+  if (MenuFilterMessage(this, m)) return;
   // A control that takes no double clicks (a push button) gets the second
   // press of a quick pair as the ordinary press it is to a person.
   if (!GetControlStyle().Contains(csDoubleClicks)) {
@@ -404,14 +412,33 @@ void TWinControl::WMSetFocus(TMessage&) {
 void TWinControl::WMKillFocus(TMessage&) {}
 void TWinControl::WMTimer(TMessage&) {}
 
+namespace {
+
+// Depth first over the form's controls until one acts on the key.
+bool OfferDialogKey(TControl* control, unsigned msg, unsigned key) {
+  if (!control->GetVisible() || !control->GetEnabled()) return false;
+  if (control->Perform(msg, key) != 0) return true;
+  if (auto* wc = dynamic_cast<TWinControl*>(control))
+    for (int i = 0; i < wc->GetControlCount(); ++i)
+      if (OfferDialogKey(wc->GetControl(i), msg, key)) return true;
+  return false;
+}
+
+}  // namespace
+
 void TWinControl::WMKeyDown(TMessage& m) {
   auto key = static_cast<unsigned short>(m.WParam);
   TShiftState shift = KeyShiftState();
   TControlTracker alive(this);
   KeyDown(key, shift);
   if (alive.Deleted()) return;
+  if (key && ContextMenuFromKey(this, key, shift)) return;
   if (key == VK_TAB && !WantsTabKey() && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt)) {
     if (TCustomForm* form = GetParentForm()) form->SelectNextFromFocus(!shift.Contains(ssShift));
+  } else if (key == VK_RETURN || key == VK_ESCAPE || (shift.Contains(ssAlt) && key >= '0' && key <= 'Z')) {
+    // A key the focused control left alone goes to the form's dialog keys:
+    // the Default and Cancel buttons, the labels' accelerators.
+    if (TCustomForm* form = GetParentForm()) OfferDialogKey(form, key == VK_RETURN || key == VK_ESCAPE ? CM_DIALOGKEY : CM_DIALOGCHAR, key);
   }
 }
 
