@@ -317,6 +317,12 @@ void TSdlBackend::ShowWindow(HWND window, bool visible) {
   n->Shown = visible;
   if (!n->Window) return;
   if (visible) {
+    // A form its code placed shows where it asked; others where the window
+    // manager puts them.
+    if (auto* form = dynamic_cast<TWinControl*>(TWinControl::FindControl(window)); form && form->GetPlacedByCode()) {
+      TRect r = TWindowSystem::Current().GetWindowRect(window);
+      SDL_SetWindowPosition(n->Window, r.Left, r.Top);
+    }
     SDL_ShowWindow(n->Window);
     PresentAll(window);
   } else {

@@ -274,6 +274,7 @@ void TWinControl::DestroyHandle() {
 }
 
 void TWinControl::BoundsChanged(bool moved, bool resized) {
+  if (moved && IsTopLevel()) FPlacedByCode = true;
   if (FHandle) {
     // The window answers with WM_SIZE, whose handler realigns.
     WindowSystem().MoveWindow(FHandle, GetBoundsRect());
