@@ -585,5 +585,40 @@ TEST(SelfSizingFit, TheDemosFormShowsTheWholeCalendarAtEverySize) {
   }
 }
 
+TEST(SelfSizingFit, EveryMonthCanBePickedWithTheMouseAtSmallSizes) {
+  THeadlessScreen screen;
+  for (auto [w, h] : {std::pair{300, 330}, std::pair{209, 209}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    TFormWithCalendar f(alClient, w, h);
+    f.Cal->SetDate(EncodeDate(2026, 6, 10));
+    screen.ProcessMessages();
+    TComboBox* combo = f.Cal->MonthCombo();
+    for (int month : {12, 1, 7}) {
+      SCOPED_TRACE(month);
+      screen.Wait(1000);
+      screen.Click(combo);
+      TComboListBox* list = combo->GetListBox();
+      ASSERT_NE(list, nullptr);
+      EXPECT_GE(list->GetTop(), 0);
+      EXPECT_LE(list->GetTop() + list->GetHeight(), f.Form->GetClientHeight());
+      EXPECT_FALSE(list->ItemRect(combo->GetItemIndex()).IsEmpty());  // the current month shows
+      if (const char* keep = std::getenv("LC_TEST_PICTURES"))
+        screen.SavePNG(f.Form.get(), std::string(keep) + "/months-" + std::to_string(w) + ".png");
+      // The wheel over the list brings the month into view.
+      const TPoint over = WindowSystem().ClientToTopLevel(list->GetHandle(), {5, 5});
+      for (int turn = 0; turn < 6 && list->ItemRect(month - 1).IsEmpty(); ++turn) {
+        WindowSystem().InjectMouseWheel(f.Form->GetHandle(), over, month == 1 ? 120 : -120);
+        screen.ProcessMessages();
+      }
+      TRect r = list->ItemRect(month - 1);
+      ASSERT_FALSE(r.IsEmpty());
+      screen.Click(list, r.Left + 5, (r.Top + r.Bottom) / 2);
+      std::uint16_t y = 0, m = 0, d = 0;
+      DecodeDate(f.Cal->GetDate(), y, m, d);
+      EXPECT_EQ(m, month);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace Zarcldrr
