@@ -555,7 +555,11 @@ std::optional<TMsg> TWindowSystem::RouteInput(const TQueued& q, bool apply) {
       return msg;
     }
     case TQueued::MouseWheel: {
-      HWND target = FFocus ? FFocus : FActive;
+      // The wheel turns what is under the pointer (or what holds the mouse),
+      // as on today's desktops; the focus takes it where nothing is.
+      HWND target = FCapture;
+      if (!target && Find(q.Hwnd)) target = WindowFromPoint(q.Hwnd, q.P);
+      if (!target || !AcceptsInput(target)) target = FFocus ? FFocus : FActive;
       if (!target || !AcceptsInput(target)) return std::nullopt;
       msg.Hwnd = target;
       msg.Message = WM_MOUSEWHEEL;
