@@ -183,7 +183,11 @@ void TFullCalendarAncestor::SetWeekEnd(TLightDay V) {
 // The relays change the list without the grid's change notification, which
 // would otherwise have to be kept from the navigation by detaching it.
 void TFullCalendarAncestor::KeepGridDispatching() {
-  if (!(FCalendar->GetOnChange() == FDispatcher)) FCalendar->SetOnChange(FDispatcher);
+  // The composite binds nothing but the dispatcher to the grid's change
+  // event, so a handler bound to it is the dispatcher; anything else (none,
+  // or someone else's) gives way to it.
+  const TNotifyEvent& current = FCalendar->GetOnChange();
+  if (!current.Assigned() || current.Data() != this) FCalendar->SetOnChange(FDispatcher);
 }
 
 void TFullCalendarAncestor::AddDate(TDateTime D) {
