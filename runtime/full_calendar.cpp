@@ -522,9 +522,10 @@ void TFullCalendarAncestor::Edit1Exit(TObject* Sender) {
   if (auto* button = dynamic_cast<TButPanel*>(Sender)) ButtonStep(button);
   if (Is<TCalendarLighted>(Sender)) {
     auto* grid = static_cast<TCalendarLighted*>(Sender);
-    FDate = EncodeDate(static_cast<std::uint16_t>(grid->GetDateElement(1)),
-                       static_cast<std::uint16_t>(grid->GetDateElement(2)),
-                       static_cast<std::uint16_t>(grid->GetDateElement(3)));
+    FDate = WithTimeOf(EncodeDate(static_cast<std::uint16_t>(grid->GetDateElement(1)),
+                                  static_cast<std::uint16_t>(grid->GetDateElement(2)),
+                                  static_cast<std::uint16_t>(grid->GetDateElement(3))),
+                       FDate);
     DateTexts(FDate);
   }
   // A rejected or unreadable text ends the step here, leaving the change
@@ -582,7 +583,9 @@ void TFullCalendarAncestor::ButtonStep(TButPanel* Button) {
     default:
       break;
   }
-  if (valid) FDate = next;  // a step out of years 1..9999 is refused
+  // Month and year steps encode a whole date; a day step kept the time.
+  const bool whole = Button->GetTag() >= 3 && Button->GetTag() <= 6;
+  if (valid) FDate = whole ? WithTimeOf(next, FDate) : next;  // a step out of years 1..9999 is refused
   ShowStepResult();
 }
 
@@ -612,23 +615,36 @@ void TFullCalendarAncestor::ShowStepResult() {
 }
 
 bool TFullCalendarAncestor::TypedText() {
+  const TDateTime held = FDate;
+  // A text that still says the held date keeps it, time of day included:
+  // passing through the date edit moves nothing.
+  if (FDateEdit->GetText() == DateToStr(held)) {
+    TakeTypedDate(held, true);
+    return true;
+  }
   try {
     int code = -1;
     FDate = CorrectString_toDate(FDate, FDateEdit->GetText(), code);
     if (code != 0) return false;
-    TakeTypedDate();
+    TakeTypedDate(held, false);
     return true;
   } catch (...) {
     return false;  // a text that names no date (31 April)
   }
 }
 
-void TFullCalendarAncestor::TakeTypedDate() {
+TDateTime TFullCalendarAncestor::WithTimeOf(TDateTime Day, TDateTime From) const {
+  return FKeepTimeOfDay ? Day + (From - std::floor(From)) : Day;
+}
+
+void TFullCalendarAncestor::TakeTypedDate(TDateTime Held, bool Reread) {
   std::uint16_t y16 = 0, m16 = 0, d16 = 0;
   DecodeDate(FDate, y16, m16, d16);
   int Y = y16;
-  if (Y < 1910) Y += 100;
-  FDate = EncodeDate(static_cast<std::uint16_t>(Y), m16, d16);
+  if (!Reread) {
+    if (Y < 1910) Y += 100;
+    FDate = WithTimeOf(EncodeDate(static_cast<std::uint16_t>(Y), m16, d16), Held);
+  }
   WriteGridDate(Y, m16, d16);
   FMonthCombo->SetItemIndex(m16 - 1);
   FMonthCombo->SetText(FMonthCombo->GetItems()->Get(m16 - 1));
@@ -647,8 +663,9 @@ void TFullCalendarAncestor::YearChoice() {
   }
   const int last = DaysInAMonth(V, month);
   if (last < FCalendar->GetDateElement(3)) FCalendar->SetDateElement(3, last);
-  FDate = EncodeDate(static_cast<std::uint16_t>(V), static_cast<std::uint16_t>(month),
-                     static_cast<std::uint16_t>(FCalendar->GetDateElement(3)));
+  FDate = WithTimeOf(EncodeDate(static_cast<std::uint16_t>(V), static_cast<std::uint16_t>(month),
+                                static_cast<std::uint16_t>(FCalendar->GetDateElement(3))),
+                     FDate);
   FCalendar->SetDateElement(1, V);
   DateTexts(FDate);
 }
@@ -659,8 +676,9 @@ void TFullCalendarAncestor::MonthChoice() {
   const int Y = FCalendar->GetDateElement(1);
   const int last = DaysInAMonth(Y, M);
   if (last < FCalendar->GetDateElement(3)) FCalendar->SetDateElement(3, last);
-  FDate = EncodeDate(static_cast<std::uint16_t>(Y), static_cast<std::uint16_t>(M),
-                     static_cast<std::uint16_t>(FCalendar->GetDateElement(3)));
+  FDate = WithTimeOf(EncodeDate(static_cast<std::uint16_t>(Y), static_cast<std::uint16_t>(M),
+                                static_cast<std::uint16_t>(FCalendar->GetDateElement(3))),
+                     FDate);
   FCalendar->SetDateElement(2, M);
   DateTexts(FDate);
 }

@@ -160,12 +160,19 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   void AttachChangeHandlers();
   plat::TNotifyEvent Dispatcher() { return plat::TNotifyEvent(this, &TFullCalendarAncestor::Edit1Exit); }
 
+  // Month, year, grid and typed steps keep the time of day of the date, as
+  // day steps do, instead of giving a whole date; set by the data-aware
+  // calendars, whose timestamp fields must not lose their time.
+  bool FKeepTimeOfDay = false;
+
  private:
   friend class TButPanel;  // MDisp tests the six arrow buttons
   void ButtonStep(TButPanel* Button);
   // The typed-text path; false when it ended early.
   bool TypedText();
-  void TakeTypedDate();
+  void TakeTypedDate(TDateTime Held, bool Reread);
+  // The whole date Day with the time of day of From, when FKeepTimeOfDay.
+  TDateTime WithTimeOf(TDateTime Day, TDateTime From) const;
   void YearChoice();
   void MonthChoice();
   // Brings the grid, spin box, drop-down and texts in line with FDate.
