@@ -159,6 +159,7 @@ class TDemo {
     Status->SetCaption("  " + DateToStr(Calendar->GetDate()) + "   clicked: " +
                        (LastClick.empty() ? "-" : LastClick) + "   lit: " + (lit.empty() ? "-" : lit));
     Form->SetCaption("Lit calendar - " + FormatSettings().LongMonthNames[m] + " " + IntToStr(y));
+    if (!ReportPath.empty()) ReportArrow();
   }
 
   std::unique_ptr<TForm> Form;
