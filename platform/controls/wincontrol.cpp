@@ -128,8 +128,16 @@ void TWinControl::Realign() {
   if (FAligning) return;
   FAligning = true;
   try {
-    TRect r = GetAlignRect();
-    AlignControls(r);
+    // A control that resized itself while it was placed (a self-sizing one
+    // answering its WM_SIZE) asked for a place the pass had already given
+    // out: the pass runs again with its new size. Controls that keep fighting
+    // over a size get a few passes, not a hang.
+    for (int pass = 0; pass < 4; ++pass) {
+      FRealignAgain = false;
+      TRect r = GetAlignRect();
+      AlignControls(r);
+      if (!FRealignAgain) break;
+    }
   } catch (...) {
     FAligning = false;
     throw;
@@ -164,27 +172,38 @@ void TWinControl::AlignControls(TRect& rect) {
     for (TControl* c : group) {
       int w = c->GetWidth(), h = c->GetHeight();
       int cw = std::max(rect.Width(), 0), ch = std::max(rect.Height(), 0);
+      const TRect before = c->GetBoundsRect();
+      TRect given;
       switch (align) {
         case alTop:
-          c->SetBounds(rect.Left, rect.Top, cw, h);
+          given = Bounds(rect.Left, rect.Top, cw, h);
+          c->SetBoundsRect(given);
           rect.Top += c->GetHeight();
           break;
         case alBottom:
-          c->SetBounds(rect.Left, rect.Bottom - h, cw, h);
+          given = Bounds(rect.Left, rect.Bottom - h, cw, h);
+          c->SetBoundsRect(given);
           rect.Bottom -= c->GetHeight();
           break;
         case alLeft:
-          c->SetBounds(rect.Left, rect.Top, w, ch);
+          given = Bounds(rect.Left, rect.Top, w, ch);
+          c->SetBoundsRect(given);
           rect.Left += c->GetWidth();
           break;
         case alRight:
-          c->SetBounds(rect.Right - w, rect.Top, w, ch);
+          given = Bounds(rect.Right - w, rect.Top, w, ch);
+          c->SetBoundsRect(given);
           rect.Right -= c->GetWidth();
           break;
         default:
-          c->SetBounds(rect.Left, rect.Top, cw, ch);
+          given = Bounds(rect.Left, rect.Top, cw, ch);
+          c->SetBoundsRect(given);
           break;
       }
+      // A control that always keeps a size of its own (a one-line box) is no
+      // reason for another pass; one that just changed it is.
+      const TRect now = c->GetBoundsRect();
+      if (now != given && now != before) FRealignAgain = true;
     }
   }
 }
@@ -202,8 +221,23 @@ void TWinControl::CreateParams(TCreateParams& params) {
 }
 
 void TWinControl::ProcWndMessage(TMessage& m) {
+  // A form being designed hands its controls' input to the designer.
+  if (HasState(csDesigning)) {
+    TCustomForm* form = GetParentForm();
+    if (form && form->GetDesigner() && form->GetDesigner()->IsDesignMsg(this, m)) return;
+  }
   // An open pop-up menu holds the keyboard and closes on a press elsewhere.
   if (MenuFilterMessage(this, m)) return;
+  // A control that takes no double clicks (a push button) gets the second
+  // press of a quick pair as the ordinary press it is to a person.
+  if (!GetControlStyle().Contains(csDoubleClicks)) {
+    switch (m.Msg) {
+      case WM_LBUTTONDBLCLK: m.Msg = WM_LBUTTONDOWN; break;
+      case WM_RBUTTONDBLCLK: m.Msg = WM_RBUTTONDOWN; break;
+      case WM_MBUTTONDBLCLK: m.Msg = WM_MBUTTONDOWN; break;
+      default: break;
+    }
+  }
   WndProc(m);
 }
 
@@ -371,6 +405,20 @@ void TWinControl::WMSetFocus(TMessage&) {
 void TWinControl::WMKillFocus(TMessage&) {}
 void TWinControl::WMTimer(TMessage&) {}
 
+namespace {
+
+// Depth first over the form's controls until one acts on the key.
+bool OfferDialogKey(TControl* control, unsigned msg, unsigned key) {
+  if (!control->GetVisible() || !control->GetEnabled()) return false;
+  if (control->Perform(msg, key) != 0) return true;
+  if (auto* wc = dynamic_cast<TWinControl*>(control))
+    for (int i = 0; i < wc->GetControlCount(); ++i)
+      if (OfferDialogKey(wc->GetControl(i), msg, key)) return true;
+  return false;
+}
+
+}  // namespace
+
 void TWinControl::WMKeyDown(TMessage& m) {
   auto key = static_cast<unsigned short>(m.WParam);
   TShiftState shift = KeyShiftState();
@@ -380,6 +428,10 @@ void TWinControl::WMKeyDown(TMessage& m) {
   if (key && ContextMenuFromKey(this, key, shift)) return;
   if (key == VK_TAB && !WantsTabKey() && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt)) {
     if (TCustomForm* form = GetParentForm()) form->SelectNextFromFocus(!shift.Contains(ssShift));
+  } else if (key == VK_RETURN || key == VK_ESCAPE || (shift.Contains(ssAlt) && key >= '0' && key <= 'Z')) {
+    // A key the focused control left alone goes to the form's dialog keys:
+    // the Default and Cancel buttons, the labels' accelerators.
+    if (TCustomForm* form = GetParentForm()) OfferDialogKey(form, key == VK_RETURN || key == VK_ESCAPE ? CM_DIALOGKEY : CM_DIALOGCHAR, key);
   }
 }
 

@@ -65,6 +65,10 @@ constexpr unsigned WM_USER = 0x0400;
 constexpr unsigned CM_BASE = 0xB000;
 constexpr unsigned CM_ACTIVATE = CM_BASE + 0;
 constexpr unsigned CM_DEACTIVATE = CM_BASE + 1;
+// A key nobody took, offered to every control of the form (WParam the key;
+// Result 1 once a control acted on it): Enter, Escape, Alt+accelerator.
+constexpr unsigned CM_DIALOGKEY = CM_BASE + 5;
+constexpr unsigned CM_DIALOGCHAR = CM_BASE + 6;
 constexpr unsigned CM_ENABLEDCHANGED = CM_BASE + 11;
 constexpr unsigned CM_COLORCHANGED = CM_BASE + 12;
 constexpr unsigned CM_FONTCHANGED = CM_BASE + 13;

@@ -1,0 +1,366 @@
+#include "apps/appointments/appointments_form.h"
+
+#include <cmath>
+
+#include "apps/appointments/store.h"
+#include "platform/controls/application.h"
+#include "platform/data/iso_dates.h"
+#include "platform/system/locale.h"
+#include "platform/system/sysutils.h"
+#include "platform/winapi/winapi.h"
+
+namespace appts {
+
+using namespace plat;
+using Zarcldrr::TDBQFullCalendarLight;
+
+namespace {
+
+// Sent to the form after a write: the refresh runs once the dataset
+// operation that wrote (a Post inside a move, say) has finished.
+constexpr unsigned kAfterWrite = WM_USER + 1;
+
+std::string TimeText(const std::string& iso) {
+  TDateTime v = 0;
+  if (!TryIsoToDateTime(iso, v)) return iso;
+  return FormatDateTime("hh:nn", v);
+}
+
+// A database name fit to show: a server URL without its user and password.
+std::string ShownName(const std::string& name) {
+  if (!IsPostgresUrl(name)) return name;
+  std::size_t scheme = name.find("://") + 3;
+  std::size_t at = name.find('@', scheme);
+  std::size_t slash = name.find('/', scheme);
+  std::string rest = at != std::string::npos && (slash == std::string::npos || at < slash) ? name.substr(at + 1)
+                                                                                            : name.substr(scheme);
+  std::size_t query = rest.find('?');
+  return name.substr(0, scheme) + rest.substr(0, query);
+}
+
+}  // namespace
+
+TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& databaseName, TDateTime today)
+    : TForm(owner), FDatabaseName(databaseName) {
+  SetBounds(0, 0, 830, 500);
+  SetCaption("Appointments");
+
+  FLookUp = new TTable(this);
+  FLookUp->SetDatabaseName(databaseName);
+  FLookUp->SetTableName(kTable);
+
+  FDay = new TDayAppointments(this);
+  FDay->SetDatabaseName(databaseName);
+  FDay->SetTableName(kTable);
+  FDay->SetDateField(kStartField);
+  FDay->SetDay(today);
+  FDay->OnNewRecord = TDataSetNotifyEvent(this, &TAppointmentsForm::NewRecord);
+  FDay->AfterPost = TDataSetNotifyEvent(this, &TAppointmentsForm::Written);
+  FDay->AfterDelete = TDataSetNotifyEvent(this, &TAppointmentsForm::Written);
+  FDaySource = new TDataSource(this);
+  FDaySource->SetDataSet(FDay);
+  FDaySource->OnStateChange = TNotifyEvent(this, &TAppointmentsForm::DayStateChange);
+  FDaySource->OnDataChange = TDataChangeEvent(this, &TAppointmentsForm::DayDataChange);
+  FCalendarSource = new TDataSource(this);
+  FCalendarSource->SetEnabled(false);
+  FCalendarSource->SetDataSet(FDay);
+
+  FStatus = new TPanel(this);
+  FStatus->SetParent(this);
+  FStatus->SetAlign(alBottom);
+  FStatus->SetHeight(26);
+  FStatus->SetBevelOuter(bvLowered);
+  FStatus->SetAlignment(taLeftJustify);
+
+  FCalendar = new TDBQFullCalendarLight(this);
+  FCalendar->SetParent(this);
+  FCalendar->SetBounds(8, 8, 330, 300);
+  FCalendar->SetLookUpTable(FLookUp);
+  FCalendar->SetLookUpField(kStartField);
+  FCalendar->SetDataSource(FCalendarSource);
+  FCalendar->SetDataField(kStartField);
+  FCalendar->SetDate(today);
+  FCalendar->SetOnChange(TNotifyEvent(this, &TAppointmentsForm::CalendarChange));
+
+  const int x = 350, w = 470;
+  FDayLabel = new TLabel(this);
+  FDayLabel->SetParent(this);
+  FDayLabel->SetBounds(x, 8, w, 0);
+  FDayLabel->SetAutoSize(false);
+  FDayLabel->SetHeight(20);
+  FDayLabel->GetFont()->SetStyle(TFontStyles{fsBold});
+  FList = new TListBox(this);
+  FList->SetParent(this);
+  FList->SetBounds(x, 30, w, 170);
+  FList->SetOnClick(TNotifyEvent(this, &TAppointmentsForm::ListClick));
+  FDayLabel->SetFocusControl(FList);
+
+  auto edit = [&](const char* caption, const char* field, int y, int width) {
+    auto* label = new TLabel(this);
+    label->SetParent(this);
+    label->SetBounds(x, y + 4, 0, 0);
+    label->SetCaption(caption);
+    auto* e = new TDBEdit(this);
+    e->SetParent(this);
+    e->SetBounds(x + 80, y, width, 0);
+    e->SetDataSource(FDaySource);
+    e->SetDataField(field);
+    label->SetFocusControl(e);
+    return e;
+  };
+  FTitle = edit("&Title", "title", 212, w - 80);
+  FStart = edit("&Start", "start", 242, 180);
+  FDuration = edit("&Minutes", "duration", 272, 80);
+  FPlace = edit("&Place", "place", 302, w - 80);
+  auto* keyLabel = new TLabel(this);
+  keyLabel->SetParent(this);
+  keyLabel->SetBounds(x + 280, 246, 0, 0);
+  keyLabel->SetCaption("No.");
+  FKey = new TDBText(this);
+  FKey->SetParent(this);
+  FKey->SetBounds(x + 310, 242, 100, 24);
+  FKey->SetDataSource(FDaySource);
+  FKey->SetDataField("id");
+
+  FNavigator = new TDBNavigator(this);
+  FNavigator->SetParent(this);
+  FNavigator->SetBounds(x, 340, w, 28);
+  FNavigator->SetDataSource(FDaySource);
+  FNavigator->SetOnConfirmDelete(TConfirmEvent(this, &TAppointmentsForm::AskDelete));
+
+  FConfirm = new TPanel(this);
+  FConfirm->SetParent(this);
+  FConfirm->SetBounds(x, 378, w, 60);
+  FConfirm->SetBevelOuter(bvLowered);
+  FConfirm->SetVisible(false);
+  FConfirmText = new TLabel(this);
+  FConfirmText->SetParent(FConfirm);
+  FConfirmText->SetBounds(10, 8, 0, 0);
+  FConfirmYes = new TButton(this);
+  FConfirmYes->SetParent(FConfirm);
+  FConfirmYes->SetBounds(w - 200, 28, 90, 26);
+  FConfirmYes->SetCaption("&Delete");
+  FConfirmYes->SetOnClick([this](TObject*) {
+    FConfirm->SetVisible(false);
+    FList->SetFocus();
+    FDay->Delete();
+  });
+  FConfirmNo = new TButton(this);
+  FConfirmNo->SetParent(FConfirm);
+  FConfirmNo->SetBounds(w - 100, 28, 90, 26);
+  FConfirmNo->SetCaption("&Keep");
+  FConfirmNo->SetCancel(true);
+  FConfirmNo->SetOnClick([this](TObject*) {
+    FConfirm->SetVisible(false);
+    FList->SetFocus();
+  });
+
+  SetOnClose(TCloseEvent(this, &TAppointmentsForm::FormClose));
+  SetActiveControl(FList);
+  FDay->Open();
+  ShowDay(today);
+  FCalendar->CreaQuery();
+}
+
+TAppointmentsForm::~TAppointmentsForm() {
+  FCalendar->SetOnChange(nullptr);
+  FDaySource->OnStateChange = nullptr;
+  FDaySource->OnDataChange = nullptr;
+}
+
+void TAppointmentsForm::WndProc(TMessage& m) {
+  if (m.Msg == kAfterWrite) return AfterWrite();
+  TForm::WndProc(m);
+}
+
+void TAppointmentsForm::ShowDay(TDateTime day, const std::string& key) {
+  day = std::floor(day);
+  const bool was = FShowing;
+  FShowing = true;
+  try {
+    FCalendarSource->SetEnabled(false);
+    if (FDay->GetActive() && day == FDay->GetDay()) FDay->Refresh();
+    else FDay->SetDay(day);
+    if (!FDay->GetActive()) FDay->Open();
+    if (!key.empty()) FDay->Locate(key);
+    FShownDay = day;
+    if (std::floor(FCalendar->GetDate()) != day) FCalendar->SetDate(day + 0.5);
+    UpdateCalendarLink();
+    FillList();
+    UpdateStatus();
+  } catch (...) {
+    FShowing = was;
+    throw;
+  }
+  FShowing = was;
+}
+
+void TAppointmentsForm::CalendarChange(TObject*) {
+  if (FShowing) return;
+  const TDateTime day = std::floor(FCalendar->GetDate());
+  const TDataSetState state = FDay->GetState();
+  if (state == dsEdit || state == dsInsert) {
+    // A day picked in the grid has no time of day: the appointment keeps its own.
+    TField* start = FDay->FindField(kStartField);
+    const TDateTime now = FCalendar->GetDate();
+    if (start && !start->IsNull() && now == day) {
+      const TDateTime v = start->GetAsDateTime();
+      const TDateTime time = v - std::floor(v);
+      if (time != 0) {
+        FShowing = true;
+        try {
+          FCalendar->SetDate(day + time);
+        } catch (...) {
+          FShowing = false;
+          throw;
+        }
+        FShowing = false;
+      }
+    }
+    UpdateStatus();  // the calendar writes the new day into the record next
+    return;
+  }
+  if (day != FShownDay) ShowDay(day);
+}
+
+void TAppointmentsForm::UpdateCalendarLink() {
+  const TDataSetState state = FDay->GetState();
+  const bool editing = state == dsEdit || state == dsInsert;
+  FCalendarSource->SetEnabled(FDay->GetActive() && (editing || !FDay->IsEmpty()));
+}
+
+void TAppointmentsForm::DayStateChange(TObject*) {
+  if (!FShowing) UpdateCalendarLink();
+  UpdateStatus();
+}
+
+void TAppointmentsForm::DayDataChange(TObject*, TField* field) {
+  if (field == nullptr && !FShowing) SyncList();
+  if (field != nullptr || !FShowing) UpdateStatus();
+}
+
+void TAppointmentsForm::NewRecord(TDataSet* ds) {
+  // After the day's last appointment, on the half hour, from 9:00 to 20:00.
+  double start = 9.0 / 24;
+  for (int i = 0; i < FDay->ViewCount(); ++i) {
+    TDateTime v = 0;
+    if (!TryIsoToDateTime(FDay->ViewText(i, kStartField), v)) continue;
+    int minutes = 60;
+    TryStrToInt(FDay->ViewText(i, "duration"), minutes);
+    start = std::max(start, (v - std::floor(v)) + minutes / 1440.0);
+  }
+  start = std::min(std::ceil(start * 48 - 1e-9) / 48, 20.0 / 24);
+  ds->FieldByName("title")->SetAsString("New appointment");
+  ds->FieldByName(kStartField)->SetAsDateTime(FShownDay + start);
+  ds->FieldByName("duration")->SetAsInteger(60);
+  ds->FieldByName("place")->SetAsString("");
+}
+
+void TAppointmentsForm::Written(TDataSet*) {
+  FWrittenKey = FDay->CurrentKey();
+  if (FWritePending) return;
+  FWritePending = true;
+  if (HandleAllocated()) PostMessage(GetHandle(), kAfterWrite, 0, 0);
+  else AfterWrite();
+}
+
+void TAppointmentsForm::AfterWrite() {
+  if (!FWritePending) return;
+  FWritePending = false;
+  // The record written may now lie on another day: show that day with it.
+  TDateTime day = FShownDay;
+  if (!FWrittenKey.empty()) {
+    if (TField* start = FDay->FindField(kStartField); start && !start->IsNull()) day = std::floor(start->GetAsDateTime());
+  }
+  // Days may have gained or lost their last appointment in any month.
+  FCalendar->Refresh();
+  ShowDay(day, FWrittenKey);
+}
+
+void TAppointmentsForm::AskDelete(TObject*, bool& allow) {
+  // The answer comes from the user's click on the confirmation, not now.
+  allow = false;
+  if (FDay->IsEmpty()) return;
+  std::string title = FDay->FieldByName("title")->GetAsString();
+  std::string at = TimeText(FDay->FieldByName(kStartField)->GetAsString());
+  FConfirmText->SetCaption("Delete \u201C" + title + "\u201D at " + at + "?");
+  FConfirm->SetVisible(true);
+  FConfirmNo->SetFocus();
+}
+
+void TAppointmentsForm::ListClick(TObject*) {
+  const int i = FList->GetItemIndex();
+  if (i >= 0 && i < static_cast<int>(FKeys.size())) FDay->Locate(FKeys[static_cast<std::size_t>(i)]);
+}
+
+void TAppointmentsForm::FillList() {
+  FKeys.clear();
+  TStrings* items = FList->GetItems();
+  items->BeginUpdate();
+  items->Clear();
+  for (int i = 0; i < FDay->ViewCount(); ++i) {
+    std::string line = TimeText(FDay->ViewText(i, kStartField)) + "  " + FDay->ViewText(i, "title");
+    const std::string place = FDay->ViewText(i, "place");
+    if (!place.empty()) line += "  \u00B7 " + place;
+    line += "  (" + FDay->ViewText(i, "duration") + " min)";
+    items->Add(line);
+    FKeys.push_back(FDay->ViewKey(i));
+  }
+  items->EndUpdate();
+  SyncList();
+  const int n = FDay->ViewCount();
+  FDayLabel->SetCaption(FormatDateTime("dddd, d mmmm yyyy", FShownDay) + ":  " +
+                        (n == 0 ? std::string("no appointments") : n == 1 ? std::string("1 appointment")
+                                                                          : IntToStr(n) + " appointments"));
+}
+
+void TAppointmentsForm::SyncList() {
+  const std::string key = FDay->CurrentKey();
+  int index = -1;
+  for (std::size_t i = 0; i < FKeys.size(); ++i)
+    if (FKeys[i] == key) index = static_cast<int>(i);
+  FList->SetItemIndex(index);
+}
+
+std::vector<std::string> TAppointmentsForm::ListLines() const {
+  std::vector<std::string> lines;
+  for (int i = 0; i < FList->GetItems()->GetCount(); ++i) lines.push_back(FList->GetItems()->Get(i));
+  return lines;
+}
+
+void TAppointmentsForm::UpdateStatus() {
+  std::uint16_t y = 0, m = 0, d = 0;
+  DecodeDate(FCalendar->GetDate(), y, m, d);
+  const std::string month = FormatSettings().LongMonthNames[m] + " " + IntToStr(y);
+  SetCaption("Appointments - " + month);
+  int lit = 0;
+  for (int i = 0; i < FCalendar->CountDate(); ++i) {
+    std::uint16_t ly = 0, lm = 0, ld = 0;
+    DecodeDate(FCalendar->GetDateFromList(i), ly, lm, ld);
+    lit += ly == y && lm == m;
+  }
+  std::string text;
+  const TDataSetState state = FDay->GetState();
+  if (state == dsEdit) {
+    text = "Editing \u201C" + FDay->FieldByName("title")->GetAsString() +
+           "\u201D: pick a day to move it, Post (\u2713) saves, Cancel (\u2717) undoes";
+  } else if (state == dsInsert) {
+    text = "New appointment: Post (\u2713) saves it, Cancel (\u2717) drops it";
+  } else {
+    text = month + ": " + IntToStr(lit) + (lit == 1 ? " day" : " days") + " with appointments   \u00B7   " +
+           ShownName(FDatabaseName);
+  }
+  FStatus->SetCaption("  " + text);
+}
+
+void TAppointmentsForm::FormClose(TObject*, TCloseAction& action) {
+  // A pending edit is saved; one the database refuses keeps the window open.
+  try {
+    if (FDay->GetActive()) FDay->CheckBrowseMode();
+  } catch (...) {
+    action = caNone;
+    Application().HandleException(this);
+  }
+}
+
+}  // namespace appts

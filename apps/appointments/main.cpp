@@ -1,0 +1,64 @@
+// The appointments application: a calendar lit from every day that has an
+// appointment, the chosen day's list, the current appointment's fields and
+// a navigator, over SQLite or PostgreSQL.
+//
+//   appointments [--headless|--desktop] [--db PATH|postgresql://...]
+//
+// Without --db the appointments live in $XDG_DATA_HOME/litcalendars/
+// appointments.db (~/.local/share/litcalendars/ when XDG_DATA_HOME is not
+// set); a new database starts with a sample year. Without a display the
+// program takes a scripted tour on the headless screen, writes its pictures
+// to out/ (or LC_DEMO_OUT) as appointments-*.png and prints their paths.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "apps/appointments/appointments_form.h"
+#include "apps/appointments/store.h"
+#include "apps/appointments/tour.h"
+#include "platform/backends/backend_select.h"
+#include "platform/controls/application.h"
+#include "platform/system/dates.h"
+
+using namespace plat;
+
+int main(int argc, char** argv) {
+  try {
+    const TBackendKind kind = SelectBackend(argc, argv);
+    std::string db;
+    for (int i = 1; i < argc; ++i) {
+      std::string a = argv[i];
+      if (a == "--db" && i + 1 < argc) {
+        db = argv[++i];
+      } else if (a.rfind("--db=", 0) == 0) {
+        db = a.substr(5);
+      } else if (a == "--help" || a == "-h") {
+        std::printf("usage: appointments [--headless|--desktop] [--db PATH|postgresql://...]\n");
+        return 0;
+      } else {
+        std::fprintf(stderr, "appointments: unknown argument '%s'\n", argv[i]);
+        return 2;
+      }
+    }
+    if (db.empty()) db = appts::DefaultDatabasePath();
+    const TDateTime today = Date();
+    const appts::TPrepared prepared = appts::PrepareDatabase(db, today);
+    if (prepared.CreatedTable)
+      std::fprintf(stderr, "appointments: created the appointments table with %d sample appointments\n",
+                   prepared.SampleRows);
+    if (kind == TBackendKind::Headless) {
+      const char* env = std::getenv("LC_DEMO_OUT");
+      return appts::RunTour(db, today, env && *env ? env : "out");
+    }
+    auto* form = new appts::TAppointmentsForm(&Application(), db, today);
+    Application().SetMainForm(form);
+    form->Show();
+    Application().Run();
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "appointments: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,194 @@
+#include "platform/controls/button.h"
+
+#include <vector>
+
+#include "platform/classes/properties.h"
+#include "platform/controls/application.h"
+#include "platform/controls/form.h"
+#include "platform/graphics/theme.h"
+
+namespace plat {
+
+namespace {
+
+// The modal loops running now, innermost last: a ModalResult button ends the
+// loop of its own form.
+struct TModalLoop {
+  TCustomForm* Form;
+  TModalResult Result;
+};
+std::vector<TModalLoop*>& ModalLoops() {
+  static std::vector<TModalLoop*> loops;
+  return loops;
+}
+
+}  // namespace
+
+TButton::TButton(TComponent* owner) : TCustomControl(owner) {
+  SetBounds(0, 0, 75, 25);
+  SetTabStop(true);
+  SetColor(clBtnFace);
+  SetControlStyle(GetControlStyle() - TControlStyle{csDoubleClicks});
+}
+
+void TButton::SetDefault(bool v) {
+  if (v == FDefault) return;
+  FDefault = v;
+  Invalidate();
+}
+
+void TButton::Click() {
+  TControlTracker alive(this);
+  TCustomControl::Click();
+  if (alive.Deleted() || FModalResult == mrNone) return;
+  TCustomForm* form = GetParentForm();
+  if (!form) return;
+  for (auto it = ModalLoops().rbegin(); it != ModalLoops().rend(); ++it)
+    if ((*it)->Form == form) {
+      (*it)->Result = FModalResult;
+      return;
+    }
+  form->Close();
+}
+
+void TButton::Dispatch(TMessage& m) {
+  if (m.Msg == CM_DIALOGKEY) {
+    bool mine = (m.WParam == VK_RETURN && FDefault) || (m.WParam == VK_ESCAPE && FCancel);
+    if (mine && IsShowing() && GetEnabled()) {
+      m.Result = 1;
+      Click();
+    }
+    return;
+  }
+  TCustomControl::Dispatch(m);
+}
+
+void TButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft && !shift.Contains(ssDouble)) {
+    FMouseDown = true;
+    FMouseInside = true;
+    Invalidate();
+  }
+  TCustomControl::MouseDown(button, shift, x, y);
+}
+
+void TButton::MouseMove(TShiftState shift, int x, int y) {
+  if (FMouseDown) {
+    bool inside = GetClientRect().Contains({x, y});
+    if (inside != FMouseInside) {
+      FMouseInside = inside;
+      Invalidate();
+    }
+  }
+  TCustomControl::MouseMove(shift, x, y);
+}
+
+void TButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft && FMouseDown) {
+    FMouseDown = false;
+    Invalidate();
+  }
+  TCustomControl::MouseUp(button, shift, x, y);
+}
+
+void TButton::KeyDown(unsigned short& key, TShiftState shift) {
+  TCustomControl::KeyDown(key, shift);
+  if (key == VK_SPACE && !FSpaceDown) {
+    FSpaceDown = true;
+    Invalidate();
+  } else if (key == VK_RETURN) {
+    key = 0;
+    Click();
+  }
+}
+
+void TButton::KeyUp(unsigned short& key, TShiftState shift) {
+  TCustomControl::KeyUp(key, shift);
+  if (key == VK_SPACE && FSpaceDown) {
+    FSpaceDown = false;
+    Invalidate();
+    Click();
+  }
+}
+
+void TButton::WMSetFocus(TMessage& m) {
+  TCustomControl::WMSetFocus(m);
+  Invalidate();
+}
+
+void TButton::WMKillFocus(TMessage& m) {
+  TCustomControl::WMKillFocus(m);
+  // Space released elsewhere is no click.
+  FSpaceDown = false;
+  Invalidate();
+}
+
+void TButton::Paint() {
+  TCanvas* c = GetCanvas();
+  TRect r = GetClientRect();
+  // The default button (and the focused one) wears a dark outer frame.
+  if (FDefault || Focused()) {
+    c->GetBrush()->SetColor(clWindowFrame);
+    c->FrameRect(r);
+    r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+  }
+  bool down = GetDown();
+  if (down) {
+    c->GetBrush()->SetColor(clBtnShadow);
+    c->FrameRect(r);
+    r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+  } else {
+    DrawEdge(c, r, EDGE_RAISED);
+  }
+  if (r.IsEmpty()) return;
+  c->GetBrush()->SetStyle(bsSolid);
+  c->GetBrush()->SetColor(GetColor());
+  c->FillRect(r);
+  const std::string& caption = GetCaption();
+  int tw = c->TextWidth(caption), th = c->TextHeight(caption);
+  int x = r.Left + (r.Width() - tw) / 2 + (down ? 1 : 0);
+  int y = r.Top + (r.Height() - th) / 2 + (down ? 1 : 0);
+  c->GetBrush()->SetStyle(bsClear);
+  c->GetFont()->SetColor(GetEnabled() ? GetFont()->GetColor() : clGrayText);
+  if (!caption.empty()) c->TextRect(r, x, y, caption);
+  if (Focused()) {
+    TRect f{r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
+    c->GetPen()->SetColor(clWindowFrame);
+    c->GetPen()->SetStyle(psDot);
+    c->Rectangle(f);
+    c->GetPen()->SetStyle(psSolid);
+  }
+}
+
+TModalResult ShowModal(TCustomForm* form) {
+  TModalLoop loop{form, mrNone};
+  ModalLoops().push_back(&loop);
+  TControlTracker alive(form);
+  try {
+    form->Show();
+    TApplication& app = Application();
+    while (loop.Result == mrNone && !app.GetTerminated() && !alive.Deleted() && form->GetVisible())
+      app.HandleMessage();
+  } catch (...) {
+    std::erase(ModalLoops(), &loop);
+    throw;
+  }
+  std::erase(ModalLoops(), &loop);
+  if (loop.Result == mrNone) loop.Result = mrCancel;
+  if (!alive.Deleted()) form->Hide();
+  return loop.Result;
+}
+
+static const TClassInfo& kButtonInfo =
+    DeclareClass<TButton, TCustomControl>("TButton")
+        .Property("Cancel", &TButton::GetCancel, &TButton::SetCancel)
+        .Default(TValue(false))
+        .Property("Default", &TButton::GetDefault, &TButton::SetDefault)
+        .Default(TValue(false))
+        .Property("ModalResult", &TButton::GetModalResult, &TButton::SetModalResult)
+        .Default(0)
+        .Property("TabStop", &TButton::GetTabStop, &TButton::SetTabStop)
+        .Default(TValue(true))
+        .Creatable();
+
+}  // namespace plat

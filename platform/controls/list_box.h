@@ -1,0 +1,80 @@
+#pragma once
+// TListBox: a list of text items, one of which may be selected.
+//
+// One item at a time is selected (no multiple selection). A press on an
+// item selects it; the arrow keys, Home, End, Page Up and Page Down move the
+// selection; the wheel scrolls three rows a notch. A user's change of the
+// selection fires OnClick (a click on the list fires it too); writing
+// ItemIndex from code does not. When the items do not fit, a vertical scroll
+// bar on the right scrolls them: its arrows a row, its track a page, its
+// thumb by dragging.
+#include <memory>
+#include <string>
+
+#include "platform/controls/customcontrol.h"
+#include "platform/system/strings.h"
+
+namespace plat {
+
+class TListBox : public TCustomControl {
+ public:
+  static constexpr int kScrollBarWidth = 16;
+  static constexpr int kWheelRows = 3;
+
+  explicit TListBox(TComponent* owner);
+  ~TListBox() override;
+
+  TStrings* GetItems() const;
+  void SetItems(TStrings* items);  // copies them; nullptr empties
+  int GetItemIndex() const { return FItemIndex; }
+  // -1 selects nothing; another index outside Items raises EListError. The
+  // selected item is scrolled into view.
+  void SetItemIndex(int index);
+  int GetTopIndex() const { return FTopIndex; }
+  void SetTopIndex(int index);  // clamped
+  int GetItemHeight() const;
+  // Whole rows that fit in the client area.
+  int VisibleRows() const;
+  bool HasScrollBar() const;
+  // The item under a client point, -1 if none.
+  int ItemAtPos(int x, int y) const;
+  TRect ItemRect(int index) const;  // empty when not in view
+  int GetCount() const;
+
+ protected:
+  void Click() override;
+  void Paint() override;
+  void Dispatch(TMessage& m) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void KeyDown(unsigned short& key, TShiftState shift) override;
+  void WMSetFocus(TMessage& m) override;
+  void WMKillFocus(TMessage& m) override;
+  void WMTimer(TMessage& m) override;
+  void BoundsChanged(bool moved, bool resized) override;
+
+ private:
+  void ItemsChanged(TObject* sender);
+  void UserSelect(int index);
+  void ScrollInView(int index);
+  TRect ListRect() const;  // inside the border, left of the scroll bar
+  TRect BarRect() const;
+  TRect ThumbRect() const;
+  int MaxTop() const;
+  // A press on the scroll bar: 1 down arrow, -1 up arrow, 2/-2 track, 0 thumb.
+  void BarPress(int y);
+  void BarStep();
+
+  std::unique_ptr<TStringList> FItems;
+  int FItemIndex = -1;
+  int FTopIndex = 0;
+  // Scroll bar interaction: which part is held and, for the thumb, where.
+  int FBarHeld = 0;
+  bool FThumbDrag = false;
+  int FThumbGrab = 0;
+  bool FSelecting = false;
+  bool FPressOnBar = false;  // a press in the list, selecting as it moves
+};
+
+}  // namespace plat

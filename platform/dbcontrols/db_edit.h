@@ -1,0 +1,53 @@
+#pragma once
+// TDBEdit: a one-line edit that shows and edits one field of the current
+// record of a data source.
+//
+// The text follows the field whenever the record changes. Typing puts the
+// dataset into edit state (through the data source's AutoEdit); a dataset
+// that cannot be edited, or ReadOnly, refuses the keys. The typed text goes
+// into the field when the dataset asks for pending data (Post, moving to
+// another record) and when the focus leaves the edit; a value the field
+// refuses keeps the focus in the edit and the error goes on. Escape drops
+// the typed text and shows the field again.
+#include <memory>
+#include <string>
+
+#include "platform/controls/edit_base.h"
+#include "platform/data/data_link.h"
+
+namespace plat {
+
+class TDBEdit : public TCustomEdit {
+ public:
+  explicit TDBEdit(TComponent* owner);
+  ~TDBEdit() override;
+
+  const std::string& GetDataField() const { return FDataLink->GetFieldName(); }
+  void SetDataField(const std::string& v) { FDataLink->SetFieldName(v); }
+  TDataSource* GetDataSource() const { return FDataLink->GetDataSource(); }
+  void SetDataSource(TDataSource* v);
+  bool GetReadOnly() const { return FDataLink->GetReadOnly(); }
+  void SetReadOnly(bool v);
+  TField* GetField() const { return FDataLink->GetField(); }
+  TFieldDataLink* DataLink() const { return FDataLink.get(); }
+
+  void WndProc(TMessage& m) override;
+
+ protected:
+  void Change() override;
+  void KeyDown(unsigned short& key, TShiftState shift) override;
+  void KeyPress(char32_t& key) override;
+  void CmExit(TMessage& m) override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  void DataChange(TObject* sender);
+  void UpdateData(TObject* sender);
+  void EditingChange(TObject* sender);
+  void ShowField();
+
+  std::unique_ptr<TFieldDataLink> FDataLink;
+  bool FShowing = false;  // the edit is taking the field's text, not the user's
+};
+
+}  // namespace plat
