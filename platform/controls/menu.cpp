@@ -497,6 +497,7 @@ static const TClassInfo& kMenuItemInfo = DeclareClass<TMenuItem, TComponent>("TM
                                              .Default(0)
                                              .Property("Visible", &TMenuItem::GetVisible, &TMenuItem::SetVisible)
                                              .Default(true)
+                                             .Property("OnClick", &TMenuItem::GetOnClick, &TMenuItem::SetOnClick)
                                              .Creatable();
 
 static const TClassInfo& kPopupMenuInfo =
@@ -505,6 +506,7 @@ static const TClassInfo& kPopupMenuInfo =
         .Default(static_cast<int>(paLeft))
         .Property("AutoPopup", &TPopupMenu::GetAutoPopup, &TPopupMenu::SetAutoPopup)
         .Default(true)
+        .Property("OnPopup", &TPopupMenu::GetOnPopup, &TPopupMenu::SetOnPopup)
         .Creatable();
 
 }  // namespace plat

@@ -7,6 +7,7 @@
 
 #include "platform/backends/headless.h"
 #include "platform/classes/form_file.h"
+#include "platform/classes/methods.h"
 #include "platform/controls/customcontrol.h"
 #include "platform/controls/form.h"
 #include "platform/controls/menu.h"
@@ -393,6 +394,7 @@ TEST(MenuFormFile, AMenuItsItemsAndTheReferenceRoundTrip) {
       "  end\n"
       "  object PopupMenu1: TPopupMenu\n"
       "    Alignment = paRight\n"
+      "    OnPopup = MenuPopup\n"
       "    object Light1: TMenuItem\n"
       "      Caption = '&Light'\n"
       "      Default = True\n"
@@ -413,12 +415,11 @@ TEST(MenuFormFile, AMenuItsItemsAndTheReferenceRoundTrip) {
       "    end\n"
       "  end\n"
       "end\n";
-  std::vector<std::string> bound;
-  auto resolver = [&](TComponent* c, const std::string& event, const std::string& method) {
-    bound.push_back(c->GetName() + "." + event + "=" + method);
-    return true;
-  };
-  std::unique_ptr<TComponent> root(ReadComponentFromText(text, nullptr, resolver));
+  int lit = 0, popups = 0;
+  TMethodTable methods;
+  methods.Add("LightClick", TNotifyEvent([&](TObject*) { ++lit; }));
+  methods.Add("MenuPopup", TNotifyEvent([&](TObject*) { ++popups; }));
+  std::unique_ptr<TComponent> root(ReadComponentFromText(text, nullptr, &methods));
   auto* panel = dynamic_cast<TPanel*>(root->FindComponent("Panel1"));
   auto* menu = dynamic_cast<TPopupMenu*>(root->FindComponent("PopupMenu1"));
   ASSERT_TRUE(panel && menu);
@@ -429,20 +430,27 @@ TEST(MenuFormFile, AMenuItsItemsAndTheReferenceRoundTrip) {
   EXPECT_TRUE(menu->GetItems()->GetItem(1)->IsLine());
   TMenuItem* day = menu->GetItems()->GetItem(2)->GetItem(0);
   EXPECT_TRUE(day->GetChecked() && day->GetRadioItem());
-  EXPECT_EQ(bound, (std::vector<std::string>{"Light1.OnClick=LightClick"}));
+  menu->GetItems()->GetItem(0)->Click();
+  menu->GetOnPopup()(menu);
+  EXPECT_EQ(lit, 1);
+  EXPECT_EQ(popups, 1);
 
-  auto namer = [](const TComponent* c) {
-    std::vector<std::pair<std::string, std::string>> events;
-    if (c->GetName() == "Light1") events.emplace_back("OnClick", "LightClick");
-    return events;
-  };
-  const std::string written = WriteComponentToText(root.get(), namer);
+  const std::string written = WriteComponentToText(root.get(), &methods);
+  const std::string menuPart = text.substr(text.find("  object PopupMenu1"));
+  ASSERT_NE(written.find("  object PopupMenu1"), std::string::npos) << written;
+  EXPECT_EQ(written.substr(written.find("  object PopupMenu1")), menuPart);
   EXPECT_NE(written.find("    PopupMenu = PopupMenu1\n"), std::string::npos) << written;
-  EXPECT_NE(written.find("    object Views1: TMenuItem\n      Caption = 'Views'\n      object Day1: TMenuItem\n"),
-            std::string::npos)
-      << written;
-  std::unique_ptr<TComponent> again(ReadComponentFromText(written, nullptr, resolver));
-  EXPECT_EQ(WriteComponentToText(again.get(), namer), written);
+  std::unique_ptr<TComponent> again(ReadComponentFromText(written, nullptr, &methods));
+  EXPECT_EQ(WriteComponentToText(again.get(), &methods), written);
+
+  // A handler the root does not offer is an error naming its line.
+  const std::string unknown = "object Form1: TForm\n  object Item1: TMenuItem\n    OnClick = Nowhere\n  end\nend\n";
+  try {
+    delete ReadComponentFromText(unknown, nullptr, &methods);
+    ADD_FAILURE() << "no error";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.GetLine(), 3);
+  }
 }
 
 }  // namespace
