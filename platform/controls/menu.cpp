@@ -291,7 +291,7 @@ TPopupMenu::~TPopupMenu() {
 
 void TPopupMenu::SetPopupComponent(TControl* control) {
   if (control == FPopupComponent) return;
-  if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
+  // The link stays: the control may still hold this menu as its PopupMenu.
   FPopupComponent = control;
   if (control) control->FreeNotification(this);
 }

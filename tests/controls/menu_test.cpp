@@ -330,6 +330,19 @@ TEST_F(PopupMenuTest, HandlersMayFreeTheMenuAndFreeingItClosesIt) {
   EXPECT_FALSE(Menu->IsOpen());
 }
 
+TEST_F(PopupMenuTest, TheMenuForgetsAControlThatWent) {
+  RightClickPad(30, 20);
+  Screen.PressKey(VK_ESCAPE);
+  ASSERT_EQ(Menu->GetPopupComponent(), Pad);
+  Pad->SetPopupMenu(nullptr);  // the menu still names the pad
+  delete Pad;
+  Pad = nullptr;
+  EXPECT_EQ(Menu->GetPopupComponent(), nullptr);
+  Menu->Popup(100, 100);  // on the active form
+  EXPECT_TRUE(Menu->IsOpen());
+  EXPECT_EQ(Menu->GetOpenForm(), Form.get());
+}
+
 TEST(MenuItem, RadioItemsOfAGroupCheckOneAtATime) {
   TPopupMenu menu(nullptr);
   TMenuItem* items[4];
