@@ -207,16 +207,22 @@ TMenuItem::~TMenuItem() {
   if (FParent) FParent->Remove(this);
 }
 
+void TMenuItem::Changed() const {
+  if (TPopupMenu* menu = GetMenu(); menu && menu->FChain) menu->FChain->Repaint();
+}
+
 void TMenuItem::SetChecked(bool checked) {
   FChecked = checked;
   if (checked && FRadioItem && FParent)
     for (TMenuItem* sibling : FParent->FItems)
       if (sibling != this && sibling->FRadioItem && sibling->FGroupIndex == FGroupIndex) sibling->FChecked = false;
+  Changed();
 }
 
 void TMenuItem::SetRadioItem(bool radio) {
   FRadioItem = radio;
   if (FChecked) SetChecked(true);
+  Changed();
 }
 
 void TMenuItem::SetGroupIndex(std::uint8_t index) {

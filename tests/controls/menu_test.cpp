@@ -158,6 +158,23 @@ TEST_F(PopupMenuTest, HoverHighlightsAndAClickPicks) {
   ASSERT_EQ(Menu->OpenLevels(), 2);
   EXPECT_EQ(Menu->LevelItem(1), More);
   EXPECT_GE(Menu->LevelBounds(1).Left, Menu->LevelBounds(0).Right - 5);
+  // Checking an item while the menu shows puts the tick in its first column.
+  auto tickShown = [&] {
+    const TRect r = Menu->ItemBounds(Light);
+    for (int x = r.Left; x < r.Left + r.Height(); ++x)
+      for (int y = r.Top; y < r.Bottom; ++y)
+        if (Screen.Pixel(Form.get(), x, y) != ColorToPixel(clMenu)) return true;
+    return false;
+  };
+  EXPECT_FALSE(tickShown());
+  Light->SetChecked(true);
+  EXPECT_TRUE(tickShown());
+  if (const char* dir = std::getenv("LC_MENU_PNG")) {
+    Alpha->SetRadioItem(true);
+    Alpha->SetChecked(true);
+    Today->SetDefault(true);
+    Screen.SavePNG(Form.get(), std::string(dir) + "/sub-menu.png");
+  }
   ClickItem(Beta);
   EXPECT_EQ(Log, (std::vector<std::string>{"pick &Beta"}));
   EXPECT_FALSE(Menu->IsOpen());
