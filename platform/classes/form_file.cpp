@@ -592,7 +592,7 @@ class TReader {
     if (pl.Value.K != TRawValue::vIdent || pl.Value.S.find('.') != std::string::npos)
       Bad(pl, "a handler name expected");
     if (SameText(pl.Value.S, "nil")) return SetGuard(pl, [&] { p.Set(obj, TValue(TMethod())); });
-    TMethod method = FMethods ? FMethods->FindMethod(pl.Value.S) : TMethod();
+    TMethod method = FMethods ? FMethods->FindMethodFor(pl.Value.S, p) : TMethod();
     if (!method.Assigned())
       throw EReadError(pl.Line, "Method " + pl.Value.S + " for event " + pl.Name + " not found in " +
                                     (FRoot->GetName().empty() ? FRoot->ClassName() : FRoot->GetName()));
