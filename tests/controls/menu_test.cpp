@@ -103,6 +103,11 @@ TEST_F(PopupMenuTest, ARightClickOpensTheMenuAtThePointerAfterMouseDown) {
   // The menu lies above the pad: the pixels there are the menu's.
   EXPECT_EQ(Screen.Pixel(Form.get(), r.Left + 1, r.Top + r.Height() / 2), ColorToPixel(clMenu));
   EXPECT_EQ(Screen.Pixel(Form.get(), r.Left, r.Top + 5), ColorToPixel(clBtnShadow));
+  // ...and stay above it when the pad paints again.
+  Pad->SetColor(clRed);
+  Pad->Invalidate();
+  EXPECT_EQ(Screen.Pixel(Form.get(), r.Left + 1, r.Top + r.Height() / 2), ColorToPixel(clMenu));
+  EXPECT_EQ(Screen.Pixel(Pad, 5, 5), ColorToPixel(clRed));
   if (const char* dir = std::getenv("LC_MENU_PNG")) Screen.SavePNG(Form.get(), std::string(dir) + "/menu.png");
 }
 

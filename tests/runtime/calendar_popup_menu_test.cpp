@@ -60,6 +60,18 @@ TEST_F(CalendarPopupMenu, EveryChildOffersTheComposite_sMenu) {
     Screen.Wait(600);
   }
   EXPECT_EQ(Cal->GetDate(), Moment());  // the arrows' right clicks stepped nothing
+
+  // Shift+F10 in the date edit: the composite's menu at the edit's corner,
+  // and the edit's text stays as it was.
+  Screen.Focus(Cal->DateEdit());
+  const std::string text = Cal->DateEdit()->GetText();
+  Screen.PressKey(0x79, TShiftState{ssShift});
+  ASSERT_TRUE(Menu->IsOpen());
+  EXPECT_EQ(Menu->LevelBounds(0).Left, Cal->GetLeft() + Cal->DateEdit()->GetLeft());
+  Screen.PressKey(VK_ESCAPE);
+  EXPECT_FALSE(Menu->IsOpen());
+  EXPECT_EQ(Cal->DateEdit()->GetText(), text);
+  EXPECT_TRUE(Cal->DateEdit()->Focused());
 }
 
 TEST_F(CalendarPopupMenu, TheFormFileKeepsTheMenuOfTheCalendar) {
