@@ -390,7 +390,7 @@ bool MenuFilterMessage(TWinControl* target, TMessage& m) {
   const bool keyDown = m.Msg == WM_KEYDOWN || m.Msg == WM_SYSKEYDOWN;
   const auto key = static_cast<unsigned short>(m.WParam);
   if (!open) {
-    if (!keyDown || IsModifier(key)) return false;
+    if (!keyDown || IsModifier(key) || target->HasState(csDesigning)) return false;
     const TShortCut shortCut = ShortCut(key, KeyShiftState());
     for (TControl* c = target; c; c = c->GetParent()) {
       TPopupMenu* menu = c->GetPopupMenu();

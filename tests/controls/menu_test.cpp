@@ -260,6 +260,15 @@ TEST_F(PopupMenuTest, AcceleratorsAndShortCutsPick) {
   Today->SetEnabled(false);
   Screen.PressKey('T', TShiftState{ssCtrl});
   EXPECT_EQ(LastLog(), "key 84");
+
+  // A control being designed opens no menu and runs no item.
+  Today->SetEnabled(true);
+  Pad->SetDesigning(true);
+  Log.clear();
+  Screen.PressKey('T', TShiftState{ssCtrl});
+  RightClickPad(30, 20);
+  EXPECT_FALSE(Menu->IsOpen());
+  EXPECT_EQ(Log.front(), "key 84");
 }
 
 TEST_F(PopupMenuTest, TheContextKeyOpensAtThePointerOrTheControl) {
