@@ -7,6 +7,7 @@
 
 #include "platform/classes/properties.h"
 #include "platform/controls/application.h"
+#include "platform/controls/menu.h"
 #include "platform/system/locale.h"
 #include "platform/system/sysutils.h"
 
@@ -840,6 +841,9 @@ const TClassInfo& kFullCalendarAncestorClass =
         .Default(1)
         .Property("WeekEnd", &TFullCalendarAncestor::GetWeekEnd, &TFullCalendarAncestor::SetWeekEnd)
         .Type(LightDayTypeInfo()->Name)
+        // A right click on any child bubbles up to this menu, after the
+        // grid's OnDateClick has told a handler which day it was.
+        .Property("PopUpMenu", &TControl::GetPopupMenu, &TControl::SetPopupMenu)
         .Creatable()
         .Property("OnChange", &TFullCalendarAncestor::GetOnChange, &TFullCalendarAncestor::SetOnChange)
         .Property("OnDateClick", &TFullCalendarAncestor::GetOnDateClick, &TFullCalendarAncestor::SetOnDateClick)

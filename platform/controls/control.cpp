@@ -140,7 +140,7 @@ void TControl::SetText(const std::string& s) {
 
 void TControl::SetPopupMenu(TPopupMenu* menu) {
   if (menu == FPopupMenu) return;
-  if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+  // The link stays: the menu may still name this control as its PopupComponent.
   FPopupMenu = menu;
   if (menu) menu->FreeNotification(this);
 }
