@@ -57,6 +57,11 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   FDay->OnNewRecord = TDataSetNotifyEvent(this, &TAppointmentsForm::NewRecord);
   FDay->AfterPost = TDataSetNotifyEvent(this, &TAppointmentsForm::Written);
   FDay->AfterDelete = TDataSetNotifyEvent(this, &TAppointmentsForm::Written);
+  // The day's last appointment going leaves no date to show: the calendar
+  // lets go of the record first, so it keeps the day instead of an empty date.
+  FDay->BeforeDelete = [this](TDataSet*) {
+    if (FDay->ViewCount() <= 1) FCalendarSource->SetEnabled(false);
+  };
   FDaySource = new TDataSource(this);
   FDaySource->SetDataSet(FDay);
   FDaySource->OnStateChange = TNotifyEvent(this, &TAppointmentsForm::DayStateChange);
