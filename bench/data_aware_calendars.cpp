@@ -1,5 +1,6 @@
 // A month change of the query-lit calendar on SQLite: with a cache miss (the
-// query runs) and with a hit (the days come from the cache).
+// query runs) and with a hit (the days come from the cache). And a record
+// move reaching a calendar bound to the date field.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 
 #include "platform/backends/headless.h"
 #include "platform/controls/form.h"
+#include "platform/data/data_source.h"
 #include "platform/data/query.h"
 #include "runtime/data_aware_calendars.h"
 
@@ -62,5 +64,27 @@ void BM_MonthChangeCacheHit(benchmark::State& state) {
   for (auto _ : state) s.Cal->SetDate(EncodeDate(1995, static_cast<std::uint16_t>(1 + (m++ % 12)), 10));
 }
 BENCHMARK(BM_MonthChangeCacheHit)->Unit(benchmark::kMicrosecond);
+
+// Walks the table one record at a time, wrapping at the end; every move
+// brings the bound calendar the record's date.
+void BM_RecordMoveToBoundCalendar(benchmark::State& state) {
+  Setup s;
+  auto* table = new TTable(s.Form.get());
+  table->SetDatabaseName(s.Path);
+  table->SetTableName("appt");
+  auto* source = new TDataSource(s.Form.get());
+  source->SetDataSet(table);
+  auto* bound = new TDBFullCalendarLight(s.Form.get());
+  bound->SetParent(s.Form.get());
+  bound->SetDataSource(source);
+  bound->SetDataField("at");
+  table->Open();
+  for (auto _ : state) {
+    table->Next();
+    if (table->Eof()) table->First();
+  }
+  benchmark::DoNotOptimize(bound->GetDate());
+}
+BENCHMARK(BM_RecordMoveToBoundCalendar)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

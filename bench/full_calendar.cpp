@@ -1,8 +1,9 @@
-// The composite calendar's refresh, one arrow step and one layout, each on a
-// 209 by 209 composite shown on a form.
+// The composite calendar's refresh, one arrow step, one layout and the
+// lighting of many dates, each on a 209 by 209 composite shown on a form.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/backends/headless.h"
 #include "platform/controls/form.h"
@@ -54,5 +55,35 @@ void BM_SetElems209(benchmark::State& state) {
   for (auto _ : state) s.Cal->SetElems();
 }
 BENCHMARK(BM_SetElems209);
+
+// 10,000 days lit one call at a time through the composite, as a lookup
+// lights what it finds; bench_lit_month_grid has the same on the bare grid.
+void BM_AddDate10000(benchmark::State& state) {
+  TShownCalendar s;
+  int listChanges = 0;
+  s.Cal->SetOnListChange([&](TObject*) { ++listChanges; });
+  const TDateTime first = EncodeDate(2000, 1, 1);
+  for (auto _ : state) {
+    s.Cal->Clear();
+    for (int i = 0; i < 10000; ++i) s.Cal->AddDate(first + i);
+  }
+  benchmark::DoNotOptimize(listChanges);
+}
+BENCHMARK(BM_AddDate10000);
+
+// The same days in one bulk call.
+void BM_AddDates10000(benchmark::State& state) {
+  TShownCalendar s;
+  int listChanges = 0;
+  s.Cal->SetOnListChange([&](TObject*) { ++listChanges; });
+  std::vector<TDateTime> days;
+  for (int i = 0; i < 10000; ++i) days.push_back(EncodeDate(2000, 1, 1) + i);
+  for (auto _ : state) {
+    s.Cal->Clear();
+    s.Cal->AddDates(days);
+  }
+  benchmark::DoNotOptimize(listChanges);
+}
+BENCHMARK(BM_AddDates10000);
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Painting the lit month grid with every day of the month lit.
+// Painting the lit month grid with every day of the month lit, and lighting
+// many days on it.
 #include <benchmark/benchmark.h>
 
 #include "platform/backends/headless.h"
@@ -26,5 +27,17 @@ void BM_PaintLitGrid31Days(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PaintLitGrid31Days);
+
+// 10,000 days lit one call at a time on the bare grid: the floor for the
+// composite's relay (bench_full_calendar's BM_AddDate10000).
+void BM_GridAddDate10000(benchmark::State& state) {
+  Zarcldrr::TCalendarLighted grid(nullptr);
+  const TDateTime first = EncodeDate(2000, 1, 1);
+  for (auto _ : state) {
+    grid.Clear();
+    for (int i = 0; i < 10000; ++i) grid.AddDate(first + i);
+  }
+}
+BENCHMARK(BM_GridAddDate10000);
 
 }  // namespace

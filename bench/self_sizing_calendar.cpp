@@ -62,6 +62,22 @@ void BM_ResizeEndingAt(benchmark::State& state) {
 }
 BENCHMARK(BM_ResizeEndingAt)->Arg(6)->Arg(21)->Arg(51)->Unit(benchmark::kMillisecond);
 
+// A person dragging a window corner between two sizes: each step is a resize
+// and the repaint of the whole calendar that follows it. Argument 1 keeps the
+// measured layouts, 0 measures every size on new hidden composites.
+void BM_Resize209To400WithRepaint(benchmark::State& state) {
+  TShownCalendar shown;
+  shown.Calendar->SetLayoutCache(state.range(0) != 0);
+  bool flip = false;
+  for (auto _ : state) {
+    const int side = flip ? 400 : 209;
+    shown.Calendar->SetBounds(0, 0, side, side);
+    shown.Screen.ProcessMessages();
+    flip = !flip;
+  }
+}
+BENCHMARK(BM_Resize209To400WithRepaint)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 // One resize sequence alone (no nested WM_SIZE): the control already has the
 // height of its layout.
 void BM_OneResizeSequence(benchmark::State& state) {

@@ -16,6 +16,10 @@ TButPanel::TButPanel(TComponent* owner) : TCustomPanel(owner) {
   SetBevelInner(bvNone);
   FTimerId = 0;
   FAutoRepeat = 300;
+  // Quick clicks step once each: a second press is never a double click.
+  TControlStyle style = GetControlStyle();
+  style.Exclude(csDoubleClicks);
+  SetControlStyle(style);
 }
 
 TButPanel::~TButPanel() {

@@ -40,6 +40,8 @@ void YearMonth(TDateTime D, int& Y, int& M) {
 // ======================================================== TDBFullCalendarLight
 
 TDBFullCalendarLight::TDBFullCalendarLight(TComponent* owner) : TFullCalendarLight(owner) {
+  FKeepTimeOfDay = true;
+  YearSpin()->SetOnKeyPress(TKeyPressEvent(this, &TDBFullCalendarLight::YearKeyPress));
   FDataLink = std::make_unique<TFieldDataLink>();
   FDataLink->SetControl(this);
   FDataLink->OnDataChange = TNotifyEvent(this, &TDBFullCalendarLight::DataChange);
@@ -78,49 +80,157 @@ void TDBFullCalendarLight::CmGetDataLink(TMessage& Message) {
   Message.Result = reinterpret_cast<LRESULT>(FDataLink.get());
 }
 
-void TDBFullCalendarLight::DateShow() { TFullCalendarLight::DateShow(); }
+void TDBFullCalendarLight::DateShow() {
+  const bool was = std::exchange(FShowing, true);
+  TFinally restore([this, was] { FShowing = was; });
+  TFullCalendarLight::DateShow();
+}
+
+void TDBFullCalendarLight::Edit1Exit(TObject* Sender) {
+  TObject* was = std::exchange(FStepSender, Sender);
+  const bool typed = Sender == YearSpin() && std::exchange(FYearTyped, false);
+  const bool wasTyped = std::exchange(FStepTyped, typed);
+  TFinally restore([this, was, wasTyped] {
+    FStepSender = was;
+    FStepTyped = wasTyped;
+  });
+  TFullCalendarLight::Edit1Exit(Sender);
+}
+
+void TDBFullCalendarLight::Loaded() {
+  TFullCalendarLight::Loaded();
+  // While loading, SetDate put today in the place of the record's date.
+  DataChange(this);
+}
+
+bool TDBFullCalendarLight::ReadField(TField* field, TDateTime& Value, bool report) {
+  Value = 0;
+  try {
+    if (field->IsNull()) return false;
+    Value = field->GetAsDateTime();
+    FReportedError.clear();
+    return true;
+  } catch (const std::exception& e) {
+    if (report && FReportedError != e.what()) {
+      FReportedError = e.what();
+      Application().HandleException(this, std::current_exception());
+    }
+    Value = 0;
+    return false;
+  }
+}
 
 void TDBFullCalendarLight::DataChange(TObject* /*Sender*/) {
   // Cleared whatever happens, also when SetDate's own write-back raises.
   TFinally clearOwn([this] { FOwnChange = false; });
   TField* field = GetField();
-  if (field && !FOwnChange) {
-    TDateTime v = field->GetAsDateTime();
-    // Against the day number: a value with a time of day is always taken.
-    if (v != static_cast<double>(Floor(GetDate()))) {
-      FTakingField = true;
-      TFinally taken([this] { FTakingField = false; });
-      SetDate(v);
-    }
+  if (!field) {
+    FStandIn = false;
+    return;
+  }
+  if (FOwnChange) return;
+  // The record is announced again (another record, Escape): a typed year
+  // that was not confirmed is dropped with it.
+  FPending = false;
+  TDateTime v = 0;
+  ReadField(field, v, true);
+  // Against the day number: a value with a time of day is always taken.
+  if (v != static_cast<double>(Floor(GetDate()))) {
+    FTakingField = true;
+    TFinally taken([this] { FTakingField = false; });
+    SetDate(v);
+  }
+  // An OnChange handler may have written a date meanwhile.
+  if ((field = GetField())) {
+    TDateTime now = 0;
+    FStandIn = !ReadField(field, now, false);
+    FStandInDate = GetDate();
   }
 }
 
 void TDBFullCalendarLight::UpdateData(TObject* /*Sender*/) {
-  if (!FOwnChange) return;
+  if (!FOwnChange && !FPending) return;
+  FPending = false;
   if (TField* field = GetField()) field->SetAsDateTime(GetDate());
 }
 
-void TDBFullCalendarLight::Change() {
-  // Taken before OnChange runs, so a date its handler sets is written.
-  const bool fromField = std::exchange(FTakingField, false);
-  TFullCalendarLight::Change();
+bool TDBFullCalendarLight::Moved(TField* field, bool pick) {
+  if (FStandIn) return pick || GetDate() != FStandInDate;
+  TDateTime v = 0;
+  return !ReadField(field, v, false) || v != GetDate();
+}
+
+bool TDBFullCalendarLight::CanWrite() const {
+  TDataSet* ds = FDataLink->GetDataSet();
+  return FDataLink->GetCanModify() && ds && ds->CanModify();
+}
+
+void TDBFullCalendarLight::Refuse() {
+  const bool was = std::exchange(FRefusing, true);
+  TFinally restore([this, was] { FRefusing = was; });
   TField* field = GetField();
-  if (field && !fromField && field->GetAsDateTime() != GetDate()) {
-    FOwnChange = true;
+  TDateTime v = 0;
+  if (field) ReadField(field, v, false);
+  FTakingField = true;
+  TFinally taken([this] { FTakingField = false; });
+  SetDate(v);
+}
+
+void TDBFullCalendarLight::WriteField() {
+  FStandIn = false;
+  FPending = false;
+  FOwnChange = true;
+  try {
     FDataLink->Edit();
     FDataLink->Modified();
-    if ((field = GetField())) field->SetAsDateTime(GetDate());
+    if (TField* field = GetField()) field->SetAsDateTime(GetDate());
+  } catch (...) {
+    // Left set, the flag would hide the next record's date.
+    FOwnChange = false;
+    throw;
+  }
+}
+
+void TDBFullCalendarLight::Change() {
+  if (FRefusing) return;
+  // Taken before OnChange runs, so a date its handler sets is written.
+  const bool fromField = std::exchange(FTakingField, false);
+  const bool showing = std::exchange(FShowing, false);
+  // Any step but a pass through the date edit picks the date it shows.
+  const bool pick = FStepSender != nullptr && FStepSender != DateEdit();
+  auto wanted = [&](TField* field) { return field && !fromField && !showing && Moved(field, pick); };
+  if (wanted(GetField()) && !CanWrite()) return Refuse();
+  TFullCalendarLight::Change();
+  if (!wanted(GetField())) return;
+  if (!FStepTyped) return WriteField();
+  // A year being typed passes through years nobody means (2, 20, 200 on the
+  // way to 2006): the record is edited now and gets the date once confirmed.
+  FStandIn = false;
+  FOwnChange = true;
+  TFinally own([this] { FOwnChange = false; });
+  FDataLink->Edit();
+  FDataLink->Modified();
+  FPending = true;
+}
+
+void TDBFullCalendarLight::YearKeyPress(TObject* /*Sender*/, char32_t& Key) {
+  if (Key == U'\r') {
+    if (FPending && GetField()) WriteField();
+  } else if ((Key >= U'0' && Key <= U'9') || Key == U'-' || Key == U'\b') {
+    FYearTyped = true;
   }
 }
 
 void TDBFullCalendarLight::CmExit(TMessage& Message) {
   try {
     TField* field = GetField();
-    if (field && field->GetAsDateTime() != GetDate()) {
-      FDataLink->Edit();
-      FDataLink->Modified();
-      if ((field = GetField())) field->SetAsDateTime(GetDate());
-      FDataLink->UpdateRecord();
+    if (field && Moved(field, false)) {
+      if (!CanWrite()) {
+        Refuse();
+      } else {
+        WriteField();
+        FDataLink->UpdateRecord();
+      }
     }
   } catch (...) {
     // The user stays in the control to see the error. Should the focus not
@@ -249,11 +359,12 @@ std::string TDBQFullCalendarLight::MonthSql(TDateTime D, bool Quoted) const {
   if (!Quoted)
     return Format(R"(select distinct w.%s from %s w where (w.%s>="%d/%d/%d")and((w.%s<"%d/%d/%d")))",
                   {field, table, field, M, 1, Y, field, M2, 1, Y2});
-  // The text's own quotes enclose the name, so a name that needed quoting
-  // goes in with its quotes doubled but without its outer pair.
-  auto inner = [](const std::string& q) { return q.front() == '"' ? q.substr(1, q.size() - 2) : q; };
-  field = inner(field);
-  table = inner(table);
+  // The text's own quotes enclose the name, so a name goes in quoted but
+  // without its outer pair: embedded quotes doubled, and a schema-qualified
+  // name as "schema"."table".
+  auto inner = [](const std::string& q) { return q.substr(1, q.size() - 2); };
+  field = inner(QuoteQualifiedIdentifier(FLookUpField));
+  table = inner(QuoteQualifiedIdentifier(FLookUpTable ? FLookUpTable->GetTableName() : std::string()));
   return Format(R"(select distinct w."%s" from "%s" w where (w."%s">="%d/%d/%d")and((w."%s"<"%d/%d/%d")))",
                 {field, table, field, M, 1, Y, field, M2, 1, Y2});
 }
@@ -326,6 +437,8 @@ void TDBQFullCalendarLight::CreaQuery() {
   if (FFailCount < kFailureLimit || FLookUpTable->GetActive()) {
     try {
       if (refused) std::rethrow_exception(refused);
+      // The rows are read once, front to back: none needs keeping.
+      FQuery->SetUniDirectional(true);
       FQuery->Open();
     } catch (...) {
       ++FFailCount;
@@ -336,12 +449,17 @@ void TDBQFullCalendarLight::CreaQuery() {
   TMonthDays Days;
   while (FQuery->GetActive() && !FQuery->Eof()) {
     TDateTime v = FQuery->Fields(0)->GetAsDateTime();
-    AddDate(v);
     // The flag of the day AddDate lit: a late time of day must not push the
     // cached flag onto the following day. A value outside the shown month is
-    // lit but has no flag to set.
+    // lit but has no flag to set. A day already lit by an earlier row of the
+    // month (another time of the same day) is not lit again.
     const std::int64_t d = std::int64_t{Floor(v)} - static_cast<std::int64_t>(S) + 1;
-    if (d >= 1 && d <= 31) Days[static_cast<int>(d)] = true;
+    if (d >= 1 && d <= 31) {
+      if (!Days[static_cast<int>(d)]) AddDate(v);
+      Days[static_cast<int>(d)] = true;
+    } else {
+      AddDate(v);
+    }
     FQuery->Next();
   }
   FCacheMonths->AddDate(S, Days);

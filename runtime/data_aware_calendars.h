@@ -38,7 +38,14 @@ class TDBFullCalendarLight : public TFullCalendarLight {
   plat::TField* GetField() const;
 
   void DateShow() override;
+  // Notes which child moves the date, so that Change tells a person's pick
+  // from a pass through the date edit that leaves the date as it was.
+  void Edit1Exit(plat::TObject* Sender) override;
+  // Takes the current record's date once loading ends.
+  void Loaded() override;
   // The link's events: record to calendar, and pending data to the field.
+  // A record whose date cannot be read shows as empty; its error goes to the
+  // application once.
   void DataChange(plat::TObject* Sender);
   void UpdateData(plat::TObject* Sender);
 
@@ -46,6 +53,9 @@ class TDBFullCalendarLight : public TFullCalendarLight {
 
  protected:
   void Notification(plat::TComponent* component, plat::TOperation operation) override;
+  // Writes a moved date into the field. An empty field is written only when
+  // the person picks a date; a binding that cannot be written refuses the
+  // date and shows the field's again, without raising.
   void Change() override;
   void CmGetDataLink(plat::TMessage& Message);
   // Writes the date back before the focus leaves; on failure the focus goes
@@ -63,6 +73,39 @@ class TDBFullCalendarLight : public TFullCalendarLight {
   // field only where SetDate put today's date in its place (an empty field,
   // a record arriving while loading), and browsing must not store that.
   bool FTakingField = false;
+
+  // The field has no date to show (empty, or unreadable), and Date stands in
+  // for it with FStandInDate; passing through writes nothing then.
+  bool FStandIn = false;
+  TDateTime FStandInDate = 0;
+  // The child whose step Edit1Exit is running.
+  plat::TObject* FStepSender = nullptr;
+  // A key that types into the year box came; the step it causes is typing.
+  bool FYearTyped = false;
+  // The step running is a year being typed: the record gets it once confirmed.
+  bool FStepTyped = false;
+  // A typed year waits in Date: the record is being edited and gets the date
+  // on Enter, on leaving, at the next pick or when the link asks for data.
+  bool FPending = false;
+  // Inside DateShow, whose once-only Change announces the date and picks none.
+  bool FShowing = false;
+  // Putting the field's date back after a refused write: no Change.
+  bool FRefusing = false;
+  // The last read error reported, so a record's error is reported once.
+  std::string FReportedError;
+
+  // The field's date; false when it has none (null) or none that reads.
+  bool ReadField(plat::TField* field, TDateTime& Value, bool report);
+  // Date differs from what the field holds; on a stand-in, only a pick or a
+  // date moved away from the stand-in counts.
+  bool Moved(plat::TField* field, bool pick);
+  bool CanWrite() const;
+  // Shows the field's date again, firing no Change.
+  void Refuse();
+  // Edit, mark modified, write Date; the echo of the write leaves Date alone.
+  void WriteField();
+  // The year box's key handler: Enter confirms a typed year.
+  void YearKeyPress(plat::TObject* Sender, char32_t& Key);
 };
 
 class TDBQFullCalendarLight : public TDBFullCalendarLight {

@@ -38,6 +38,7 @@ bool InDateRange(TDateTime D) {
 // ---------------------------------------------------------------- construction
 
 TFullCalendarAncestor::TFullCalendarAncestor(TComponent* owner) : TCustomPanel(owner) {
+  FDispatcher = Dispatcher();
   FAutoRepEnabled = true;
   FColorLight = kDefaultColorLight;
   FColorLightSelect = kDefaultColorLightSelect;
@@ -120,6 +121,9 @@ TButPanel* TFullCalendarAncestor::ArrowButton(int Tag) const {
 // ---------------------------------------------------------------- properties
 
 void TFullCalendarAncestor::SetDate(TDateTime Value) {
+  // Every refresh decodes the date: one no calendar holds would fail each paint.
+  if (!InDateRange(Value))
+    throw EConvertError(Format("Invalid date %g: not within the years 1 to 9999", {Value}));
   const bool differs = Value != FDate;
   FDate = HasState(csLoading) ? static_cast<TDateTime>(Floor(Now())) : Value;
   DateShow();
@@ -155,7 +159,9 @@ void TFullCalendarAncestor::SetColorLightSunday(TColor V) { MirrorColor(FColorLi
 
 void TFullCalendarAncestor::SetSundayColor(TColor V) { MirrorColor(FColorSunday, V, &TCalendarLighted::SetColorSunday); }
 
-int TFullCalendarAncestor::GetStartOfWeek() const { return FCalendar ? FCalendar->GetStartOfWeek() : 1; }
+// The composite's own value: the layout and the refresh make the grid follow
+// it, so a save between the two keeps it.
+int TFullCalendarAncestor::GetStartOfWeek() const { return FStartOfWeek; }
 
 void TFullCalendarAncestor::SetStartOfWeek(int V) {
   FStartOfWeek = V % 7;
@@ -174,20 +180,28 @@ void TFullCalendarAncestor::SetWeekEnd(TLightDay V) {
 
 // ---------------------------------------------------------------- lit dates
 
+// The relays change the list without the grid's change notification, which
+// would otherwise have to be kept from the navigation by detaching it.
+void TFullCalendarAncestor::KeepGridDispatching() {
+  if (!(FCalendar->GetOnChange() == FDispatcher)) FCalendar->SetOnChange(FDispatcher);
+}
+
 void TFullCalendarAncestor::AddDate(TDateTime D) {
-  const bool listed = DateIsInList(D);
-  FCalendar->SetOnChange(nullptr);
-  FCalendar->AddDate(D);
-  FCalendar->SetOnChange(Dispatcher());
-  if (!listed && FOnListChange.Assigned()) FOnListChange(this);
+  const bool added = FCalendar->ListDate(D);
+  KeepGridDispatching();
+  if (added && FOnListChange.Assigned()) FOnListChange(this);
+}
+
+void TFullCalendarAncestor::AddDates(std::span<const TDateTime> Dates) {
+  const int added = FCalendar->ListDates(Dates);
+  KeepGridDispatching();
+  if (added > 0 && FOnListChange.Assigned()) FOnListChange(this);
 }
 
 void TFullCalendarAncestor::RemoveDate(TDateTime D) {
-  const bool listed = DateIsInList(D);
-  FCalendar->SetOnChange(nullptr);
-  FCalendar->RemoveDate(D);
-  FCalendar->SetOnChange(Dispatcher());
-  if (listed && FOnListChange.Assigned()) FOnListChange(this);
+  const bool removed = FCalendar->UnlistDate(D);
+  KeepGridDispatching();
+  if (removed && FOnListChange.Assigned()) FOnListChange(this);
 }
 
 void TFullCalendarAncestor::Clear() {
@@ -336,7 +350,7 @@ void TFullCalendarAncestor::SetElems() {
   FCalendar->SetLeft(4);
   FCalendar->SetWidth(W7 - 4);
   FCalendar->SetHeight(6 * (S.EditHeight - 1));
-  FCalendar->SetStartOfWeek(1);
+  FCalendar->SetStartOfWeek(static_cast<std::uint8_t>(FStartOfWeek));
   FCalendar->SetOnChange(Dispatcher());
   FCalendar->SetOnDateDblClick(TDateNotifyEvent(this, &TFullCalendarAncestor::CldrDateDoubleClick));
   FCalendar->SetOnDateClick(TDateMouseNotifyEvent(this, &TFullCalendarAncestor::CldrMouseClick));
@@ -503,9 +517,10 @@ void TFullCalendarAncestor::Edit1Exit(TObject* Sender) {
   if (auto* button = dynamic_cast<TButPanel*>(Sender)) ButtonStep(button);
   if (Is<TCalendarLighted>(Sender)) {
     auto* grid = static_cast<TCalendarLighted*>(Sender);
-    FDate = EncodeDate(static_cast<std::uint16_t>(grid->GetDateElement(1)),
-                       static_cast<std::uint16_t>(grid->GetDateElement(2)),
-                       static_cast<std::uint16_t>(grid->GetDateElement(3)));
+    FDate = WithTimeOf(EncodeDate(static_cast<std::uint16_t>(grid->GetDateElement(1)),
+                                  static_cast<std::uint16_t>(grid->GetDateElement(2)),
+                                  static_cast<std::uint16_t>(grid->GetDateElement(3))),
+                       FDate);
     DateTexts(FDate);
   }
   // A rejected or unreadable text ends the step here, leaving the change
@@ -563,7 +578,9 @@ void TFullCalendarAncestor::ButtonStep(TButPanel* Button) {
     default:
       break;
   }
-  if (valid) FDate = next;  // a step out of years 1..9999 is refused
+  // Month and year steps encode a whole date; a day step kept the time.
+  const bool whole = Button->GetTag() >= 3 && Button->GetTag() <= 6;
+  if (valid) FDate = whole ? WithTimeOf(next, FDate) : next;  // a step out of years 1..9999 is refused
   ShowStepResult();
 }
 
@@ -593,23 +610,36 @@ void TFullCalendarAncestor::ShowStepResult() {
 }
 
 bool TFullCalendarAncestor::TypedText() {
+  const TDateTime held = FDate;
+  // A text that still says the held date keeps it, time of day included:
+  // passing through the date edit moves nothing.
+  if (FDateEdit->GetText() == DateToStr(held)) {
+    TakeTypedDate(held, true);
+    return true;
+  }
   try {
     int code = -1;
     FDate = CorrectString_toDate(FDate, FDateEdit->GetText(), code);
     if (code != 0) return false;
-    TakeTypedDate();
+    TakeTypedDate(held, false);
     return true;
   } catch (...) {
     return false;  // a text that names no date (31 April)
   }
 }
 
-void TFullCalendarAncestor::TakeTypedDate() {
+TDateTime TFullCalendarAncestor::WithTimeOf(TDateTime Day, TDateTime From) const {
+  return FKeepTimeOfDay ? Day + (From - std::floor(From)) : Day;
+}
+
+void TFullCalendarAncestor::TakeTypedDate(TDateTime Held, bool Reread) {
   std::uint16_t y16 = 0, m16 = 0, d16 = 0;
   DecodeDate(FDate, y16, m16, d16);
   int Y = y16;
-  if (Y < 1910) Y += 100;
-  FDate = EncodeDate(static_cast<std::uint16_t>(Y), m16, d16);
+  if (!Reread) {
+    if (Y < 1910) Y += 100;
+    FDate = WithTimeOf(EncodeDate(static_cast<std::uint16_t>(Y), m16, d16), Held);
+  }
   WriteGridDate(Y, m16, d16);
   FMonthCombo->SetItemIndex(m16 - 1);
   FMonthCombo->SetText(FMonthCombo->GetItems()->Get(m16 - 1));
@@ -628,8 +658,9 @@ void TFullCalendarAncestor::YearChoice() {
   }
   const int last = DaysInAMonth(V, month);
   if (last < FCalendar->GetDateElement(3)) FCalendar->SetDateElement(3, last);
-  FDate = EncodeDate(static_cast<std::uint16_t>(V), static_cast<std::uint16_t>(month),
-                     static_cast<std::uint16_t>(FCalendar->GetDateElement(3)));
+  FDate = WithTimeOf(EncodeDate(static_cast<std::uint16_t>(V), static_cast<std::uint16_t>(month),
+                                static_cast<std::uint16_t>(FCalendar->GetDateElement(3))),
+                     FDate);
   FCalendar->SetDateElement(1, V);
   DateTexts(FDate);
 }
@@ -640,8 +671,9 @@ void TFullCalendarAncestor::MonthChoice() {
   const int Y = FCalendar->GetDateElement(1);
   const int last = DaysInAMonth(Y, M);
   if (last < FCalendar->GetDateElement(3)) FCalendar->SetDateElement(3, last);
-  FDate = EncodeDate(static_cast<std::uint16_t>(Y), static_cast<std::uint16_t>(M),
-                     static_cast<std::uint16_t>(FCalendar->GetDateElement(3)));
+  FDate = WithTimeOf(EncodeDate(static_cast<std::uint16_t>(Y), static_cast<std::uint16_t>(M),
+                                static_cast<std::uint16_t>(FCalendar->GetDateElement(3))),
+                     FDate);
   FCalendar->SetDateElement(2, M);
   DateTexts(FDate);
 }
@@ -757,10 +789,24 @@ namespace {
 
 const TClassInfo& kFullCalendarAncestorClass =
     DeclareClass<TFullCalendarAncestor, TCustomPanel>("TFullCalendarAncestor")
+        .InDeclaredOrder()
+        .Property("Align", &TFullCalendarAncestor::GetAlign, &TFullCalendarAncestor::SetAlign)
+        .Default(alNone)
+        // The panel's caption is never shown: the children cover it.
+        .Property("Caption", &TFullCalendarAncestor::GetText, &TFullCalendarAncestor::SetText)
+        .Default(TValue(std::string()))
+        .Property("Font", &TFullCalendarAncestor::GetFont, &TFullCalendarAncestor::SetFont)
+        .StoredIf([](const TFullCalendarAncestor* c) { return !c->GetParentFont(); })
         .Property("BevelOuter", &TFullCalendarAncestor::GetBevelOuter, &TFullCalendarAncestor::SetBevelOuter)
         .Default(bvRaised)
         .Property("BevelWidth", &TFullCalendarAncestor::GetBevelWidth, &TFullCalendarAncestor::SetBevelWidth)
         .Default(1)
+        .Property("Color", &TFullCalendarAncestor::GetColor, &TFullCalendarAncestor::SetColor)
+        .Type("TColor")
+        .Default(clBtnFace)
+        .StoredIf([](const TFullCalendarAncestor* c) { return !c->GetParentColor(); })
+        .Property("ParentColor", &TFullCalendarAncestor::GetParentColor, &TFullCalendarAncestor::SetParentColor)
+        .Default(TValue(false))
         .Property("Date", &TFullCalendarAncestor::GetDate, &TFullCalendarAncestor::SetDate)
         .Type("TDateTime")
         .Property("YearRange", &TFullCalendarAncestor::GetYearRange, &TFullCalendarAncestor::SetYearRange)

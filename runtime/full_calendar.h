@@ -10,6 +10,7 @@
 // like user input. Every child event that can move the date reaches the one
 // virtual dispatcher Edit1Exit.
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/controls/combo_box.h"
@@ -38,7 +39,9 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
 
   // ---- the date
   TDateTime GetDate() const { return FDate; }
-  // While loading, the date becomes today whatever is stored.
+  // While loading, the date becomes today whatever is stored. A value outside
+  // the years 1..9999 (or NaN) raises EConvertError, also while loading, and
+  // the date stays.
   void SetDate(TDateTime Value);
   std::uint16_t GetYearRange() const { return FYearRange; }
   void SetYearRange(std::uint16_t Value);
@@ -54,7 +57,7 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   void SetColorLightSunday(TColor V);
   TColor GetColorSunday() const { return FColorSunday; }
   void SetSundayColor(TColor V);
-  // Reads the grid's value (1 without a grid).
+  // The composite's own value, which the grid follows at every layout and refresh.
   int GetStartOfWeek() const;
   // Stores the remainder of V by 7, which keeps the sign of V.
   void SetStartOfWeek(int V);
@@ -62,7 +65,11 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   void SetWeekEnd(TLightDay V);
 
   // ---- the lit-date list (it lives in the grid)
+  // OnListChange fires when the day (the Floor of D) was not listed before,
+  // or for RemoveDate when it was.
   void AddDate(TDateTime D);
+  // Lists every day of Dates; one OnListChange when any of them was new.
+  void AddDates(std::span<const TDateTime> Dates);
   void RemoveDate(TDateTime D);
   virtual void Clear();
   int CountDate() const;
@@ -153,12 +160,19 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   void AttachChangeHandlers();
   plat::TNotifyEvent Dispatcher() { return plat::TNotifyEvent(this, &TFullCalendarAncestor::Edit1Exit); }
 
+  // Month, year, grid and typed steps keep the time of day of the date, as
+  // day steps do, instead of giving a whole date; set by the data-aware
+  // calendars, whose timestamp fields must not lose their time.
+  bool FKeepTimeOfDay = false;
+
  private:
   friend class TButPanel;  // MDisp tests the six arrow buttons
   void ButtonStep(TButPanel* Button);
   // The typed-text path; false when it ended early.
   bool TypedText();
-  void TakeTypedDate();
+  void TakeTypedDate(TDateTime Held, bool Reread);
+  // The whole date Day with the time of day of From, when FKeepTimeOfDay.
+  TDateTime WithTimeOf(TDateTime Day, TDateTime From) const;
   void YearChoice();
   void MonthChoice();
   // Brings the grid, spin box, drop-down and texts in line with FDate.
@@ -166,6 +180,9 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   // Writes the grid's year, month and day so that no intermediate state of
   // the grid is an impossible date.
   void WriteGridDate(int Y, int M, int D);
+  // After a relay: the grid's change event reaches the navigation again, as
+  // it does after any write of the composite's.
+  void KeepGridDispatching();
   // A colour writer: the composite's field, then the grid's, then a repaint.
   void MirrorColor(TColor& Field, TColor V, void (TCalendarLighted::*GridSetter)(TColor));
 
@@ -205,6 +222,8 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   std::uint16_t FYearRange = 5;
   std::uint16_t FAutoRepeat = 300;
   plat::TTimer* FRepeatTimer = nullptr;
+  // Dispatcher() made once, for the relays to compare against.
+  plat::TNotifyEvent FDispatcher;
 };
 
 }  // namespace Zarcldrr

@@ -43,26 +43,31 @@ bool TListDates::Contains(std::int32_t Day) const {
   return FDays.count(Day) != 0;
 }
 
-void TListDates::AddDate(plat::TDateTime D) {
+bool TListDates::AddDate(plat::TDateTime D) {
   const std::int32_t day = DayNumber(D);
   // Anything that unsorted the list went through TList, which is not ours to
   // watch; one pass tells whether the full sort is needed.
   const auto& items = std::as_const(*this).Items();
   if (!KnownSorted() && std::is_sorted(items.begin(), items.end(), DayLess)) MarkSorted();
   if (!KnownSorted()) {
-    if (!Contains(day)) Add(ItemOf(day));
+    const bool absent = !Contains(day);
+    if (absent) Add(ItemOf(day));
     SortAsDate();
-    return;
+    return absent;
   }
-  auto it = std::lower_bound(items.begin(), items.end(), ItemOf(day), DayLess);
-  if (it != items.end() && DayOf(*it) == day) return;
+  // Days often come in ascending order: the end is the place to look first.
+  auto it = items.empty() || DayOf(items.back()) < day
+                ? items.end()
+                : std::lower_bound(items.begin(), items.end(), ItemOf(day), DayLess);
+  if (it != items.end() && DayOf(*it) == day) return false;
   Insert(static_cast<int>(it - items.begin()), ItemOf(day));
   MarkSorted();
+  return true;
 }
 
-void TListDates::AddDateFast(plat::TDateTime D) {
+bool TListDates::AddDateFast(plat::TDateTime D) {
   const std::int32_t day = DayNumber(D);
-  if (Contains(day)) return;
+  if (Contains(day)) return false;
   const bool stillSorted = KnownSorted() && (GetCount() == 0 || DayOf(Last()) < day);
   const bool indexCurrent = FDaysVersion == Version();
   Add(ItemOf(day));
@@ -72,14 +77,16 @@ void TListDates::AddDateFast(plat::TDateTime D) {
     FDays.insert(day);
     FDaysVersion = Version();
   }
+  return true;
 }
 
-void TListDates::RemoveDate(plat::TDateTime D) {
+bool TListDates::RemoveDate(plat::TDateTime D) {
   const int index = IndexOfDay(DayNumber(D));
-  if (index < 0) return;
+  if (index < 0) return false;
   const bool wasSorted = KnownSorted();
   Delete(index);
   if (wasSorted) MarkSorted();
+  return true;
 }
 
 bool TListDates::DateIsInList(plat::TDateTime D) const { return Contains(DayNumber(D)); }

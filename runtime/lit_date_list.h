@@ -20,12 +20,13 @@ int CompareDayNumbers(plat::TPointer item1, plat::TPointer item2);
 
 class TListDates : public plat::TList {
  public:
-  // Lists the day of D unless present, then leaves the list ascending.
-  void AddDate(plat::TDateTime D);
-  // Lists the day of D at the end unless present.
-  void AddDateFast(plat::TDateTime D);
-  // Deletes the first item equal to the day of D, if any.
-  void RemoveDate(plat::TDateTime D);
+  // Lists the day of D unless present, then leaves the list ascending. True
+  // when the day was not listed before.
+  bool AddDate(plat::TDateTime D);
+  // Lists the day of D at the end unless present; true when it was absent.
+  bool AddDateFast(plat::TDateTime D);
+  // Deletes the first item equal to the day of D, if any; true when one went.
+  bool RemoveDate(plat::TDateTime D);
   bool DateIsInList(plat::TDateTime D) const;
   void SortAsDate();
   // Midnight of the day at Index; EListError outside 0..Count-1.

@@ -25,15 +25,35 @@ TCalendarLighted::TCalendarLighted(TComponent* owner) : TCalendar(owner) {
 TCalendarLighted::~TCalendarLighted() { FDates.reset(); }
 
 void TCalendarLighted::AddDate(TDateTime D) {
-  FDates->AddDate(D);
-  FDates->SortAsDate();
+  ListDate(D);
+  Change();
+}
+
+void TCalendarLighted::AddDates(std::span<const TDateTime> Dates) {
+  ListDates(Dates);
   Change();
 }
 
 void TCalendarLighted::RemoveDate(TDateTime D) {
-  FDates->RemoveDate(D);
+  UnlistDate(D);
   Change();
 }
+
+bool TCalendarLighted::ListDate(TDateTime D) {
+  const bool added = FDates->AddDate(D);
+  FDates->SortAsDate();
+  return added;
+}
+
+int TCalendarLighted::ListDates(std::span<const TDateTime> Dates) {
+  int added = 0;
+  for (TDateTime D : Dates)
+    if (FDates->AddDateFast(D)) ++added;
+  FDates->SortAsDate();
+  return added;
+}
+
+bool TCalendarLighted::UnlistDate(TDateTime D) { return FDates->RemoveDate(D); }
 
 void TCalendarLighted::Clear() { FDates->Clear(); }
 

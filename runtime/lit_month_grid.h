@@ -5,6 +5,7 @@
 // the composite calendars share with it.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/controls/calendar_grid.h"
@@ -48,8 +49,16 @@ class TCalendarLighted : public plat::TCalendar {
   void AddDate(TDateTime D);
   // Unlists the day, then Change.
   void RemoveDate(TDateTime D);
+  // Lists every day of Dates, keeps the list ascending, then one Change.
+  void AddDates(std::span<const TDateTime> Dates);
   // Empties the list; no Change.
   void Clear();
+  // The list alone, without Change, for an owner that keeps the grid's
+  // change event to itself: true (or the count) when days were listed or
+  // unlisted. A day is the Floor of its date, whatever its sign.
+  bool ListDate(TDateTime D);
+  int ListDates(std::span<const TDateTime> Dates);
+  bool UnlistDate(TDateTime D);
   // False below 1.0 (and for NaN): day 0 is never lit.
   bool DateIsInList(TDateTime D) const;
   TDateTime GetDateFromList(int Index) const;

@@ -1,10 +1,13 @@
 #include "runtime/self_sizing_calendar.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
 #include "platform/classes/properties.h"
 #include "platform/controls/application.h"
+#include "platform/system/locale.h"
+#include "platform/system/sysutils.h"
 
 namespace Zarcldrr {
 
@@ -47,15 +50,62 @@ TElemSizes TFullCalendarLight::SetSizesVsFont(int FontSize) {
 
 void TFullCalendarLight::SetElems() { TFullCalendarAncestor::SetElems(); }
 
+TFullCalendarLight::TLayoutKey TFullCalendarLight::CurrentLayoutKey() const {
+  TLayoutKey key;
+  key.FontName = GetFont()->GetName();
+  key.Style = GetFont()->GetStyle().Bits();
+  key.PixelsPerInch = GetPixelsPerInch();
+  const TFormatSettings& fs = FormatSettings();
+  key.DayNames = fs.ShortDayNames;
+  key.MonthNames = fs.LongMonthNames;
+  key.SampleDate = DateToStr(EncodeDate(2000, 12, 31));
+  return key;
+}
+
+void TFullCalendarLight::SetLayoutCache(bool On) {
+  FLayoutCache = On;
+  FLayoutsValid = false;
+}
+
+void TFullCalendarLight::CheckLayoutKey() {
+  if (!FLayoutCache) return;
+  TLayoutKey key = CurrentLayoutKey();
+  if (FLayoutsValid && key == FLayoutKey) return;
+  FLayoutKey = std::move(key);
+  FLayouts = {};
+  FLayoutsValid = true;
+}
+
+TFullCalendarLight::TSizeLayout TFullCalendarLight::MeasureSize(int Size) {
+  CheckLayoutKey();
+  return MeasureKept(Size);
+}
+
+TFullCalendarLight::TSizeLayout TFullCalendarLight::MeasureKept(int Size) {
+  Size = std::clamp(Size, static_cast<int>(kMinFontSize), static_cast<int>(kMaxFontSize));
+  if (FLayoutCache && FLayoutsValid && FLayouts[Size].LayoutHeight != 0) return FLayouts[Size];
+  auto hidden = HiddenComposite(this, Size);
+  hidden->SetElems();
+  TSizeLayout m{hidden->GetLayoutHeight(), hidden->GetMinWidth()};
+  if (FLayoutCache && FLayoutsValid) FLayouts[Size] = m;
+  return m;
+}
+
+bool TFullCalendarLight::WidthFixedByParent() const {
+  const TAlign a = GetAlign();
+  return GetParent() && (a == alClient || a == alTop || a == alBottom);
+}
+
 int TFullCalendarLight::OptimalFontSize(TResizeState& State) {
+  CheckLayoutKey();
   // H[s] for sizes 6..51, measured the first time the search needs it.
   std::array<int, kMaxFontSize + 1> H{};
   const int height = GetHeight();
   int s = kMinFontSize;
   bool found = false;
   while (s <= kMaxFontSize - 1 && !found) {
-    if (H[s] == 0) H[s] = YSize(s);
-    if (H[s + 1] == 0) H[s + 1] = YSize(s + 1);
+    if (H[s] == 0) H[s] = MeasureKept(s).LayoutHeight;
+    if (H[s + 1] == 0) H[s + 1] = MeasureKept(s + 1).LayoutHeight;
     if (s == kMinFontSize && height < H[kMinFontSize]) {
       found = true;
     } else if (s == kMaxFontSize - 1 && height > H[kMaxFontSize - 1]) {
@@ -67,6 +117,16 @@ int TFullCalendarLight::OptimalFontSize(TResizeState& State) {
     }
   }
   State = s == kMinFontSize ? rsMinimal : s == kMaxFontSize ? rsMaximal : rsNormal;
+  if (WidthFixedByParent()) {
+    // A layout wider than the parent gives would stick out past its edge.
+    const int width = GetWidth();
+    int fits = s;
+    while (fits > kMinFontSize && MeasureKept(fits).MinWidth > width) --fits;
+    if (fits != s) {
+      s = fits;
+      State = s == kMinFontSize && height < H[kMinFontSize] ? rsMinimal : rsNormal;
+    }
+  }
   return s;
 }
 
@@ -80,18 +140,12 @@ void TFullCalendarLight::WMSize(TMessage& Message) {
     // sequence for the new height before this one goes on.
     SetHeight(GetLayoutHeight());
   }
-  if (GetMinWidth() > GetWidth()) SetWidth(GetMinWidth());
+  // The minimal width of the layout about to be applied: the one the last
+  // layout recorded belongs to another size.
+  const int minWidth = MeasureKept(size).MinWidth;
+  if (!WidthFixedByParent() && minWidth > GetWidth()) SetWidth(minWidth);
   TFullCalendarAncestor::WMSize(Message);
   FineElemAlign();
-  // Inside the range the check above saw the minimal width of the previous
-  // font; a larger font may need more, and only this layout knows it.
-  if (GetMinWidth() > GetWidth()) {
-    SetWidth(GetMinWidth());  // with a window, a nested WM_SIZE lays it out again
-    if (!HandleAllocated()) {
-      TFullCalendarAncestor::WMSize(Message);
-      FineElemAlign();
-    }
-  }
   Invalidate();
 }
 

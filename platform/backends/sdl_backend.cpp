@@ -189,7 +189,24 @@ TSdlBackend::TSdlBackend() {
   InstallXErrorHandler();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw EInvalidOperation(std::string("Cannot open the desktop display: ") + SDL_GetError());
+  // Without a display SDL falls back on a driver that shows nothing: windows
+  // then "open" and the message loop waits for ever on input that cannot
+  // come. Only a driver someone asked for by name stands in for a display.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!IsDisplayDriver(driver)) {
+    std::string name = driver ? driver : "none";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw EInvalidOperation("Cannot open the desktop display: no display was found (SDL took its '" + name +
+                            "' video driver, which shows no windows)");
+  }
   SDL_StartTextInput();
+}
+
+bool TSdlBackend::IsDisplayDriver(const char* driver) {
+  if (!driver || !*driver) return false;
+  if (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0) return true;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked && SDL_strcasecmp(asked, driver) == 0;
 }
 
 TSdlBackend::~TSdlBackend() {

@@ -20,8 +20,12 @@ namespace plat {
 class TSdlBackend : public TBackend {
  public:
   // Starts SDL's video subsystem; EInvalidOperation with SDL's reason when
-  // there is no display to open.
+  // there is no display to open, also when SDL would fall back on a video
+  // driver that shows nothing (offscreen, dummy) without being asked for it.
   TSdlBackend();
+  // A video driver that shows windows to a person: any but SDL's off-screen
+  // and dummy drivers, which count only when SDL_VIDEODRIVER names them.
+  static bool IsDisplayDriver(const char* driver);
   ~TSdlBackend() override;
   TSdlBackend(const TSdlBackend&) = delete;
   TSdlBackend& operator=(const TSdlBackend&) = delete;

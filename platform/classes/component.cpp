@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/classes/global_roots.h"
 #include "platform/system/sysutils.h"
 
 namespace plat {
@@ -23,6 +24,7 @@ TComponent::~TComponent() {
   }
   DestroyComponents();
   if (FOwner) FOwner->RemoveComponent(this);
+  if (FGlobal) detail::ForgetGlobal(this);
 }
 
 TComponent* TComponent::GetComponent(int index) const {
@@ -39,10 +41,19 @@ int TComponent::GetComponentIndex() const {
 }
 
 TComponent* TComponent::FindComponent(const std::string& name) const {
-  if (name.empty()) return nullptr;
-  for (TComponent* c : FComponents)
-    if (SameText(c->FName, name)) return c;
-  return nullptr;
+  if (name.empty() || !FNameIndex) return nullptr;
+  auto it = FNameIndex->find(UpperCase(name));
+  return it == FNameIndex->end() ? nullptr : it->second;
+}
+
+void TComponent::IndexName(TComponent* component, const std::string& oldName) {
+  if (!oldName.empty() && FNameIndex) {
+    auto it = FNameIndex->find(UpperCase(oldName));
+    if (it != FNameIndex->end() && it->second == component) FNameIndex->erase(it);
+  }
+  if (component->FName.empty()) return;
+  if (!FNameIndex) FNameIndex = std::make_unique<std::unordered_map<std::string, TComponent*>>();
+  (*FNameIndex)[UpperCase(component->FName)] = component;
 }
 
 static bool IsIdentifier(const std::string& s) {
@@ -61,7 +72,9 @@ void TComponent::SetName(const std::string& name) {
     if (other && other != this)
       throw EInvalidOperation("A component named " + name + " already exists");
   }
+  const std::string old = std::move(FName);
   FName = name;
+  if (FOwner) FOwner->IndexName(this, old);
 }
 
 void TComponent::SetComponentStateFlags(TComponentState flags, bool on) {
@@ -88,12 +101,18 @@ void TComponent::Destroying() {
 void TComponent::InsertIntoList(TComponent* component) {
   FComponents.push_back(component);
   component->FOwner = this;
+  IndexName(component, {});
 }
 
 void TComponent::RemoveFromList(TComponent* component) {
-  FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), component),
-                    FComponents.end());
+  // Components mostly leave last first (DestroyComponents): look from the end.
+  auto it = std::find(FComponents.rbegin(), FComponents.rend(), component);
+  if (it != FComponents.rend()) FComponents.erase(std::next(it).base());
   component->FOwner = nullptr;
+  if (!component->FName.empty() && FNameIndex) {
+    auto found = FNameIndex->find(UpperCase(component->FName));
+    if (found != FNameIndex->end() && found->second == component) FNameIndex->erase(found);
+  }
 }
 
 void TComponent::InsertComponent(TComponent* component) {
@@ -127,6 +146,11 @@ void TComponent::RemoveFreeNotification(TComponent* component) {
                       FFreeNotifies.end());
   auto& back = component->FFreeNotifies;
   back.erase(std::remove(back.begin(), back.end(), this), back.end());
+}
+
+TMethodTable& TComponent::Methods() {
+  if (!FMethods) FMethods = std::make_unique<TMethodTable>();
+  return *FMethods;
 }
 
 void TComponent::Loaded() { SetComponentStateFlags(csLoading | csReading, false); }

@@ -6,9 +6,12 @@
 // tree and its free-notification subscribers) through Notification(opRemove),
 // so that no reference to it dangles.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/classes/methods.h"
 #include "platform/system/object.h"
 
 namespace plat {
@@ -46,8 +49,8 @@ class TComponent : public TObject {
   // A name is empty or an identifier, unique among the owner's components
   // (ignoring case); EInvalidOperation otherwise.
   virtual void SetName(const std::string& name);
-  long GetTag() const { return FTag; }
-  void SetTag(long tag) { FTag = tag; }
+  long long GetTag() const { return FTag; }
+  void SetTag(long long tag) { FTag = tag; }
 
   TComponentState GetComponentState() const { return FComponentState; }
   bool HasState(TComponentState flags) const { return (FComponentState & flags) != 0; }
@@ -69,6 +72,18 @@ class TComponent : public TObject {
   // Frees every owned component, last created first.
   void DestroyComponents();
 
+  // The handlers this component offers as the root of a form file: those
+  // published with PublishMethod. A class may offer its own resolver instead.
+  virtual const IMethodResolver* GetMethodResolver() const { return FMethods.get(); }
+  template <class... A>
+  void PublishMethod(const std::string& name, const TEvent<A...>& handler) {
+    Methods().Add(name, handler);
+  }
+  template <class Receiver, class R, class C, class... A>
+  void PublishMethod(const std::string& name, Receiver* receiver, R (C::*method)(A...)) {
+    Methods().Add(name, receiver, method);
+  }
+
  protected:
   // Told of components inserted into or removed from the owner tree and of the
   // freeing of components this one subscribed to. The base forwards it to the
@@ -82,15 +97,22 @@ class TComponent : public TObject {
  private:
   void InsertIntoList(TComponent* component);
   void RemoveFromList(TComponent* component);
+  void IndexName(TComponent* component, const std::string& oldName);
   void Notify(TComponent* component, TOperation operation) { Notification(component, operation); }
+  TMethodTable& Methods();
   friend class TComponentAccess;
 
   TComponent* FOwner = nullptr;
   std::string FName;
-  long FTag = 0;
+  long long FTag = 0;
   TComponentState FComponentState = 0;
   std::vector<TComponent*> FComponents;
   std::vector<TComponent*> FFreeNotifies;
+  std::unique_ptr<TMethodTable> FMethods;
+  // Owned components by upper-case name, so that finding one by name (and
+  // checking that a name is free) does not walk them all.
+  std::unique_ptr<std::unordered_map<std::string, TComponent*>> FNameIndex;
+  bool FGlobal = false;
 };
 
 // Lets code outside the hierarchy (form reader, designer, tests) deliver a
@@ -103,6 +125,9 @@ class TComponentAccess {
   static void SetState(TComponent* target, TComponentState flags, bool on) {
     target->SetComponentStateFlags(flags, on);
   }
+  // Marks a component that the global roots know (as a root or as the holder
+  // of a waiting reference), so that freeing it tells them.
+  static void SetGlobal(TComponent* target, bool on) { target->FGlobal = on; }
 };
 
 }  // namespace plat

@@ -5,15 +5,33 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
+#include "platform/classes/global_roots.h"
 #include "platform/classes/properties.h"
 #include "platform/system/strings.h"
 #include "platform/system/sysutils.h"
 
 namespace plat {
 
+namespace {
+
+// Control characters as #n, the form files' own notation.
+std::string Printable(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 32 || c == 127) out += '#' + std::to_string(c);
+    else out += ch;
+  }
+  return out;
+}
+
+}  // namespace
+
 EReadError::EReadError(int line, const std::string& what)
-    : EFilerError("Line " + std::to_string(line) + ": " + what), FLine(line), FReason(what) {}
+    : EFilerError("Line " + std::to_string(line) + ": " + Printable(what)), FLine(line), FReason(Printable(what)) {}
 
 namespace {
 
@@ -96,7 +114,7 @@ class TLexer {
     ++FPos;
     t.K = TToken::tSymbol;
     t.Text = std::string(1, c);
-    if (!std::strchr("=:[](),+", c)) throw EReadError(t.Line, "Invalid character '" + t.Text + "'");
+    if (c == '\0' || !std::strchr("=:[](),+", c)) throw EReadError(t.Line, "Invalid character '" + t.Text + "'");
     return t;
   }
 
@@ -227,7 +245,7 @@ class TParser {
   explicit TParser(const std::string& text) : FLexer(text) { Advance(); }
 
   TObjectNode ParseRoot() {
-    TObjectNode root = ParseObject();
+    TObjectNode root = ParseObject(1);
     if (FTok.K != TToken::tEof) throw EReadError(FTok.Line, "Text after the final end");
     return root;
   }
@@ -258,10 +276,12 @@ class TParser {
     Advance();
   }
 
-  TObjectNode ParseObject() {
+  TObjectNode ParseObject(int depth) {
     TObjectNode node;
     node.Line = FTok.Line;
     if (!IsWord("object")) Expected("'object'");
+    if (depth > MaxFormNesting)
+      throw EReadError(FTok.Line, "Objects nest deeper than " + std::to_string(MaxFormNesting) + " levels");
     Advance();
     node.Name = Identifier("Component name");
     Symbol(':');
@@ -275,7 +295,7 @@ class TParser {
         return node;
       }
       if (IsWord("object")) {
-        node.Children.push_back(ParseObject());
+        node.Children.push_back(ParseObject(depth + 1));
         continue;
       }
       if (FTok.K != TToken::tIdent) Expected("Property name");
@@ -407,6 +427,7 @@ class TSnapshot {
 };
 
 struct TFixup {
+  TComponent* Holder;
   TObject* Obj;
   const TPropInfo* Prop;
   std::string Target;
@@ -415,7 +436,7 @@ struct TFixup {
 
 class TReader {
  public:
-  TReader(const TMethodResolver& methods) : FMethods(methods) {}
+  explicit TReader(const IMethodResolver* methods) : FMethods(methods) {}
 
   TComponent* Read(const TObjectNode& top, TComponent* rootOrOwner) {
     TClassRegistry& reg = TClassRegistry::Instance();
@@ -437,13 +458,20 @@ class TReader {
         FRoot = Guard(top.Line, [&] { return info->Create(rootOrOwner); });
       }
       FRoot->SetLoading(true);
-      FLoadOrder.push_back(FRoot);
+      FLoadOrder.push_back({FRoot, top.Line});
       Guard(top.Line, [&] { FRoot->SetName(top.Name); });
+      if (!FMethods) FMethods = FRoot->GetMethodResolver();
       ApplyProps(FRoot, top);
       for (const TObjectNode& child : top.Children) ReadChild(child, FRoot);
       ResolveFixups();
-      for (TComponent* c : FLoadOrder) Guard(top.Line, [&] { c->Loaded(); });
+      for (const auto& [c, line] : FLoadOrder) Guard(line, [&] { c->Loaded(); });
       FRoot->SetLoading(false);
+      for (const TFixup& f : FGlobalFixups) {
+        const std::size_t dot = f.Target.find('.');
+        AddGlobalFixup(f.Holder, f.Obj, f.Prop, f.Target.substr(0, dot), f.Target.substr(dot + 1));
+      }
+      // This root may be the one that references read earlier wait for.
+      GlobalFixupReferences();
       return FRoot;
     } catch (...) {
       if (!intoRoot) {
@@ -480,7 +508,7 @@ class TReader {
     if (!info->CanCreate()) throw EReadError(node.Line, "Class " + node.ClassName + " cannot be created");
     TComponent* c = Guard(node.Line, [&] { return info->Create(FRoot); });
     FCreated.push_back(c);
-    FLoadOrder.push_back(c);
+    FLoadOrder.push_back({c, node.Line});
     c->SetLoading(true);
     Guard(node.Line, [&] {
       c->SetName(node.Name);
@@ -496,6 +524,18 @@ class TReader {
 
   [[noreturn]] static void Bad(const TPropLine& pl, const std::string& why) {
     throw EReadError(pl.Line, "Invalid value for property " + pl.Name + ": " + why);
+  }
+
+  // Runs a write of property `pl`; what the writer refuses names the property.
+  template <class F>
+  static void SetGuard(const TPropLine& pl, F&& f) {
+    try {
+      f();
+    } catch (const EReadError&) {
+      throw;
+    } catch (const std::exception& e) {
+      Bad(pl, e.what());
+    }
   }
 
   void ApplyProp(TComponent* c, const TPropLine& pl) {
@@ -522,7 +562,7 @@ class TReader {
       if (v.K != TRawValue::vList) Bad(pl, "a list of strings expected");
       TStringList list;
       for (const std::string& s : v.Items) list.Add(s);
-      Guard(pl.Line, [&] {
+      SetGuard(pl, [&] {
         if (holder->Set) holder->Set(holderOwner, TValue(static_cast<TObject*>(&list)));
         else strings->Assign(list);
       });
@@ -530,32 +570,36 @@ class TReader {
     }
     if (const TBinaryDataHandler* h = BinaryHandlerFor(obj); h && holder && SameText(rest, "Data")) {
       if (v.K != TRawValue::vBinary) Bad(pl, "binary data expected");
-      Guard(pl.Line, [&] { h->Load(obj, v.Bytes); });
+      SetGuard(pl, [&] { h->Load(obj, v.Bytes); });
       return;
     }
     const TPropInfo* p = FindPropInfo(obj, rest);
-    if (!p) {
-      if (obj == c && rest.size() > 2 && SameText(rest.substr(0, 2), "On")) return Event(c, pl);
-      throw EReadError(pl.Line, "Property " + pl.Name + " does not exist");
-    }
+    if (!p) throw EReadError(pl.Line, "Property " + pl.Name + " does not exist");
     if (!p->Set) throw EReadError(pl.Line, "Property " + pl.Name + " is read-only");
     const TTypeKind kind = p->Type ? p->Type->Kind : TTypeKind::tkInteger;
     if (kind == TTypeKind::tkClass) {
       if (v.K != TRawValue::vIdent) Bad(pl, "a component name expected");
-      if (SameText(v.S, "nil")) Guard(pl.Line, [&] { p->Set(obj, TValue(static_cast<TObject*>(nullptr))); });
-      else FFixups.push_back({obj, p, v.S, pl.Line});
+      if (SameText(v.S, "nil")) SetGuard(pl, [&] { p->Set(obj, TValue(static_cast<TObject*>(nullptr))); });
+      else FFixups.push_back({c, obj, p, v.S, pl.Line});
       return;
     }
+    if (kind == TTypeKind::tkMethod) return Event(obj, *p, pl);
     TValue value = Convert(*p, pl);
-    Guard(pl.Line, [&] { p->Set(obj, value); });
+    SetGuard(pl, [&] { p->Set(obj, value); });
   }
 
-  void Event(TComponent* c, const TPropLine& pl) {
+  void Event(TObject* obj, const TPropInfo& p, const TPropLine& pl) {
     if (pl.Value.K != TRawValue::vIdent || pl.Value.S.find('.') != std::string::npos)
       Bad(pl, "a handler name expected");
-    if (!FMethods) throw EReadError(pl.Line, "Event " + pl.Name + " cannot be bound: no method lookup given");
-    bool bound = Guard(pl.Line, [&] { return FMethods(c, pl.Name, pl.Value.S); });
-    if (!bound) throw EReadError(pl.Line, "Method " + pl.Value.S + " for event " + pl.Name + " not found");
+    if (SameText(pl.Value.S, "nil")) return SetGuard(pl, [&] { p.Set(obj, TValue(TMethod())); });
+    TMethod method = FMethods ? FMethods->FindMethod(pl.Value.S) : TMethod();
+    if (!method.Assigned())
+      throw EReadError(pl.Line, "Method " + pl.Value.S + " for event " + pl.Name + " not found in " +
+                                    (FRoot->GetName().empty() ? FRoot->ClassName() : FRoot->GetName()));
+    const std::type_info* wanted = p.Type ? p.Type->EventType : nullptr;
+    if (wanted && *wanted != *method.EventType())
+      Bad(pl, "method " + pl.Value.S + " does not fit the event's type " + p.Type->Name);
+    SetGuard(pl, [&] { p.Set(obj, TValue(method)); });
   }
 
   static TValue Convert(const TPropInfo& p, const TPropLine& pl) {
@@ -572,7 +616,8 @@ class TReader {
         } else Bad(pl, "an integer expected");
         // The setters take narrower types: refuse what they would truncate.
         long long lo = INT32_MIN, hi = INT32_MAX;
-        if (t && SameText(t->Name, "Word")) lo = 0, hi = 65535;
+        if (t && SameText(t->Name, "Int64")) lo = INT64_MIN, hi = INT64_MAX;
+        else if (t && SameText(t->Name, "Word")) lo = 0, hi = 65535;
         else if (t && SameText(t->Name, "Cardinal")) lo = 0, hi = 4294967295LL;
         if (n < lo || n > hi) Bad(pl, std::to_string(n) + " is out of range");
         return n;
@@ -595,6 +640,7 @@ class TReader {
         if (v.K == TRawValue::vIdent)
           for (std::size_t i = 0; i < t->Names.size(); ++i)
             if (SameText(t->Names[i], v.S)) return static_cast<long long>(i);
+        if (v.K == TRawValue::vInt) Bad(pl, std::to_string(v.I) + " is no value of " + t->Name);
         Bad(pl, "a value of " + t->Name + " expected");
       case TTypeKind::tkSet: {
         if (v.K != TRawValue::vSet) Bad(pl, "a set expected");
@@ -607,24 +653,50 @@ class TReader {
         }
         return bits;
       }
-      case TTypeKind::tkClass: break;
+      case TTypeKind::tkClass:
+      case TTypeKind::tkMethod: break;
     }
     Bad(pl, "unsupported property type");
   }
 
+  // A bare name is this root or one of its components, else another root;
+  // `Root.Name` is a component of the root so named, this one or another.
+  TComponent* FindTarget(const TFixup& f) {
+    const std::size_t dot = f.Target.find('.');
+    if (dot == std::string::npos) {
+      if (SameText(f.Target, FRoot->GetName())) return FRoot;
+      if (TComponent* local = FRoot->FindComponent(f.Target)) return local;
+      return FindGlobalComponent(f.Target);
+    }
+    const std::string rootName = f.Target.substr(0, dot), name = f.Target.substr(dot + 1);
+    if (name.empty() || name.find('.') != std::string::npos)
+      throw EReadError(f.Line, "Invalid value for property " + f.Prop->Name + ": '" + f.Target +
+                                   "' is no component name");
+    if (SameText(rootName, FRoot->GetName())) return FRoot->FindComponent(name);
+    TComponent* root = FindGlobalComponent(rootName);
+    if (!root || root->HasState(csLoading)) {
+      FGlobalFixups.push_back(f);  // bound once that root is there
+      return FRoot;                // placeholder: nothing is set now
+    }
+    return root->FindComponent(name);
+  }
+
   void ResolveFixups() {
     for (const TFixup& f : FFixups) {
-      TComponent* target = SameText(f.Target, FRoot->GetName()) ? FRoot : FRoot->FindComponent(f.Target);
+      const std::size_t waiting = FGlobalFixups.size();
+      TComponent* target = FindTarget(f);
+      if (FGlobalFixups.size() != waiting) continue;
       if (!target) throw EReadError(f.Line, "Unresolved reference to " + f.Target + " in " + f.Prop->Name);
       Guard(f.Line, [&] { f.Prop->Set(f.Obj, TValue(static_cast<TObject*>(target))); });
     }
   }
 
-  const TMethodResolver& FMethods;
+  const IMethodResolver* FMethods;
   TComponent* FRoot = nullptr;
   std::vector<TComponent*> FCreated;  // children, creation order
-  std::vector<TComponent*> FLoadOrder;
+  std::vector<std::pair<TComponent*, int>> FLoadOrder;  // with the line each begins on
   std::vector<TFixup> FFixups;
+  std::vector<TFixup> FGlobalFixups;
 };
 
 // ---------------------------------------------------------------- writing
@@ -660,9 +732,14 @@ std::string FloatText(double d) {
 
 class TWriter {
  public:
-  TWriter(const TComponent* root, const TMethodNamer& methods) : FRoot(root), FMethods(methods) {}
+  TWriter(const TComponent* root, const IMethodResolver* methods)
+      : FRoot(root), FMethods(methods ? methods : root->GetMethodResolver()) {}
 
   std::string Write() {
+    for (int i = 0; i < FRoot->GetComponentCount(); ++i) {
+      const TComponent* k = FRoot->GetComponent(i);
+      FNested[NestedUnder(k)].push_back(k);
+    }
     WriteObject(FRoot, 0);
     return FOut;
   }
@@ -677,15 +754,22 @@ class TWriter {
                                         : TClassRegistry::Instance().Find(typeid(*c));
     if (!info) throw EWriteError("Class " + c->ClassName() + " is not declared and cannot be written");
     if (c->GetName().empty()) throw EWriteError("A component of class " + info->Name() + " has no name");
+    if (level >= MaxFormNesting)
+      throw EWriteError("Component " + c->GetName() + " nests deeper than " + std::to_string(MaxFormNesting) +
+                        " levels");
     FOut += Indent(level) + "object " + c->GetName() + ": " + info->Name() + "\n";
     WriteProps(c, "", level + 1, 0);
-    if (FMethods)
-      for (const auto& [event, handler] : FMethods(c)) FOut += Indent(level + 1) + event + " = " + handler + "\n";
-    for (int i = 0; i < FRoot->GetComponentCount(); ++i) {
-      const TComponent* k = FRoot->GetComponent(i);
-      if (NestedUnder(k) == c) WriteObject(k, level + 1);
-    }
+    if (auto it = FNested.find(c); it != FNested.end())
+      for (const TComponent* k : it->second) WriteObject(k, level + 1);
     FOut += Indent(level) + "end\n";
+  }
+
+  // A component of another root goes with that root's name.
+  std::string ReferenceName(const TComponent* comp) const {
+    const TComponent* owner = comp->GetOwner();
+    if (comp == FRoot || owner == FRoot || !owner) return comp->GetName();
+    if (owner->GetName().empty()) return {};
+    return owner->GetName() + "." + comp->GetName();
   }
 
   // Where a component of the root is written: inside its parent when the root
@@ -708,7 +792,9 @@ class TWriter {
         TObject* sub = std::holds_alternative<TObject*>(v) ? std::get<TObject*>(v) : nullptr;
         if (!sub) continue;
         if (auto* comp = dynamic_cast<TComponent*>(sub)) {
-          if (p.Set && !comp->GetName().empty()) FOut += line + " = " + comp->GetName() + "\n";
+          if (!p.Set || comp->GetName().empty()) continue;
+          const std::string name = ReferenceName(comp);
+          if (!name.empty()) FOut += line + " = " + name + "\n";
         } else if (auto* strings = dynamic_cast<TStrings*>(sub)) {
           if (strings->Count() == 0) continue;
           FOut += line + ".Strings = (";
@@ -731,6 +817,12 @@ class TWriter {
         continue;
       }
       if (!p.Set) continue;  // could not be read back
+      if (p.Type && p.Type->Kind == TTypeKind::tkMethod) {
+        const auto* m = std::get_if<TMethod>(&v);
+        const std::string handler = m && m->Assigned() && FMethods ? FMethods->MethodName(*m) : std::string();
+        if (!handler.empty()) FOut += line + " = " + handler + "\n";
+        continue;
+      }
       FOut += line + " = " + ValueText(p, v) + "\n";
     }
   }
@@ -763,7 +855,8 @@ class TWriter {
   }
 
   const TComponent* FRoot;
-  const TMethodNamer& FMethods;
+  const IMethodResolver* FMethods;
+  std::unordered_map<const TComponent*, std::vector<const TComponent*>> FNested;  // in creation order
   std::string FOut;
 };
 
@@ -776,12 +869,12 @@ void RegisterChildHooks(TChildInserter inserter, TParentGetter parentOf) {
 
 void RegisterBinaryData(const TBinaryDataHandler& handler) { Hooks().Binary.push_back(handler); }
 
-TComponent* ReadComponentFromText(const std::string& text, TComponent* rootOrOwner, const TMethodResolver& methods) {
+TComponent* ReadComponentFromText(const std::string& text, TComponent* rootOrOwner, const IMethodResolver* methods) {
   const TObjectNode top = TParser(text).ParseRoot();
   return TReader(methods).Read(top, rootOrOwner);
 }
 
-std::string WriteComponentToText(const TComponent* root, const TMethodNamer& methods) {
+std::string WriteComponentToText(const TComponent* root, const IMethodResolver* methods) {
   if (!root) throw EWriteError("No component to write");
   return TWriter(root, methods).Write();
 }

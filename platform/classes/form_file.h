@@ -15,6 +15,12 @@
 // Every object is owned by the root. The classes layer knows nothing of
 // controls, so parenting and image data come in through hooks that the higher
 // layers register when they load.
+//
+// A reference to a component of another root is written with that root's
+// name (`DataSource = DataModule1.DS1`) and read back through the global
+// roots (global_roots.h), also when that root is read after this one. Events
+// are written as the names of their handlers (`OnChange = Form1Cal1Change`),
+// which the root's method resolver gives and takes back.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,6 +29,7 @@
 #include <vector>
 
 #include "platform/classes/component.h"
+#include "platform/classes/methods.h"
 #include "platform/system/exceptions.h"
 
 namespace plat {
@@ -31,7 +38,13 @@ class EFilerError : public Exception {
   using Exception::Exception;
 };
 
+// Objects nest at most this deep in a form file, for the reader and the
+// writer alike; deeper text is refused, not followed down the stack.
+inline constexpr int MaxFormNesting = 1000;
+
 // A form text that cannot be read; the message starts with "Line n: ".
+// Control characters in the reason are shown as #n, so that a message never
+// carries raw bytes of the text nor ends early at a NUL.
 class EReadError : public EFilerError {
  public:
   EReadError(int line, const std::string& what);
@@ -48,25 +61,21 @@ class EWriteError : public EFilerError {
   using EFilerError::EFilerError;
 };
 
-// Binds `component`'s event `eventName` to the handler called `methodName`;
-// false when there is no such handler (the read then fails).
-using TMethodResolver =
-    std::function<bool(TComponent* component, const std::string& eventName, const std::string& methodName)>;
-// The assigned events of `component` as (event, handler name) pairs, for writing.
-using TMethodNamer =
-    std::function<std::vector<std::pair<std::string, std::string>>(const TComponent* component)>;
-
 // Reads a form text. When `rootOrOwner`'s class is exactly the text's top
 // class it is the root and is read into; otherwise a new root of that class is
 // created with `rootOrOwner` as its owner (nullptr: none). Returns the root.
-// Raises EReadError; then every component the read created is freed and a
-// passed-in root has its published properties, name and state back.
+// Events bind through `methods`, or else through the root's own resolver; a
+// handler name neither knows is an error. Raises EReadError; then every
+// component the read created is freed and a passed-in root has its published
+// properties, name and state back.
 TComponent* ReadComponentFromText(const std::string& text, TComponent* rootOrOwner,
-                                  const TMethodResolver& methods = {});
+                                  const IMethodResolver* methods = nullptr);
 
 // Writes `root` and the components it owns. Raises EWriteError for a value the
-// text cannot hold (a component of an undeclared class, a non-finite float).
-std::string WriteComponentToText(const TComponent* root, const TMethodNamer& methods = {});
+// text cannot hold (a component of an undeclared class, a non-finite float,
+// nesting deeper than MaxFormNesting). Events are written when `methods` (or
+// else the root's resolver) names their handler.
+std::string WriteComponentToText(const TComponent* root, const IMethodResolver* methods = nullptr);
 
 // ---------------------------------------------------------------- hooks
 

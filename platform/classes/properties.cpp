@@ -7,24 +7,30 @@ namespace plat {
 namespace {
 
 struct TTypeTable {
-  std::map<std::string, std::unique_ptr<TTypeInfo>> byName;  // upper-case
+  std::vector<std::unique_ptr<TTypeInfo>> owned;
+  std::map<std::string, TTypeInfo*> byName;  // upper-case
   std::map<std::type_index, TTypeInfo*> byType;
+  TTypeInfo* Add(const char* name, TTypeKind kind) {
+    auto& info = owned.emplace_back(std::make_unique<TTypeInfo>());
+    info->Name = name;
+    info->Kind = kind;
+    byName[UpperCase(name)] = info.get();
+    return info.get();
+  }
   TTypeTable() {
-    auto add = [this](const char* name, TTypeKind kind) {
-      auto info = std::make_unique<TTypeInfo>();
-      info->Name = name;
-      info->Kind = kind;
-      byName[UpperCase(name)] = std::move(info);
-    };
-    add("Integer", TTypeKind::tkInteger);
-    add("Cardinal", TTypeKind::tkInteger);
-    add("Word", TTypeKind::tkInteger);
-    add("Boolean", TTypeKind::tkBoolean);
-    add("Double", TTypeKind::tkFloat);
-    add("TDateTime", TTypeKind::tkFloat);
-    add("string", TTypeKind::tkString);
-    add("Char", TTypeKind::tkChar);
-    add("TObject", TTypeKind::tkClass);
+    Add("Integer", TTypeKind::tkInteger);
+    Add("Int64", TTypeKind::tkInteger);
+    Add("Cardinal", TTypeKind::tkInteger);
+    Add("Word", TTypeKind::tkInteger);
+    Add("Boolean", TTypeKind::tkBoolean);
+    Add("Double", TTypeKind::tkFloat);
+    Add("TDateTime", TTypeKind::tkFloat);
+    Add("string", TTypeKind::tkString);
+    Add("Char", TTypeKind::tkChar);
+    Add("TObject", TTypeKind::tkClass);
+    TTypeInfo* notify = Add("TNotifyEvent", TTypeKind::tkMethod);
+    notify->EventType = &typeid(TNotifyEvent);
+    byType[std::type_index(typeid(TNotifyEvent))] = notify;
   }
 };
 
@@ -38,15 +44,36 @@ TTypeTable& Types() {
 const TTypeInfo* FindTypeInfo(const std::string& name) {
   auto& t = Types();
   auto it = t.byName.find(UpperCase(name));
-  return it == t.byName.end() ? nullptr : it->second.get();
+  return it == t.byName.end() ? nullptr : it->second;
 }
 
 void RegisterTypeInfo(const TTypeInfo& info, const std::type_info* cppType) {
   auto& t = Types();
-  auto& slot = t.byName[UpperCase(info.Name)];
-  if (!slot) slot = std::make_unique<TTypeInfo>(info);
-  else *slot = info;
-  if (cppType) t.byType[std::type_index(*cppType)] = slot.get();
+  // A type already known (by its C++ type, or else by name) is updated in
+  // place: properties declared before the registration point at it.
+  TTypeInfo* slot = nullptr;
+  if (cppType)
+    if (auto it = t.byType.find(std::type_index(*cppType)); it != t.byType.end()) slot = it->second;
+  if (!slot)
+    if (auto it = t.byName.find(UpperCase(info.Name)); it != t.byName.end()) slot = it->second;
+  if (!slot) slot = t.owned.emplace_back(std::make_unique<TTypeInfo>()).get();
+  for (auto it = t.byName.begin(); it != t.byName.end();)
+    it = it->second == slot && it->first != UpperCase(info.Name) ? t.byName.erase(it) : std::next(it);
+  *slot = info;
+  t.byName[UpperCase(info.Name)] = slot;
+  if (cppType) t.byType[std::type_index(*cppType)] = slot;
+}
+
+const TTypeInfo* EventTypeInfo(const std::type_info& eventType) {
+  if (const TTypeInfo* known = TypeInfoFor(eventType)) return known;
+  // Declared before its type was registered (another file's static order):
+  // a stand-in that the registration fills in later.
+  TTypeInfo info;
+  info.Name = ClassNameOf(eventType);
+  info.Kind = TTypeKind::tkMethod;
+  info.EventType = &eventType;
+  RegisterTypeInfo(info, &eventType);
+  return TypeInfoFor(eventType);
 }
 
 const TTypeInfo* TypeInfoFor(const std::type_info& cppType) {
@@ -80,6 +107,9 @@ const std::vector<TPropInfo>& TClassInfo::Properties() const {
   if (!FAll.empty()) FRetired.push_back(std::move(FAll));
   FAll = {};
   if (const TClassInfo* p = Parent()) FAll = p->Properties();
+  if (FOwnOrder)
+    for (const TPropInfo& own : FOwn)
+      std::erase_if(FAll, [&](const TPropInfo& inherited) { return SameText(inherited.Name, own.Name); });
   for (const TPropInfo& own : FOwn) {
     bool replaced = false;
     for (TPropInfo& inherited : FAll)
@@ -184,6 +214,21 @@ TComponent* TClassRegistry::Create(const std::string& name, TComponent* owner) c
 namespace detail {
 void WrongKind(const std::string& prop) {
   throw EInvalidOperation("Invalid property value for " + prop);
+}
+
+void WrongEventType(const std::string& prop) {
+  throw EInvalidOperation("The handler does not fit event " + prop + ": its type differs");
+}
+
+void CheckRange(const TTypeInfo* type, const TValue& value, const std::string& prop) {
+  if (!type) return;
+  const auto* n = std::get_if<long long>(&value);
+  if (!n) return;
+  const auto count = static_cast<long long>(type->Names.size());
+  if (type->Kind == TTypeKind::tkEnumeration && (*n < 0 || *n >= count))
+    throw EConvertError(IntToStr(*n) + " is no value of " + type->Name + " (property " + prop + ")");
+  if (type->Kind == TTypeKind::tkSet && count < 64 && (*n < 0 || (*n >> count) != 0))
+    throw EConvertError(IntToStr(*n) + " holds elements that " + type->Name + " does not have (property " + prop + ")");
 }
 }  // namespace detail
 

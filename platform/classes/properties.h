@@ -16,6 +16,12 @@
 // (RegisterEnumType, RegisterSetType). A class inherits the property list of
 // its parent; declaring a property again (say, with another default) replaces
 // the inherited entry in place.
+//
+// Events are published the same way, with their getter and setter or, for an
+// event kept in a public field, with .Event("OnDataChange", &T::OnDataChange).
+// Their values are TMethod: the bound handler with its event type. Each event
+// type is registered once by name (RegisterEventType<TDateNotifyEvent>(...)),
+// so that the designer can tell a handler of one type from another.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -28,17 +34,18 @@
 #include <vector>
 
 #include "platform/classes/component.h"
+#include "platform/classes/methods.h"
 #include "platform/system/sysutils.h"
 #include "platform/system/sets.h"
 
 namespace plat {
 
-enum class TTypeKind { tkInteger, tkBoolean, tkFloat, tkString, tkChar, tkEnumeration, tkSet, tkClass };
+enum class TTypeKind { tkInteger, tkBoolean, tkFloat, tkString, tkChar, tkEnumeration, tkSet, tkClass, tkMethod };
 
 // The value of a property, as the form files and the designer see it.
 // Integers, enumerations, sets (their bits) and colours are integers; a
-// reference to another object is a TObject*.
-using TValue = std::variant<std::monostate, long long, double, bool, std::string, TObject*>;
+// reference to another object is a TObject*; an event's handler is a TMethod.
+using TValue = std::variant<std::monostate, long long, double, bool, std::string, TObject*, TMethod>;
 
 struct TTypeInfo {
   std::string Name;  // "Integer", "TDateTime", "TBevelCut", "TLightDay", "TFont"...
@@ -49,12 +56,17 @@ struct TTypeInfo {
   // Integer types with named constants (TColor): value to identifier and back.
   std::function<std::optional<std::string>(long long)> IntToIdent;
   std::function<std::optional<long long>(const std::string&)> IdentToInt;
+  // Event types (tkMethod): the C++ type of the event, to match handlers to it.
+  const std::type_info* EventType = nullptr;
 };
 
-// Built-in types by name: Integer, Cardinal, Word, Boolean, Double, TDateTime, string, Char.
+// Built-in types by name: Integer, Int64, Cardinal, Word, Boolean, Double,
+// TDateTime, string, Char, TNotifyEvent.
 const TTypeInfo* FindTypeInfo(const std::string& name);
 void RegisterTypeInfo(const TTypeInfo& info, const std::type_info* cppType = nullptr);
 const TTypeInfo* TypeInfoFor(const std::type_info& cppType);
+// The registered info of an event type; one is made for a type not registered yet.
+const TTypeInfo* EventTypeInfo(const std::type_info& eventType);
 
 template <class E>
 const TTypeInfo* RegisterEnumType(const std::string& name, std::vector<std::string> names) {
@@ -74,6 +86,17 @@ const TTypeInfo* RegisterSetType(const std::string& name, std::vector<std::strin
   info.Names = std::move(elementNames);
   RegisterTypeInfo(info, &typeid(TSet<E, Storage>));
   return TypeInfoFor(typeid(TSet<E, Storage>));
+}
+
+// An event type by name; its handlers are TMethods holding an E.
+template <class E>
+const TTypeInfo* RegisterEventType(const std::string& name) {
+  TTypeInfo info;
+  info.Name = name;
+  info.Kind = TTypeKind::tkMethod;
+  info.EventType = &typeid(E);
+  RegisterTypeInfo(info, &typeid(E));
+  return TypeInfoFor(typeid(E));
 }
 
 struct TPropInfo {
@@ -113,6 +136,7 @@ class TClassInfo {
   std::vector<TPropInfo> FOwn;
   std::function<TComponent*(TComponent*)> FFactory;
   bool (*FIsInstance)(const TObject*) = nullptr;
+  bool FOwnOrder = false;  // see TClassBuilder::InDeclaredOrder
   mutable std::vector<TPropInfo> FAll;
   mutable bool FAllBuilt = false;
   // Lists replaced by a rebuild stay alive: callers may hold TPropInfo pointers.
@@ -149,10 +173,16 @@ const TPropInfo* FindPropInfo(const TObject* obj, const std::string& name);
 
 namespace detail {
 
+template <class T>
+struct IsEvent : std::false_type {};
+template <class... A>
+struct IsEvent<TEvent<A...>> : std::true_type {};
+
 template <class V>
 TValue ToValue(const V& v) {
   using D = std::decay_t<V>;
-  if constexpr (std::is_same_v<D, bool>) return v;
+  if constexpr (IsEvent<D>::value) return TMethod(v);
+  else if constexpr (std::is_same_v<D, bool>) return v;
   else if constexpr (std::is_enum_v<D>) return static_cast<long long>(v);
   else if constexpr (std::is_integral_v<D>) return static_cast<long long>(v);
   else if constexpr (std::is_floating_point_v<D>) return static_cast<double>(v);
@@ -162,11 +192,19 @@ TValue ToValue(const V& v) {
 }
 
 [[noreturn]] void WrongKind(const std::string& prop);
+[[noreturn]] void WrongEventType(const std::string& prop);
 
 template <class V>
 V FromValue(const TValue& value, const std::string& prop) {
   using D = std::decay_t<V>;
-  if constexpr (std::is_same_v<D, bool>) {
+  if constexpr (IsEvent<D>::value) {
+    if (std::holds_alternative<std::monostate>(value)) return D();
+    if (auto* m = std::get_if<TMethod>(&value)) {
+      if (!m->Assigned()) return D();
+      if (const D* e = m->template As<D>()) return *e;
+      WrongEventType(prop);
+    }
+  } else if constexpr (std::is_same_v<D, bool>) {
     if (auto* b = std::get_if<bool>(&value)) return *b;
     if (auto* i = std::get_if<long long>(&value)) return *i != 0;
   } else if constexpr (std::is_enum_v<D> || std::is_integral_v<D>) {
@@ -189,11 +227,17 @@ V FromValue(const TValue& value, const std::string& prop) {
   WrongKind(prop);
 }
 
+// Enumerations take only their enumerators and sets only their elements,
+// whoever writes them (form files, the designer, SetPropValue).
+void CheckRange(const TTypeInfo* type, const TValue& value, const std::string& prop);
+
 template <class V>
 const TTypeInfo* DeduceType() {
   using D = std::decay_t<V>;
   if (const TTypeInfo* t = TypeInfoFor(typeid(D))) return t;
-  if constexpr (std::is_same_v<D, bool>) return FindTypeInfo("Boolean");
+  if constexpr (IsEvent<D>::value) return EventTypeInfo(typeid(D));
+  else if constexpr (std::is_same_v<D, bool>) return FindTypeInfo("Boolean");
+  else if constexpr (std::is_integral_v<D> && sizeof(D) > 4) return FindTypeInfo("Int64");
   else if constexpr (std::is_floating_point_v<D>) return FindTypeInfo("Double");
   else if constexpr (std::is_same_v<D, std::string>) return FindTypeInfo("string");
   else if constexpr (std::is_pointer_v<D>) return FindTypeInfo("TObject");
@@ -217,13 +261,29 @@ class TClassBuilder {
     p.Type = detail::DeduceType<V>();
     p.Get = [getter](const TObject* o) { return detail::ToValue((static_cast<const T*>(o)->*getter)()); };
     if constexpr (!std::is_same_v<S, std::nullptr_t>) {
-      p.Set = [setter, name](TObject* o, const TValue& v) {
+      const TTypeInfo* type = p.Type;
+      p.Set = [setter, name, type](TObject* o, const TValue& v) {
         using Arg = typename SetterArg<S>::type;
+        detail::CheckRange(type, v, name);
         (static_cast<T*>(o)->*setter)(detail::FromValue<std::decay_t<Arg>>(v, name));
       };
     }
     if constexpr (std::is_pointer_v<std::decay_t<V>>)
       p.ClassName = ClassNameOf(typeid(std::remove_cv_t<std::remove_pointer_t<std::decay_t<V>>>));
+    Replace(std::move(p));
+    return *this;
+  }
+  // An event kept in a public field of the class.
+  template <class C, class... A>
+  TClassBuilder& Event(const std::string& name, TEvent<A...> C::*field) {
+    static_assert(std::is_base_of_v<C, T>, "the field must belong to the class or a base");
+    TPropInfo p;
+    p.Name = name;
+    p.Type = detail::DeduceType<TEvent<A...>>();
+    p.Get = [field](const TObject* o) { return detail::ToValue(static_cast<const T*>(o)->*field); };
+    p.Set = [field, name](TObject* o, const TValue& v) {
+      static_cast<T*>(o)->*field = detail::FromValue<TEvent<A...>>(v, name);
+    };
     Replace(std::move(p));
     return *this;
   }
@@ -246,6 +306,14 @@ class TClassBuilder {
   }
   TClassBuilder& StoredIf(std::function<bool(const T*)> pred) {
     Last().StoredIf = [pred](const TObject* o) { return pred(static_cast<const T*>(o)); };
+    return *this;
+  }
+  // This class's own properties, redeclared ones too, follow the inherited
+  // ones in the order this class declares them, instead of keeping their
+  // inherited places: a class whose published list has an order of its own.
+  TClassBuilder& InDeclaredOrder() {
+    TClassRegistry::Instance().PropertiesChanged(*FInfo.FCppType);
+    FInfo.FOwnOrder = true;
     return *this;
   }
   // The class can be created by name (the form reader, the designer palette).

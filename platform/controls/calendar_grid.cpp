@@ -124,6 +124,24 @@ void TCalendar::SelectDay(int day) {
   SetDateElement(3, day);
 }
 
+void TCalendar::SelectMonth(int year, int month) {
+  if (FReadOnly) return;
+  if (month < 1) {
+    month += 12;
+    --year;
+  } else if (month > 12) {
+    month -= 12;
+    ++year;
+  }
+  if (year < 1 || year > 9999) return;  // no month to show there
+  const int day = std::min(FDay, static_cast<int>(DaysInAMonth(year, month)));
+  // The elements change together and OnChange fires once, for the date
+  // they make: a reader never sees a month with the old year.
+  FDate = CheckedDate(year, month, day, 0);
+  UpdateCalendar();
+  Change();
+}
+
 // ---------------------------------------------------------------- cells
 
 int TCalendar::CellDay(int col, int row) const {
@@ -216,19 +234,54 @@ void TCalendar::Paint() {
       }
       DrawCell(col, row, CellRect(col, row), state);
     }
-  if (FGridLineWidth <= 0) return;
-  int colStep = FDefaultColWidth + FGridLineWidth, rowStep = FDefaultRowHeight + FGridLineWidth;
-  int right = kCols * colStep - FGridLineWidth, bottom = kRows * rowStep - FGridLineWidth;
-  canvas->GetBrush()->SetColor(clBtnFace);
-  canvas->GetBrush()->SetStyle(bsSolid);
-  for (int i = 1; i < kCols; ++i) {
-    int x = i * colStep - FGridLineWidth;
-    canvas->FillRect(Rect(x, 0, x + FGridLineWidth, bottom));
+  if (FGridLineWidth > 0) {
+    int colStep = FDefaultColWidth + FGridLineWidth, rowStep = FDefaultRowHeight + FGridLineWidth;
+    int right = kCols * colStep - FGridLineWidth, bottom = kRows * rowStep - FGridLineWidth;
+    canvas->GetBrush()->SetColor(clBtnFace);
+    canvas->GetBrush()->SetStyle(bsSolid);
+    for (int i = 1; i < kCols; ++i) {
+      int x = i * colStep - FGridLineWidth;
+      canvas->FillRect(Rect(x, 0, x + FGridLineWidth, bottom));
+    }
+    for (int i = 1; i < kRows; ++i) {
+      int y = i * rowStep - FGridLineWidth;
+      canvas->FillRect(Rect(0, y, right, y + FGridLineWidth));
+    }
   }
-  for (int i = 1; i < kRows; ++i) {
-    int y = i * rowStep - FGridLineWidth;
-    canvas->FillRect(Rect(0, y, right, y + FGridLineWidth));
+  if (focused) DrawFocusRect(canvas, CellRect(selCol, selRow));
+}
+
+void TCalendar::DrawFocusRect(TCanvas* canvas, TRect r) {
+  // One pixel inside the cell, every other pixel inverted: it shows on any
+  // cell colour a descendant paints.
+  r = Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
+  if (r.Width() < 2 || r.Height() < 2) return;
+  auto invert = [&](int x, int y) {
+    TColor c = canvas->GetPixel(x, y);
+    if (c != clNone) canvas->SetPixel(x, y, static_cast<TColor>(ColorToRGB(c) ^ 0x00FFFFFF));
+  };
+  auto dot = [&](int x, int y) {
+    if ((x + y) % 2 == 0) invert(x, y);
+  };
+  for (int x = r.Left; x < r.Right; ++x) {
+    dot(x, r.Top);
+    dot(x, r.Bottom - 1);
   }
+  for (int y = r.Top + 1; y < r.Bottom - 1; ++y) {
+    dot(r.Left, y);
+    dot(r.Right - 1, y);
+  }
+}
+
+void TCalendar::WMSetFocus(TMessage& m) {
+  TControlTracker alive(this);
+  TCustomControl::WMSetFocus(m);
+  if (!alive.Deleted()) Invalidate();
+}
+
+void TCalendar::WMKillFocus(TMessage& m) {
+  TCustomControl::WMKillFocus(m);
+  Invalidate();
 }
 
 void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
@@ -278,12 +331,21 @@ void TCalendar::KeyDown(unsigned short& key, TShiftState shift) {
   TControlTracker alive(this);
   TCustomControl::KeyDown(key, shift);
   if (alive.Deleted()) return;
+  const bool ctrl = shift.Contains(ssCtrl);
   int step = 0;
   switch (key) {
     case VK_LEFT: step = -1; break;
     case VK_RIGHT: step = 1; break;
     case VK_UP: step = -kCols; break;
     case VK_DOWN: step = kCols; break;
+    case VK_PRIOR: return ctrl ? SelectMonth(FYear - 1, FMonth) : SelectMonth(FYear, FMonth - 1);
+    case VK_NEXT: return ctrl ? SelectMonth(FYear + 1, FMonth) : SelectMonth(FYear, FMonth + 1);
+    case VK_HOME:
+      if (FDay != 1) SelectDay(1);
+      return;
+    case VK_END:
+      if (FDay != FDaysInMonth) SelectDay(FDaysInMonth);
+      return;
     default: return;
   }
   // A move that would leave the shown month does nothing.

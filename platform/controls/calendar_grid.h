@@ -93,8 +93,14 @@ class TCalendar : public TCustomControl {
 
   void Paint() override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  // Arrows move the day within the month; Page Up / Page Down a month,
+  // with Ctrl a year; Home / End the first / last day of the month.
   void KeyDown(unsigned short& key, TShiftState shift) override;
   void BoundsChanged(bool moved, bool resized) override;
+  void WMSetFocus(TMessage& m) override;
+  void WMKillFocus(TMessage& m) override;
+  // The dotted mark around the selected cell while the grid has the focus.
+  virtual void DrawFocusRect(TCanvas* canvas, TRect r);
 
  private:
   // The one place that decides whether three elements make a date.
@@ -102,6 +108,9 @@ class TCalendar : public TCustomControl {
   void FitCells();
   // Selects a day of the shown month as a person does: refused when read-only.
   void SelectDay(int day);
+  // Shows another month (12 + 1 is January of the next year), keeping the
+  // day where the month has it and its last day otherwise.
+  void SelectMonth(int year, int month);
   // The cell of a day of the shown month.
   void DayCell(int day, int& col, int& row) const;
   // The day of the shown month in a cell; 0 for none.

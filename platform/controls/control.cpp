@@ -4,6 +4,7 @@
 
 #include "platform/classes/properties.h"
 #include "platform/controls/form.h"
+#include "platform/controls/menu.h"
 #include "platform/controls/wincontrol.h"
 #include "platform/winapi/winapi.h"
 
@@ -133,6 +134,18 @@ void TControl::SetText(const std::string& s) {
   Perform(CM_TEXTCHANGED);
 }
 
+void TControl::SetPopupMenu(TPopupMenu* menu) {
+  if (menu == FPopupMenu) return;
+  if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+  FPopupMenu = menu;
+  if (menu) menu->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component != nullptr && component == FPopupMenu) FPopupMenu = nullptr;
+}
+
 void TControl::Invalidate() {
   if (FParent) {
     TRect r = GetBoundsRect();
@@ -207,9 +220,17 @@ void TControl::WMLButtonDblClk(TMessage& m) {
   DoMouseDown(m, mbLeft, {ssDouble});
   if (!alive.Deleted() && FControlStyle.Contains(csDoubleClicks)) DblClick();
 }
-void TControl::WMRButtonDown(TMessage& m) { DoMouseDown(m, mbRight, {}); }
+void TControl::WMRButtonDown(TMessage& m) {
+  TControlTracker alive(this);
+  DoMouseDown(m, mbRight, {});
+  if (!alive.Deleted()) ContextMenuFromMouse(this, PointX(m.LParam), PointY(m.LParam));
+}
 void TControl::WMRButtonUp(TMessage& m) { DoMouseUp(m, mbRight); }
-void TControl::WMRButtonDblClk(TMessage& m) { DoMouseDown(m, mbRight, {ssDouble}); }
+void TControl::WMRButtonDblClk(TMessage& m) {
+  TControlTracker alive(this);
+  DoMouseDown(m, mbRight, {ssDouble});
+  if (!alive.Deleted()) ContextMenuFromMouse(this, PointX(m.LParam), PointY(m.LParam));
+}
 void TControl::WMMButtonDown(TMessage& m) { DoMouseDown(m, mbMiddle, {}); }
 void TControl::WMMButtonUp(TMessage& m) { DoMouseUp(m, mbMiddle); }
 void TControl::WMMButtonDblClk(TMessage& m) { DoMouseDown(m, mbMiddle, {ssDouble}); }
@@ -290,6 +311,7 @@ static const TClassInfo& kControlInfo =
         .Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont)
         .Default(TValue(true))
         .Property("Visible", &TControl::GetVisible, &TControl::SetVisible)
-        .Default(TValue(true));
+        .Default(TValue(true))
+        .Property("PopupMenu", &TControl::GetPopupMenu, &TControl::SetPopupMenu);
 
 }  // namespace plat

@@ -34,6 +34,7 @@ namespace plat {
 
 class TWinControl;
 class TCustomForm;
+class TPopupMenu;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 // Where a text sits across its box.
@@ -124,6 +125,10 @@ class TControl : public TComponent {
   virtual void SetText(const std::string& s);
   const std::string& GetHint() const { return FHint; }
   void SetHint(const std::string& s) { FHint = s; }
+  // Opened by a right click or the context-menu key when its AutoPopup is
+  // set; a control without one offers its parent's.
+  TPopupMenu* GetPopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* menu);
 
   // ---- painting: Invalidate only marks; Repaint/Refresh paint now.
   virtual void Invalidate();
@@ -182,6 +187,8 @@ class TControl : public TComponent {
   virtual void DblClick();
   virtual void Resize();
 
+  void Notification(TComponent* component, TOperation operation) override;
+
   // Called after the bounds fields changed (before any WM_SIZE).
   virtual void BoundsChanged(bool moved, bool resized);
   // The font object changed (directly or through ParentFont).
@@ -210,6 +217,7 @@ class TControl : public TComponent {
   TAlign FAlign = alNone;
   std::string FText;
   std::string FHint;
+  TPopupMenu* FPopupMenu = nullptr;
   TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csDoubleClicks};
   bool FClicked = false;  // a left press inside, waiting for its release
   TNotifyEvent FOnClick, FOnDblClick, FOnResize;

@@ -1,6 +1,7 @@
 #include "platform/controls/form.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/classes/properties.h"
 #include "platform/controls/application.h"
@@ -41,6 +42,17 @@ void TCustomForm::SetVisible(bool visible) {
   bool was = GetVisible();
   TWinControl::SetVisible(visible);
   if (visible && !was && FOnShow) FOnShow(this);
+}
+
+void TCustomForm::SetDesigner(TDesignerHook* designer) {
+  if (FDesigner == designer) return;
+  FDesigner = designer;
+  Invalidate();
+}
+
+void TCustomForm::PaintWindow(HDC dc) {
+  TWinControl::PaintWindow(dc);
+  if (FDesigner && HasState(csDesigning)) FDesigner->PaintGrid(dc);
 }
 
 void TCustomForm::Show() {
@@ -97,6 +109,10 @@ void TCustomForm::SetFocusedControl(TWinControl* control) {
   for (TWinControl* c : leaving) leavingAlive.emplace_back(c);
   for (TWinControl* c : entering) enteringAlive.emplace_back(c);
   TControlTracker formAlive(this);
+  // The control itself may be the common ancestor (the focus moves from a
+  // child to its parent), so it is tracked on its own.
+  std::optional<TControlTracker> controlAlive;
+  if (control) controlAlive.emplace(control);
   for (std::size_t i = 0; i < leaving.size(); ++i) {
     if (leavingAlive[i].Deleted()) continue;
     leaving[i]->Perform(CM_EXIT);
@@ -106,7 +122,7 @@ void TCustomForm::SetFocusedControl(TWinControl* control) {
     if (control && WindowSystem().GetFocus() != control->GetHandle()) return;
   }
   if (control) {
-    if (enteringAlive.front().Deleted()) return;
+    if (controlAlive->Deleted()) return;
     if (WindowSystem().GetFocus() != control->GetHandle()) return;  // moved elsewhere meanwhile
   }
   FFocusedControl = control;

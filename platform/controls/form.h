@@ -4,6 +4,7 @@
 // control up to the common ancestor and CM_ENTER down to the new one.
 #include <string>
 
+#include "platform/controls/designer_hook.h"
 #include "platform/controls/wincontrol.h"
 
 namespace plat {
@@ -37,6 +38,10 @@ class TCustomForm : public TWinControl {
   // Tab / Shift+Tab from the focused control.
   void SelectNextFromFocus(bool goForward);
 
+  // The designer editing this form (not owned); nullptr while it runs.
+  TDesignerHook* GetDesigner() const { return FDesigner; }
+  void SetDesigner(TDesignerHook* designer);
+
   const TNotifyEvent& GetOnShow() const { return FOnShow; }
   void SetOnShow(TNotifyEvent e) { FOnShow = std::move(e); }
   const TCloseEvent& GetOnClose() const { return FOnClose; }
@@ -55,11 +60,13 @@ class TCustomForm : public TWinControl {
   void DefaultHandler(TMessage& message) override;
   void Dispatch(TMessage& message) override;
   virtual void WMClose(TMessage& m);
+  void PaintWindow(HDC dc) override;
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
   TWinControl* FActiveControl = nullptr;
   TWinControl* FFocusedControl = nullptr;
+  TDesignerHook* FDesigner = nullptr;
   TNotifyEvent FOnShow, FOnActivate;
   TCloseEvent FOnClose;
   TCloseQueryEvent FOnCloseQuery;

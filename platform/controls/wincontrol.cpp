@@ -4,6 +4,7 @@
 
 #include "platform/classes/properties.h"
 #include "platform/controls/form.h"
+#include "platform/controls/menu.h"
 #include "platform/winapi/winapi.h"
 
 namespace plat {
@@ -127,8 +128,16 @@ void TWinControl::Realign() {
   if (FAligning) return;
   FAligning = true;
   try {
-    TRect r = GetAlignRect();
-    AlignControls(r);
+    // A control that resized itself while it was placed (a self-sizing one
+    // answering its WM_SIZE) asked for a place the pass had already given
+    // out: the pass runs again with its new size. Controls that keep fighting
+    // over a size get a few passes, not a hang.
+    for (int pass = 0; pass < 4; ++pass) {
+      FRealignAgain = false;
+      TRect r = GetAlignRect();
+      AlignControls(r);
+      if (!FRealignAgain) break;
+    }
   } catch (...) {
     FAligning = false;
     throw;
@@ -163,27 +172,38 @@ void TWinControl::AlignControls(TRect& rect) {
     for (TControl* c : group) {
       int w = c->GetWidth(), h = c->GetHeight();
       int cw = std::max(rect.Width(), 0), ch = std::max(rect.Height(), 0);
+      const TRect before = c->GetBoundsRect();
+      TRect given;
       switch (align) {
         case alTop:
-          c->SetBounds(rect.Left, rect.Top, cw, h);
+          given = Bounds(rect.Left, rect.Top, cw, h);
+          c->SetBoundsRect(given);
           rect.Top += c->GetHeight();
           break;
         case alBottom:
-          c->SetBounds(rect.Left, rect.Bottom - h, cw, h);
+          given = Bounds(rect.Left, rect.Bottom - h, cw, h);
+          c->SetBoundsRect(given);
           rect.Bottom -= c->GetHeight();
           break;
         case alLeft:
-          c->SetBounds(rect.Left, rect.Top, w, ch);
+          given = Bounds(rect.Left, rect.Top, w, ch);
+          c->SetBoundsRect(given);
           rect.Left += c->GetWidth();
           break;
         case alRight:
-          c->SetBounds(rect.Right - w, rect.Top, w, ch);
+          given = Bounds(rect.Right - w, rect.Top, w, ch);
+          c->SetBoundsRect(given);
           rect.Right -= c->GetWidth();
           break;
         default:
-          c->SetBounds(rect.Left, rect.Top, cw, ch);
+          given = Bounds(rect.Left, rect.Top, cw, ch);
+          c->SetBoundsRect(given);
           break;
       }
+      // A control that always keeps a size of its own (a one-line box) is no
+      // reason for another pass; one that just changed it is.
+      const TRect now = c->GetBoundsRect();
+      if (now != given && now != before) FRealignAgain = true;
     }
   }
 }
@@ -200,7 +220,26 @@ void TWinControl::CreateParams(TCreateParams& params) {
   params.Proc = [this](TMessage& m) { ProcWndMessage(m); };
 }
 
-void TWinControl::ProcWndMessage(TMessage& m) { WndProc(m); }
+void TWinControl::ProcWndMessage(TMessage& m) {
+  // A form being designed hands its controls' input to the designer.
+  if (HasState(csDesigning)) {
+    TCustomForm* form = GetParentForm();
+    if (form && form->GetDesigner() && form->GetDesigner()->IsDesignMsg(this, m)) return;
+  }
+  // An open pop-up menu holds the keyboard and closes on a press elsewhere.
+  if (MenuFilterMessage(this, m)) return;
+  // A control that takes no double clicks (a push button) gets the second
+  // press of a quick pair as the ordinary press it is to a person.
+  if (!GetControlStyle().Contains(csDoubleClicks)) {
+    switch (m.Msg) {
+      case WM_LBUTTONDBLCLK: m.Msg = WM_LBUTTONDOWN; break;
+      case WM_RBUTTONDBLCLK: m.Msg = WM_RBUTTONDOWN; break;
+      case WM_MBUTTONDBLCLK: m.Msg = WM_MBUTTONDOWN; break;
+      default: break;
+    }
+  }
+  WndProc(m);
+}
 
 void TWinControl::UpdateHandles() {
   bool connected = !HasState(csDestroying) &&
@@ -386,6 +425,7 @@ void TWinControl::WMKeyDown(TMessage& m) {
   TControlTracker alive(this);
   KeyDown(key, shift);
   if (alive.Deleted()) return;
+  if (key && ContextMenuFromKey(this, key, shift)) return;
   if (key == VK_TAB && !WantsTabKey() && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt)) {
     if (TCustomForm* form = GetParentForm()) form->SelectNextFromFocus(!shift.Contains(ssShift));
   } else if (key == VK_RETURN || key == VK_ESCAPE || (shift.Contains(ssAlt) && key >= '0' && key <= 'Z')) {

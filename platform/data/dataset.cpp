@@ -133,6 +133,7 @@ void TDataSet::Scroll(int direction) {
       DataEvent(TDataEvent::deDataSetChange);
       break;
     case 2:  // last
+      row = FBuffer;  // a forward-only query already on its last row keeps it
       FHasRecord = InternalLast(row);
       FBuffer = FHasRecord ? std::move(row) : TRecordValues(FFields.GetCount());
       FEof = true;
@@ -140,8 +141,8 @@ void TDataSet::Scroll(int direction) {
       DataEvent(TDataEvent::deDataSetChange);
       break;
     case 1:
-      if (FHasRecord && InternalNext(row)) {
-        FBuffer = std::move(row);
+      // Straight into the record buffer: a forward read reuses its storage.
+      if (FHasRecord && InternalNext(FBuffer)) {
         FBof = false;
         DataEvent(TDataEvent::deDataSetScroll);
       } else {
@@ -215,6 +216,7 @@ void TDataSet::Edit() {
     Insert();
     return;
   }
+  InternalCheckEdit();
   if (BeforeEdit.Assigned()) BeforeEdit(this);
   FOldBuffer = FBuffer;
   FOldHasRecord = FHasRecord;

@@ -107,6 +107,8 @@ class TDataSet : public TComponent {
   virtual bool InternalPrior(TRecordValues& row) = 0;
   virtual int InternalRecordCount() = 0;
   virtual bool InternalCanModify() const { return false; }
+  // Raises, before anything changes, when the current record cannot be edited.
+  virtual void InternalCheckEdit() const {}
   // Writes the record (assigned: the fields written since Insert) and loads
   // it back into `row` as stored. Raises, changing nothing, when refused.
   virtual void InternalPost(TRecordValues& row, const TRecordValues& old, const std::vector<bool>& assigned,

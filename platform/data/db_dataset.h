@@ -12,7 +12,10 @@ class TDBDataSet : public TDataSet {
   explicit TDBDataSet(TComponent* owner) : TDataSet(owner) {}
   ~TDBDataSet() override;
 
-  // A file path or sqlite: URL (SQLite), or a postgresql:// URL.
+  // A file path or sqlite: URL (SQLite), or a postgresql:// URL. Opening a
+  // table or query needs an existing SQLite file; ExecSQL on a missing one
+  // makes it (and removes it again when that first statement fails), and an
+  // sqlite: URL ending in "?create=1" makes it on any first use.
   const std::string& GetDatabaseName() const { return FDatabaseName; }
   void SetDatabaseName(const std::string& value);
   const std::string& GetSessionName() const { return FSessionName; }
@@ -22,7 +25,8 @@ class TDBDataSet : public TDataSet {
 
  protected:
   // Finds the session's database and its connection; call from InternalOpen.
-  TDbConnection& Connect();
+  // `create`: a statement run on a missing SQLite file makes the database.
+  TDbConnection& Connect(bool create = false);
   // Lets go of the database; call from InternalClose.
   void Disconnect();
 

@@ -46,13 +46,18 @@ struct TDbTableInfo {
   // columns, or the engine's own row address ("rowid", "ctid").
   std::vector<std::string> KeyExprs;
   bool RowAddressKey = false;  // KeyExprs is the engine's row address, not columns
+  // An update gives the row a new address (PostgreSQL without a primary key),
+  // so a record cannot be edited without moving within the walk.
+  bool UpdateMovesRow = false;
 };
 
 class TDbCursor {
  public:
   virtual ~TDbCursor() = default;
   virtual const std::vector<TDbColumn>& Columns() const = 0;
-  // The next row into `row` (one value per column); false at the end.
+  // The next row into `row` (one value per column); false at the end, with
+  // `row` untouched. Texts are written into the strings `row` already holds,
+  // so reading into the same row again allocates nothing.
   virtual bool Fetch(std::vector<TDbValue>& row) = 0;
 };
 
@@ -62,6 +67,9 @@ class TDbConnection {
   virtual std::string EngineName() const = 0;
   // The placeholder text of parameter `index` (1-based) in this engine's SQL.
   virtual std::string Placeholder(int index) const = 0;
+  // The SQL of a bound date-and-time literal (index as above), written so
+  // that it compares with a column the way the column's type compares.
+  virtual std::string DateTimeLiteral(int index) const { return Placeholder(index); }
   // Runs a statement that returns rows. EDatabaseError with the engine's
   // message when the engine refuses it.
   virtual std::unique_ptr<TDbCursor> OpenCursor(const std::string& sql, const TDbParams& params) = 0;
@@ -71,12 +79,19 @@ class TDbConnection {
   // KeyExprs entry of `info`).
   virtual std::vector<TDbValue> InsertRow(const TDbTableInfo& info, const std::string& columnsSql,
                                           const std::string& valuesSql, const TDbParams& params) = 0;
+  // A database file this connection made that still holds nothing is
+  // closed and removed (true); anything else stays as it is (false). After
+  // true the connection must not be used again.
+  virtual bool DiscardIfCreatedEmpty() { return false; }
   // The table named `name` as the user wrote it; EDatabaseError when there is none.
   virtual TDbTableInfo DescribeTable(const std::string& name) = 0;
 };
 
 // Opens the engine a database name asks for: a postgresql:// (or postgres://)
-// URL, or a file path or sqlite: URL.
-std::unique_ptr<TDbConnection> OpenConnection(const std::string& databaseName);
+// URL, or a file path or sqlite: URL. An SQLite file must exist, so that a
+// mistyped name fails (naming the path) instead of making an empty database;
+// it is created when `create` is true or when the name is an sqlite: URL
+// ending in "?create=1" (sqlite:///data/appointments.db?create=1).
+std::unique_ptr<TDbConnection> OpenConnection(const std::string& databaseName, bool create = false);
 
 }  // namespace plat

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/data/dataset.h"
 #include "platform/data/iso_dates.h"
@@ -28,6 +29,13 @@ bool ParseFloat(const std::string& text, double& out) {
   char* end = nullptr;
   out = std::strtod(t.c_str(), &end);
   return end == t.c_str() + t.size();
+}
+
+std::string_view TrimView(std::string_view t) {
+  size_t b = 0, e = t.size();
+  while (b < e && static_cast<unsigned char>(t[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(t[e - 1]) <= ' ') --e;
+  return t.substr(b, e - b);
 }
 
 bool ParseBool(const std::string& text, bool& out) {
@@ -125,7 +133,11 @@ void TStringField::SetAsFloat(double value) { SetAsString(FloatText(value)); }
 TDateTime TStringField::GetAsDateTime() const {
   if (IsNull()) return 0;
   TDateTime v;
-  if (!TryIsoToDateTime(Trim(RawText()), v)) ValueError(RawText(), "date");
+  if (auto* t = std::get_if<std::string>(&GetValue())) {
+    if (!TryIsoToDateTime(TrimView(*t), v)) ValueError(*t, "date");
+    return v;
+  }
+  if (!TryIsoToDateTime(TrimView(RawText()), v)) ValueError(RawText(), "date");
   return v;
 }
 
@@ -268,20 +280,26 @@ TDateTime TDateTimeField::GetAsDateTime() const {
   const TDbValue& raw = GetValue();
   if (auto* s = std::get_if<std::string>(&raw)) {
     TDateTime v;
-    if (!TryIsoToDateTime(Trim(*s), v)) ValueError(*s, "date");
+    if (!TryIsoToDateTime(TrimView(*s), v)) ValueError(*s, "date");
     return v;
   }
-  if (auto* d = std::get_if<double>(&raw)) return *d - kJulianOfDayZero;
-  if (auto* i = std::get_if<long long>(&raw)) return static_cast<double>(*i) - kJulianOfDayZero;
+  // Numbers are Julian days, held to the same years 1..9999 as texts.
+  if (auto* d = std::get_if<double>(&raw)) {
+    TDateTime v = *d - kJulianOfDayZero;
+    if (!IsDateInRange(v)) ValueError(FloatText(*d), "date");
+    return v;
+  }
+  if (auto* i = std::get_if<long long>(&raw)) {
+    TDateTime v = static_cast<double>(*i) - kJulianOfDayZero;
+    if (!IsDateInRange(v)) ValueError(std::to_string(*i), "date");
+    return v;
+  }
   return 0;
 }
 
 void TDateTimeField::SetAsDateTime(TDateTime value) {
   CheckCanWrite();
-  if (!std::isfinite(value)) ValueError(FloatText(value), "date");
-  std::uint16_t y, m, d;
-  DecodeDate(value, y, m, d);
-  if (y < 1 || y > 9999) ValueError(FloatText(value), "date");
+  if (!IsDateInRange(value)) ValueError(FloatText(value), "date");
   Store(ToText(value));
 }
 

@@ -41,7 +41,7 @@ std::string TimePart(long long ms) {
 }
 
 struct Reader {
-  const std::string& s;
+  std::string_view s;
   size_t i = 0;
   bool Digits(int count, int& out) {
     out = 0;
@@ -102,6 +102,34 @@ bool SkipZone(Reader& r) {
   return r.AtEnd();
 }
 
+// Days of the year before each month (non-leap).
+constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+// Day 0 (30 December 1899) counted from 1 January of year 1 as day 1.
+constexpr long kDayZero = 693594;
+
+inline bool Digit2(std::string_view t, size_t i, int& out) {
+  unsigned a = static_cast<unsigned>(t[i] - '0'), b = static_cast<unsigned>(t[i + 1] - '0');
+  if (a > 9 || b > 9) return false;
+  out = static_cast<int>(a * 10 + b);
+  return true;
+}
+
+// YYYY-MM-DD at the start of t (t holds at least 10 characters).
+inline bool FixedDate(std::string_view t, TDateTime& date) {
+  int c, y2, m, d;
+  if (t[4] != '-' || t[7] != '-' || !Digit2(t, 0, c) || !Digit2(t, 2, y2) || !Digit2(t, 5, m) || !Digit2(t, 8, d))
+    return false;
+  int y = c * 100 + y2;
+  if (y < 1 || m < 1 || m > 12 || d < 1) return false;
+  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  static constexpr int kLen[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (d > kLen[m - 1] + (m == 2 && leap)) return false;
+  long yy = y - 1;
+  long days = yy * 365 + yy / 4 - yy / 100 + yy / 400 + kDaysBefore[m - 1] + (m > 2 && leap) + d;
+  date = static_cast<double>(days - kDayZero);
+  return true;
+}
+
 }  // namespace
 
 std::string DateToIso(TDateTime value) {
@@ -122,7 +150,24 @@ std::string DateTimeToIso(TDateTime value) {
   return DatePart(day) + " " + TimePart(ms);
 }
 
-bool TryIsoToDateTime(const std::string& text, TDateTime& value) {
+bool IsDateInRange(TDateTime value) {
+  // 1 January 0001 and 31 December 9999, inclusive of the last day's times.
+  return value >= -693593.0 && value < 2958466.0;
+}
+
+bool TryIsoToDateTime(std::string_view text, TDateTime& value) {
+  // The two layouts the engines write, without the general reader.
+  if (text.size() == 10) {
+    if (FixedDate(text, value)) return true;
+  } else if (text.size() == 19 && text[10] == ' ' && text[13] == ':' && text[16] == ':') {
+    TDateTime date;
+    int h, n, sec;
+    if (FixedDate(text, date) && Digit2(text, 11, h) && Digit2(text, 14, n) && Digit2(text, 17, sec) && h <= 23 &&
+        n <= 59 && sec <= 59) {
+      value = date + (h * 3600000.0 + n * 60000.0 + sec * 1000.0) / kMsPerDay;
+      return true;
+    }
+  }
   Reader r{text};
   if (text.size() >= 5 && text[2] == ':') {
     double t;

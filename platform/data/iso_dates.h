@@ -3,6 +3,7 @@
 // PostgreSQL wire: YYYY-MM-DD, HH:MM:SS and YYYY-MM-DD HH:MM:SS, with
 // milliseconds only when there are any.
 #include <string>
+#include <string_view>
 
 #include "platform/system/dates.h"
 
@@ -15,7 +16,11 @@ std::string DateTimeToIso(TDateTime value);
 // Reads a date, a time, or a date and time ('T' or a blank between them),
 // with optional fractional seconds and a trailing zone offset, which is
 // ignored: a value reads as the wall-clock time it shows. False for any other
-// text, and for dates outside years 1..9999.
-bool TryIsoToDateTime(const std::string& text, TDateTime& value);
+// text, and for dates outside years 1..9999. Allocates nothing; the fixed
+// layouts YYYY-MM-DD and YYYY-MM-DD HH:MM:SS take a short path.
+bool TryIsoToDateTime(std::string_view text, TDateTime& value);
+
+// True when `value` is a date of years 1..9999 (finite, not NaN).
+bool IsDateInRange(TDateTime value);
 
 }  // namespace plat

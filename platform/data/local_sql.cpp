@@ -80,7 +80,7 @@ void Scan(const std::string& s, OnDouble onDouble, OnParam onParam, OnText onTex
       onText(s.substr(start, i - start));
     } else if (c == '"') {
       i = SkipQuoted(s, start, '"', false);
-      onDouble(s.substr(start, i - start));
+      onDouble(s.substr(start, i - start), i);
     } else if (c == ':' && i + 1 < n && IsIdentStart(s[i + 1]) && (i == 0 || s[i - 1] != ':')) {
       size_t j = i + 1;
       while (j < n && IsIdentChar(s[j])) ++j;
@@ -133,7 +133,28 @@ bool ParseDateLiteral(const std::string& text, TDateTime& value, bool& hasTime) 
   return true;
 }
 
-TLocalSql TranslateLocalSql(const std::string& sql, const std::function<std::string(int)>& placeholder) {
+// True where a double-quoted token can only be a name: right after a '.'
+// or before one (a qualified name), or after a keyword that a name follows.
+// A value never stands there, so a name shaped like a date stays a name.
+bool NamePosition(const std::string& before, const std::string& s, size_t after) {
+  size_t j = after;
+  while (j < s.size() && std::isspace(static_cast<unsigned char>(s[j]))) ++j;
+  if (j < s.size() && s[j] == '.') return true;
+  size_t e = before.size();
+  while (e > 0 && std::isspace(static_cast<unsigned char>(before[e - 1]))) --e;
+  if (e > 0 && before[e - 1] == '.') return true;
+  size_t b = e;
+  while (b > 0 && IsIdentChar(before[b - 1])) --b;
+  if (b == e || (b > 0 && before[b - 1] == '$')) return false;
+  std::string word;
+  for (size_t k = b; k < e; ++k) word += static_cast<char>(std::toupper(static_cast<unsigned char>(before[k])));
+  for (const char* kw : {"FROM", "JOIN", "INTO", "UPDATE", "TABLE", "AS"})
+    if (word == kw) return true;
+  return false;
+}
+
+TLocalSql TranslateLocalSql(const std::string& sql, const std::function<std::string(int)>& placeholder,
+                            const std::function<std::string(int)>& dateTimePlaceholder) {
   TLocalSql out;
   std::map<std::string, int> named;  // upper-cased name -> placeholder index
   auto add = [&](TSqlParamRef ref) {
@@ -142,15 +163,16 @@ TLocalSql TranslateLocalSql(const std::string& sql, const std::function<std::str
   };
   Scan(
       sql,
-      [&](const std::string& token) {
+      [&](const std::string& token, size_t after) {
         std::string inner = token.size() >= 2 && token.back() == '"' ? token.substr(1, token.size() - 2) : "";
         TDateTime value;
         bool hasTime;
-        if (!inner.empty() && ParseDateLiteral(inner, value, hasTime)) {
+        if (!inner.empty() && !NamePosition(out.Text, sql, after) && ParseDateLiteral(inner, value, hasTime)) {
           TSqlParamRef ref;
           ref.Literal.Type = hasTime ? ftDateTime : ftDate;
           ref.Literal.Value = value;
-          out.Text += placeholder(add(std::move(ref)));
+          int index = add(std::move(ref));
+          out.Text += hasTime && dateTimePlaceholder ? dateTimePlaceholder(index) : placeholder(index);
         } else {
           out.Text += token;
         }
@@ -185,7 +207,7 @@ std::vector<std::string> SqlParamNames(const std::string& sql) {
     return false;
   };
   Scan(
-      sql, [](const std::string&) {},
+      sql, [](const std::string&, size_t) {},
       [&](const std::string& name) {
         if (!seen(name)) names.push_back(name);
       },
@@ -211,8 +233,35 @@ std::string QuoteIdentifier(const std::string& name) {
   return out + "\"";
 }
 
+namespace {
+
+// The parts of a dotted name when every part is a plain identifier.
+bool PlainParts(const std::string& name, std::vector<std::string>& parts) {
+  parts.clear();
+  size_t start = 0;
+  for (;;) {
+    size_t dot = name.find('.', start);
+    std::string part = name.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    if (!IsPlainIdentifier(part)) return false;
+    parts.push_back(std::move(part));
+    if (dot == std::string::npos) return true;
+    start = dot + 1;
+  }
+}
+
+}  // namespace
+
 std::string SqlIdentifier(const std::string& name) {
-  return IsPlainIdentifier(name) ? name : QuoteIdentifier(name);
+  std::vector<std::string> parts;
+  return PlainParts(name, parts) ? name : QuoteIdentifier(name);
+}
+
+std::string QuoteQualifiedIdentifier(const std::string& name) {
+  std::vector<std::string> parts;
+  if (!PlainParts(name, parts) || parts.size() == 1) return QuoteIdentifier(name);
+  std::string out;
+  for (auto& p : parts) out += (out.empty() ? "" : ".") + QuoteIdentifier(p);
+  return out;
 }
 
 }  // namespace plat

@@ -3,7 +3,10 @@
 // double-quoted token that reads as a month/day/year date ("12/1/2000",
 // optionally followed by h:mm or h:mm:ss) is a date literal and travels as a
 // bound date parameter; every other double-quoted token is an identifier and
-// passes through as it stands. :name marks a named parameter. Quoted strings,
+// passes through as it stands. A double-quoted token where only a name can
+// stand (after or before a '.', after FROM, JOIN, INTO, UPDATE, TABLE or AS)
+// is always an identifier, so a column named "12/1/2000" can be spliced in
+// as w."12/1/2000" or FROM "12/1/2000". :name marks a named parameter. Quoted strings,
 // comments and dollar-quoted bodies are copied without being scanned.
 #include <functional>
 #include <string>
@@ -24,10 +27,12 @@ struct TLocalSql {
   std::vector<TSqlParamRef> Params;  // one per placeholder index, 1-based order
 };
 
-// Rewrites `sql` for an engine whose placeholder for index n is placeholder(n).
+// Rewrites `sql` for an engine whose placeholder for index n is placeholder(n);
+// a literal with a time of day gets dateTimePlaceholder(n) when given.
 // A token that reads as a date but names no day ("2/30/2000") raises
 // EDatabaseError rather than reaching the engine as an identifier.
-TLocalSql TranslateLocalSql(const std::string& sql, const std::function<std::string(int)>& placeholder);
+TLocalSql TranslateLocalSql(const std::string& sql, const std::function<std::string(int)>& placeholder,
+                            const std::function<std::string(int)>& dateTimePlaceholder = {});
 
 // The distinct :name parameters of `sql`, in order of first appearance.
 std::vector<std::string> SqlParamNames(const std::string& sql);
@@ -36,11 +41,15 @@ std::vector<std::string> SqlParamNames(const std::string& sql);
 bool ParseDateLiteral(const std::string& text, TDateTime& value, bool& hasTime);
 
 // Identifiers that code must splice into SQL. A plain identifier (a letter or
-// underscore, then letters, digits, underscores) is returned as it stands, so
-// the engine applies its usual case rule; anything else is quoted with
-// embedded double quotes doubled, so it can only ever name something.
+// underscore, then letters, digits, underscores), or a dotted name whose every
+// part is one (schema.table), is returned as it stands, so the engine applies
+// its usual case rule; anything else is quoted whole with embedded double
+// quotes doubled, so it can only ever name something.
 // EDatabaseError for an empty name or one holding a NUL character.
 std::string SqlIdentifier(const std::string& name);
+// Always quoted: each part on its own for a dotted name of plain parts
+// ("schema"."table"), otherwise the whole name as one identifier.
+std::string QuoteQualifiedIdentifier(const std::string& name);
 // Always quoted, for names taken from the engine's catalog in their exact case.
 std::string QuoteIdentifier(const std::string& name);
 bool IsPlainIdentifier(const std::string& name);

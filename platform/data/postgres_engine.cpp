@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstdio>
+#include <deque>
+#include <cctype>
 
 #include "platform/data/iso_dates.h"
 #include "platform/data/local_sql.h"
@@ -92,35 +94,34 @@ struct TWireParams {
   }
 };
 
+class TPgConnection;
+
+// Rows of one statement as the server sends them, one at a time (libpq's
+// single-row mode), so that opening a large result returns with its first row
+// and memory holds only the row being read. While it streams, the cursor owns
+// the connection; any other statement on the connection first makes it read
+// the rest of its rows into memory (Settle), so interleaved work stays correct.
 class TPgCursor : public TDbCursor {
  public:
-  explicit TPgCursor(PGresult* res) : FRes(res) {
-    int n = PQnfields(res);
-    for (int i = 0; i < n; ++i) {
-      TDbColumn c;
-      c.Name = PQfname(res, i);
-      c.Type = FieldTypeOf(PQftype(res, i));
-      FColumns.push_back(std::move(c));
-    }
-    FRows = PQntuples(res);
-  }
+  TPgCursor(TPgConnection* owner, PGconn* conn, PGresult* first);
+  ~TPgCursor() override;
   const std::vector<TDbColumn>& Columns() const override { return FColumns; }
-  bool Fetch(std::vector<TDbValue>& row) override {
-    if (FNext >= FRows) return false;
-    row.resize(FColumns.size());
-    for (int i = 0; i < static_cast<int>(FColumns.size()); ++i) {
-      if (PQgetisnull(FRes.R, FNext, i)) row[i] = std::monostate{};
-      else row[i] = std::string(PQgetvalue(FRes.R, FNext, i), static_cast<size_t>(PQgetlength(FRes.R, FNext, i)));
-    }
-    ++FNext;
-    return true;
-  }
+  bool Fetch(std::vector<TDbValue>& row) override;
+  // Reads every row still on the wire into memory and lets go of the connection.
+  void Settle();
+  // The connection is going away: stop the statement, drop what is left.
+  void Abandon();
 
  private:
-  TResult FRes;
+  // The next result of the statement, nullptr at its end; raises on a refusal.
+  PGresult* NextResult();
+  void Finish();
+
+  TPgConnection* FOwner;
+  PGconn* FConn;
   std::vector<TDbColumn> FColumns;
-  int FRows = 0;
-  int FNext = 0;
+  std::deque<PGresult*> FPending;  // rows already received, one per result
+  bool FStreaming = true;
 };
 
 class TPgConnection : public TDbConnection {
@@ -135,18 +136,40 @@ class TPgConnection : public TDbConnection {
     }
     // Server notices (a cascading drop...) are not errors; keep them off stderr.
     PQsetNoticeProcessor(FConn, [](void*, const char*) {}, nullptr);
-    // Dates travel as ISO text, whatever the server's own settings say.
-    TResult a(Run("SET DateStyle = ISO, YMD", {}, false));
-    TResult b(Run("SET client_encoding = 'UTF8'", {}, false));
+    ApplySessionSettings();
   }
-  ~TPgConnection() override { PQfinish(FConn); }
+  ~TPgConnection() override {
+    if (FStream) FStream->Abandon();
+    PQfinish(FConn);
+  }
 
   std::string EngineName() const override { return "PostgreSQL"; }
   std::string Placeholder(int index) const override { return "$" + std::to_string(index); }
 
   std::unique_ptr<TDbCursor> OpenCursor(const std::string& sql, const TDbParams& params) override {
-    PGresult* res = Run(sql, params, true);
-    return std::make_unique<TPgCursor>(res);
+    TWireParams wire(params);
+    for (int attempt = 0;; ++attempt) {
+      Settle();
+      EnsureConnected();
+      if (!PQsendQueryParams(FConn, sql.c_str(), static_cast<int>(params.size()), wire.Types.data(),
+                             wire.Values.data(), nullptr, nullptr, 0)) {
+        if (attempt == 0 && Retriable(sql)) continue;
+        throw EDatabaseError("SQL refused: " + Trim(PQerrorMessage(FConn)));
+      }
+      PQsetSingleRowMode(FConn);
+      PGresult* first = PQgetResult(FConn);
+      ExecStatusType st = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
+      if (st == PGRES_SINGLE_TUPLE || st == PGRES_TUPLES_OK) {
+        auto cursor = std::make_unique<TPgCursor>(this, FConn, first);
+        return cursor;
+      }
+      std::string m = EngineMessage(FConn, first);
+      PQclear(first);
+      Drain();
+      if (attempt == 0 && Retriable(sql)) continue;
+      if (st == PGRES_COMMAND_OK) throw EDatabaseError("SQL refused: the statement returns no rows");
+      throw EDatabaseError("SQL refused: " + m);
+    }
   }
 
   long long Execute(const std::string& sql, const TDbParams& params) override {
@@ -191,6 +214,70 @@ class TPgConnection : public TDbConnection {
   }
 
  private:
+  friend class TPgCursor;
+
+  // What every row read relies on: dates as ISO text and UTF-8, whatever the
+  // server's own defaults say. Applied on every (re)connection.
+  void ApplySessionSettings() {
+    for (const char* set : {"SET DateStyle = ISO, YMD", "SET client_encoding = 'UTF8'"}) {
+      TResult r(PQexec(FConn, set));
+      if (!r.R || PQresultStatus(r.R) != PGRES_COMMAND_OK)
+        throw EDatabaseError("Cannot set up the PostgreSQL session: " + EngineMessage(FConn, r.R));
+    }
+  }
+
+  void EnsureConnected() {
+    if (PQstatus(FConn) == CONNECTION_OK) return;
+    PQreset(FConn);
+    if (PQstatus(FConn) != CONNECTION_OK)
+      throw EDatabaseError("Connection to the PostgreSQL server lost: " + Trim(PQerrorMessage(FConn)));
+    ApplySessionSettings();
+  }
+
+  // A statement that failed because the connection was lost is sent again on
+  // a new one only when running it twice cannot change anything: a plain
+  // read. A write may have been done before the loss, so it is reported.
+  bool Retriable(const std::string& sql) const {
+    if (PQstatus(FConn) == CONNECTION_OK) return false;
+    std::string head = UpperCase(Trim(sql).substr(0, 7));
+    return head.rfind("SELECT", 0) == 0 && (head.size() == 6 || !IsIdentChar(head[6])) &&
+           sql.find(';') == std::string::npos;
+  }
+  static bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+  void Settle() {
+    if (FStream) FStream->Settle();
+  }
+
+  // Reads and drops the rest of a statement's results.
+  void Drain() {
+    while (PGresult* r = PQgetResult(FConn)) PQclear(r);
+  }
+
+  // The result of one statement, owned by the caller; EDatabaseError with the
+  // server's message when it is refused, or when wantRows and it gives none.
+  PGresult* Run(const std::string& sql, const TDbParams& params, bool wantRows) {
+    TWireParams wire(params);
+    for (int attempt = 0;; ++attempt) {
+      Settle();
+      EnsureConnected();
+      PGresult* res = PQexecParams(FConn, sql.c_str(), static_cast<int>(params.size()), wire.Types.data(),
+                                   wire.Values.data(), nullptr, nullptr, 0);
+      ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+      if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
+        std::string m = EngineMessage(FConn, res);
+        PQclear(res);
+        if (attempt == 0 && Retriable(sql)) continue;
+        throw EDatabaseError("SQL refused: " + m);
+      }
+      if (wantRows && st != PGRES_TUPLES_OK) {
+        PQclear(res);
+        throw EDatabaseError("SQL refused: the statement returns no rows");
+      }
+      return res;
+    }
+  }
+
   TDbTableInfo Describe(const std::string& oid, const std::string& quotedName) {
     TDbTableInfo info;
     info.QuotedName = quotedName;
@@ -215,10 +302,12 @@ class TPgConnection : public TDbConnection {
       info.Columns.push_back(std::move(c));
     }
     if (pk.empty()) {
-      // Without a primary key the row address finds the row; every write
-      // returns the new address, since an update moves the row.
+      // Without a primary key only the row address finds a row, and an
+      // update gives the row a new one: records can be read, inserted and
+      // deleted, but an edit would move the record within the walk.
       info.KeyExprs = {"ctid"};
       info.RowAddressKey = true;
+      info.UpdateMovesRow = true;
     } else {
       std::sort(pk.begin(), pk.end());
       for (auto& p : pk) info.KeyExprs.push_back(QuoteIdentifier(p.second));
@@ -226,32 +315,98 @@ class TPgConnection : public TDbConnection {
     return info;
   }
 
-  // The result of one statement, owned by the caller; EDatabaseError with the
-  // server's message when it is refused, or when wantRows and it gives none.
-  PGresult* Run(const std::string& sql, const TDbParams& params, bool wantRows) {
-    if (PQstatus(FConn) != CONNECTION_OK) {
-      PQreset(FConn);
-      if (PQstatus(FConn) != CONNECTION_OK)
-        throw EDatabaseError("Connection to the PostgreSQL server lost: " + Trim(PQerrorMessage(FConn)));
-    }
-    TWireParams wire(params);
-    PGresult* res = PQexecParams(FConn, sql.c_str(), static_cast<int>(params.size()), wire.Types.data(),
-                                 wire.Values.data(), nullptr, nullptr, 0);
-    ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
-    if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
-      std::string m = EngineMessage(FConn, res);
-      PQclear(res);
-      throw EDatabaseError("SQL refused: " + m);
-    }
-    if (wantRows && st != PGRES_TUPLES_OK) {
-      PQclear(res);
-      throw EDatabaseError("SQL refused: the statement returns no rows");
-    }
-    return res;
-  }
-
   PGconn* FConn = nullptr;
+  TPgCursor* FStream = nullptr;  // the cursor whose rows are still on the wire
 };
+
+TPgCursor::TPgCursor(TPgConnection* owner, PGconn* conn, PGresult* first) : FOwner(owner), FConn(conn) {
+  int n = PQnfields(first);
+  for (int i = 0; i < n; ++i) {
+    TDbColumn c;
+    c.Name = PQfname(first, i);
+    c.Type = FieldTypeOf(PQftype(first, i));
+    FColumns.push_back(std::move(c));
+  }
+  if (PQresultStatus(first) == PGRES_SINGLE_TUPLE) {
+    FPending.push_back(first);
+    FOwner->FStream = this;
+  } else {
+    // No row at all: the statement is complete.
+    PQclear(first);
+    FStreaming = false;
+    FOwner->Drain();
+  }
+}
+
+TPgCursor::~TPgCursor() {
+  for (PGresult* r : FPending) PQclear(r);
+  if (FStreaming && FConn) {
+    // Left before its end: ask the server to stop sending, then read what is
+    // still on the way so the connection is free for the next statement.
+    if (PGcancel* c = PQgetCancel(FConn)) {
+      char err[256];
+      PQcancel(c, err, sizeof err);
+      PQfreeCancel(c);
+    }
+    FOwner->Drain();
+    FOwner->FStream = nullptr;
+  }
+}
+
+void TPgCursor::Finish() {
+  FStreaming = false;
+  FOwner->Drain();
+  FOwner->FStream = nullptr;
+}
+
+PGresult* TPgCursor::NextResult() {
+  PGresult* r = PQgetResult(FConn);
+  ExecStatusType st = r ? PQresultStatus(r) : PGRES_TUPLES_OK;
+  if (st == PGRES_SINGLE_TUPLE) return r;
+  std::string m = st == PGRES_TUPLES_OK ? "" : EngineMessage(FConn, r);
+  PQclear(r);
+  Finish();
+  if (!m.empty()) throw EDatabaseError("Reading the rows failed: " + m);
+  return nullptr;
+}
+
+bool TPgCursor::Fetch(std::vector<TDbValue>& row) {
+  PGresult* r = nullptr;
+  if (!FPending.empty()) {
+    r = FPending.front();
+    FPending.pop_front();
+  } else if (FStreaming && FConn) {
+    r = NextResult();
+  }
+  if (!r) return false;
+  TResult hold(r);
+  row.resize(FColumns.size());
+  for (int i = 0; i < static_cast<int>(FColumns.size()); ++i) {
+    if (PQgetisnull(r, 0, i)) {
+      row[i] = std::monostate{};
+      continue;
+    }
+    const char* p = PQgetvalue(r, 0, i);
+    auto len = static_cast<size_t>(PQgetlength(r, 0, i));
+    // Into the text the row already holds, so a reused row allocates nothing.
+    if (auto* s = std::get_if<std::string>(&row[i])) s->assign(p, len);
+    else row[i].emplace<std::string>(p, len);
+  }
+  return true;
+}
+
+void TPgCursor::Settle() {
+  while (FStreaming)
+    if (PGresult* r = NextResult()) FPending.push_back(r);
+}
+
+void TPgCursor::Abandon() {
+  for (PGresult* r : FPending) PQclear(r);
+  FPending.clear();
+  FStreaming = false;
+  FOwner->FStream = nullptr;
+  FConn = nullptr;
+}
 
 }  // namespace
 

@@ -43,7 +43,8 @@ std::vector<TDbColumn> TQuery::InternalOpen() {
   if (text.empty()) throw EDatabaseError(DisplayName() + ": no SQL statement given");
   TDbConnection& conn = Connect();
   try {
-    TLocalSql sql = TranslateLocalSql(text, [&](int i) { return conn.Placeholder(i); });
+    TLocalSql sql = TranslateLocalSql(
+        text, [&](int i) { return conn.Placeholder(i); }, [&](int i) { return conn.DateTimeLiteral(i); });
     FCursor = conn.OpenCursor(sql.Text, Bind(sql));
   } catch (...) {
     Disconnect();
@@ -54,9 +55,20 @@ std::vector<TDbColumn> TQuery::InternalOpen() {
   return FCursor->Columns();
 }
 
+void TQuery::SetUniDirectional(bool value) {
+  if (value == FUniDirectional) return;
+  CheckInactive("UniDirectional");
+  FUniDirectional = value;
+}
+
+void TQuery::ForwardOnly(const char* what) const {
+  throw EDatabaseError(DisplayName() + ": a forward-only query cannot " + what);
+}
+
 void TQuery::InternalClose() {
   FCursor.reset();
   FRows.clear();
+  FFirstRow.clear();
   FPos = -1;
   Disconnect();
 }
@@ -73,6 +85,15 @@ bool TQuery::FetchMore() {
 }
 
 bool TQuery::InternalFirst(TRecordValues& row) {
+  if (FUniDirectional) {
+    if (FPos > 0) ForwardOnly("go back to its first record");
+    if (FPos < 0) {
+      if (!FCursor || !FCursor->Fetch(FFirstRow)) return false;
+      FPos = 0;
+    }
+    row = FFirstRow;
+    return true;
+  }
   if (FRows.empty() && !FetchMore()) return false;
   FPos = 0;
   row = FRows[0];
@@ -80,6 +101,15 @@ bool TQuery::InternalFirst(TRecordValues& row) {
 }
 
 bool TQuery::InternalLast(TRecordValues& row) {
+  if (FUniDirectional) {
+    if (FPos < 0 || !FCursor) return FPos >= 0;
+    TRecordValues next = row;
+    while (FCursor->Fetch(next)) {
+      row.swap(next);
+      ++FPos;
+    }
+    return true;
+  }
   while (FetchMore()) {
   }
   if (FRows.empty()) return false;
@@ -89,18 +119,28 @@ bool TQuery::InternalLast(TRecordValues& row) {
 }
 
 bool TQuery::InternalNext(TRecordValues& row) {
+  if (FUniDirectional) {
+    if (FPos < 0 || !FCursor || !FCursor->Fetch(row)) return false;
+    if (++FPos == 1) FFirstRow.clear();
+    return true;
+  }
   if (FPos + 1 >= static_cast<int>(FRows.size()) && !FetchMore()) return false;
   row = FRows[++FPos];
   return true;
 }
 
 bool TQuery::InternalPrior(TRecordValues& row) {
+  if (FUniDirectional) {
+    if (FPos <= 0) return false;
+    ForwardOnly("move back");
+  }
   if (FPos <= 0) return false;
   row = FRows[--FPos];
   return true;
 }
 
 int TQuery::InternalRecordCount() {
+  if (FUniDirectional) ForwardOnly("count its records");
   while (FetchMore()) {
   }
   return static_cast<int>(FRows.size());
@@ -109,12 +149,18 @@ int TQuery::InternalRecordCount() {
 void TQuery::ExecSQL() {
   std::string text = Trim(FSQL->GetText());
   if (text.empty()) throw EDatabaseError(DisplayName() + ": no SQL statement given");
-  TDbConnection& conn = Connect();
+  // Running a statement is the act that may make a new SQLite database.
+  TDbConnection& conn = Connect(true);
   try {
-    TLocalSql sql = TranslateLocalSql(text, [&](int i) { return conn.Placeholder(i); });
+    TLocalSql sql = TranslateLocalSql(
+        text, [&](int i) { return conn.Placeholder(i); }, [&](int i) { return conn.DateTimeLiteral(i); });
     FRowsAffected = conn.Execute(sql.Text, Bind(sql));
   } catch (...) {
-    if (!GetActive()) Disconnect();
+    if (!GetActive()) {
+      TDatabase* db = GetDatabase();
+      Disconnect();
+      if (db) db->DiscardIfCreatedEmpty();
+    }
     throw;
   }
   if (!GetActive()) Disconnect();

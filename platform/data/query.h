@@ -1,7 +1,8 @@
 #pragma once
 // TQuery: the rows of an SQL text in the local dialect (see local_sql.h),
 // with :name parameters. Rows are read from the engine as the dataset moves
-// and kept for moving back; the result is read-only.
+// and kept for moving back, unless the query is forward-only; the result is
+// read-only.
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ class TQuery : public TDBDataSet {
   void ExecSQL();
   long long GetRowsAffected() const { return FRowsAffected; }
 
+  // Forward-only: no row is kept once the query moves past it, so reading a
+  // result of any size takes the memory of one row. First (before the first
+  // Next), Next and Last work; Prior, First later on and RecordCount raise.
+  bool GetUniDirectional() const { return FUniDirectional; }
+  void SetUniDirectional(bool value);
+
  protected:
   std::vector<TDbColumn> InternalOpen() override;
   void InternalClose() override;
@@ -42,6 +49,7 @@ class TQuery : public TDBDataSet {
   void SQLChanged(TObject* sender);
   TDbParams Bind(const struct TLocalSql& sql) const;
   bool FetchMore();
+  [[noreturn]] void ForwardOnly(const char* what) const;
 
   std::unique_ptr<TStringList> FSQL;
   TParams FParams;
@@ -49,6 +57,8 @@ class TQuery : public TDBDataSet {
   std::vector<TRecordValues> FRows;
   int FPos = -1;
   long long FRowsAffected = 0;
+  bool FUniDirectional = false;
+  TRecordValues FFirstRow;  // forward-only: the first row, while it is current
 };
 
 }  // namespace plat

@@ -14,9 +14,13 @@ TDatabase::TDatabase(TSession* session, const std::string& databaseName)
 
 TDatabase::~TDatabase() { Close(); }
 
-TDbConnection& TDatabase::Connection() {
-  if (!FConnection) FConnection = OpenConnection(FDatabaseName);
+TDbConnection& TDatabase::Connection(bool create) {
+  if (!FConnection) FConnection = OpenConnection(FDatabaseName, create);
   return *FConnection;
+}
+
+void TDatabase::DiscardIfCreatedEmpty() {
+  if (FConnection && FConnection->DiscardIfCreatedEmpty()) Close();
 }
 
 void TDatabase::Close() {
@@ -110,10 +114,10 @@ void TDBDataSet::SetSessionName(const std::string& value) {
   FSessionName = value;
 }
 
-TDbConnection& TDBDataSet::Connect() {
+TDbConnection& TDBDataSet::Connect(bool create) {
   if (FDatabaseName.empty()) throw EDatabaseError(DisplayName() + ": no DatabaseName given");
   TDatabase* db = Sessions().OpenSession(FSessionName)->OpenDatabase(FDatabaseName);
-  TDbConnection& conn = db->Connection();
+  TDbConnection& conn = db->Connection(create);
   FDatabase = db;
   db->Attach(this);
   return conn;

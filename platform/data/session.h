@@ -23,8 +23,11 @@ class TDatabase : public TObject {
   TSession* GetSession() const { return FSession; }
   bool GetConnected() const { return FConnection != nullptr; }
   // The connection, opened now if it is not yet; EDatabaseError when the
-  // engine cannot be reached.
-  TDbConnection& Connection();
+  // engine cannot be reached. `create` lets a missing SQLite file be made.
+  TDbConnection& Connection(bool create = false);
+  // A database that this connection made and that still holds nothing is
+  // closed and its file removed, so a failed first statement leaves no trace.
+  void DiscardIfCreatedEmpty();
   // Closes every dataset that uses the connection, then the connection.
   void Close();
   int GetDataSetCount() const { return static_cast<int>(FDataSets.size()); }

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "platform/data/iso_dates.h"
@@ -16,12 +18,68 @@ namespace {
 // The handle outlives the connection object while cursors still hold it.
 struct TSqliteHandle {
   sqlite3* Db = nullptr;
+  bool Utf8 = false;  // texts are stored as UTF-8 (the default encoding)
   ~TSqliteHandle() { sqlite3_close_v2(Db); }
 };
 using THandlePtr = std::shared_ptr<TSqliteHandle>;
 
 [[noreturn]] void Fail(sqlite3* db, const std::string& what) {
   throw EDatabaseError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+// An ISO date text in its shortest form: "YYYY-MM-DD", then " HH:MM:SS" and
+// a fraction without trailing zeros only when they are not zero; 'T' reads as
+// a blank and missing seconds as ":00". Zero when the text is no such date.
+int CanonicalIso(const char* p, int n, char (&out)[40]) {
+  auto digits = [&](int from, int count) {
+    for (int k = from; k < from + count; ++k)
+      if (k >= n || p[k] < '0' || p[k] > '9') return false;
+    return true;
+  };
+  if (n < 10 || !digits(0, 4) || p[4] != '-' || !digits(5, 2) || p[7] != '-' || !digits(8, 2)) return 0;
+  std::memcpy(out, p, 10);
+  if (n == 10) return 10;
+  if ((p[10] != ' ' && p[10] != 'T') || !digits(11, 2) || n < 16 || p[13] != ':' || !digits(14, 2)) return 0;
+  char t[28] = {' ', p[11], p[12], ':', p[14], p[15], ':', '0', '0'};
+  int len = 9;
+  int i = 16;
+  if (i < n && p[i] == ':') {
+    if (!digits(i + 1, 2)) return 0;
+    t[7] = p[i + 1];
+    t[8] = p[i + 2];
+    i += 3;
+    if (i < n && p[i] == '.') {
+      int start = i++;
+      while (i < n && p[i] >= '0' && p[i] <= '9' && i - start < 18) ++i;
+      int end = i;
+      while (end > start + 1 && p[end - 1] == '0') --end;
+      if (end > start + 1) {
+        std::memcpy(t + len, p + start, static_cast<size_t>(end - start));
+        len += end - start;
+      }
+    }
+  }
+  if (i != n) return 0;
+  bool midnight = len == 9 && std::memcmp(t, " 00:00:00", 9) == 0;
+  if (midnight) return 10;
+  std::memcpy(out + 10, t, static_cast<size_t>(len));
+  return 10 + len;
+}
+
+int CompareIsoTexts(void*, int n1, const void* v1, int n2, const void* v2) {
+  auto* a = static_cast<const char*>(v1);
+  auto* b = static_cast<const char*>(v2);
+  char ca[40], cb[40];
+  int la = CanonicalIso(a, n1, ca), lb = CanonicalIso(b, n2, cb);
+  if (la && lb) {
+    a = ca;
+    b = cb;
+    n1 = la;
+    n2 = lb;
+  }
+  int c = std::memcmp(a, b, static_cast<size_t>(std::min(n1, n2)));
+  if (c != 0) return c;
+  return n1 < n2 ? -1 : n1 > n2 ? 1 : 0;
 }
 
 class TStatement {
@@ -76,6 +134,26 @@ class TStatement {
     int rc = sqlite3_step(FStmt);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(FHandle->Db, "SQL refused");
     return rc;
+  }
+
+  // Column i into `out`, reusing the text `out` already holds.
+  void ColumnInto(int i, TDbValue& out) const {
+    sqlite3_value* v = sqlite3_column_value(FStmt, i);
+    switch (sqlite3_value_type(v)) {
+      case SQLITE_INTEGER: out = static_cast<long long>(sqlite3_value_int64(v)); return;
+      case SQLITE_FLOAT: out = sqlite3_value_double(v); return;
+      case SQLITE_NULL: out = std::monostate{}; return;
+      default: {
+        // In a UTF-8 database a text's bytes are read where the engine holds
+        // them; asking for text would have it copy them to add a NUL first.
+        bool utf8 = FHandle->Utf8;
+        auto* p = static_cast<const char*>(utf8 ? sqlite3_value_blob(v) : sqlite3_value_text(v));
+        auto n = static_cast<size_t>(sqlite3_value_bytes(v));
+        if (!p) p = "";
+        if (auto* s = std::get_if<std::string>(&out)) s->assign(p, n);
+        else out.emplace<std::string>(p, n);
+      }
+    }
   }
 
   TDbValue Column(int i) const {
@@ -136,7 +214,7 @@ class TSqliteCursor : public TDbCursor {
     }
     FPending = false;
     row.resize(FColumns.size());
-    for (size_t i = 0; i < FColumns.size(); ++i) row[i] = FStmt.Column(static_cast<int>(i));
+    for (size_t i = 0; i < FColumns.size(); ++i) FStmt.ColumnInto(static_cast<int>(i), row[i]);
     return true;
   }
 
@@ -149,14 +227,45 @@ class TSqliteCursor : public TDbCursor {
 
 class TSqliteConnection : public TDbConnection {
  public:
-  explicit TSqliteConnection(const std::string& path) : FHandle(std::make_shared<TSqliteHandle>()) {
-    int rc = sqlite3_open_v2(path.c_str(), &FHandle->Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  TSqliteConnection(const std::string& path, bool create) : FHandle(std::make_shared<TSqliteHandle>()), FPath(path) {
+    bool memory = path == ":memory:";
+    std::error_code ec;
+    bool existed = memory || std::filesystem::exists(path, ec);
+    if (!existed && !create)
+      throw EDatabaseError("Cannot open database '" + path +
+                           "': the file does not exist (a new database is made only when asked for)");
+    // A connection is used by the thread that made it only (the UI thread),
+    // so the engine's per-call locking is dropped.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(path.c_str(), &FHandle->Db, flags, nullptr);
     if (rc != SQLITE_OK) Fail(FHandle->Db, "Cannot open database '" + path + "'");
+    FCreated = !existed;
     sqlite3_busy_timeout(FHandle->Db, 5000);
     sqlite3_extended_result_codes(FHandle->Db, 1);
+    if (sqlite3_create_collation_v2(FHandle->Db, "ISODATE", SQLITE_UTF8, nullptr, &CompareIsoTexts, nullptr) !=
+        SQLITE_OK)
+      Fail(FHandle->Db, "Cannot open database '" + path + "'");
+    TSqliteCursor enc(FHandle, "PRAGMA encoding", {});
+    std::vector<TDbValue> row;
+    FHandle->Utf8 = enc.Fetch(row) && std::holds_alternative<std::string>(row[0]) &&
+                    std::get<std::string>(row[0]) == "UTF-8";
   }
   std::string EngineName() const override { return "SQLite"; }
   std::string Placeholder(int index) const override { return "?" + std::to_string(index); }
+  // A date column holds "YYYY-MM-DD", a timestamp "YYYY-MM-DD HH:MM:SS": the
+  // collation compares both as instants, so a date equals its midnight.
+  std::string DateTimeLiteral(int index) const override { return Placeholder(index) + " COLLATE ISODATE"; }
+
+  bool DiscardIfCreatedEmpty() override {
+    if (!FCreated) return false;
+    TSqliteCursor c(FHandle, "SELECT count(*) FROM sqlite_schema", {});
+    std::vector<TDbValue> row;
+    if (!c.Fetch(row) || std::get<long long>(row[0]) != 0) return false;
+    FHandle.reset();
+    std::error_code ec;
+    std::filesystem::remove(FPath, ec);
+    return true;
+  }
 
   std::unique_ptr<TDbCursor> OpenCursor(const std::string& sql, const TDbParams& params) override {
     return std::make_unique<TSqliteCursor>(FHandle, sql, params);
@@ -240,6 +349,8 @@ class TSqliteConnection : public TDbConnection {
 
  private:
   THandlePtr FHandle;
+  std::string FPath;
+  bool FCreated = false;
 };
 
 }  // namespace
@@ -264,8 +375,8 @@ TFieldType SqliteFieldType(const std::string& declaredType) {
   return ftString;
 }
 
-std::unique_ptr<TDbConnection> OpenSqliteConnection(const std::string& path) {
-  return std::make_unique<TSqliteConnection>(path);
+std::unique_ptr<TDbConnection> OpenSqliteConnection(const std::string& path, bool create) {
+  return std::make_unique<TSqliteConnection>(path, create);
 }
 
 }  // namespace plat

@@ -7,8 +7,9 @@
 
 namespace plat {
 
-// `path` is a file path (created when missing) or ":memory:".
-std::unique_ptr<TDbConnection> OpenSqliteConnection(const std::string& path);
+// `path` is a file path or ":memory:". A missing file is an error naming the
+// path unless `create` is true.
+std::unique_ptr<TDbConnection> OpenSqliteConnection(const std::string& path, bool create);
 
 // The field type that an SQLite declared column type gives.
 TFieldType SqliteFieldType(const std::string& declaredType);

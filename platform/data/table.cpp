@@ -171,6 +171,16 @@ void TTable::Reposition(const TKey& key) {
   FWindowAtEnd = static_cast<int>(FWindow.size()) < WindowSize;
 }
 
+void TTable::InternalCheckEdit() const {
+  // The walk goes by row address; an update would move the record elsewhere
+  // in it, and records would be skipped or met twice. Reading, inserting and
+  // deleting keep every other row where it is.
+  if (FInfo && FInfo->UpdateMovesRow)
+    throw EDatabaseError(DisplayName() + ": table '" + FTableName +
+                         "' has no primary key, so its records cannot be edited (an update moves the row); "
+                         "give the table a primary key");
+}
+
 void TTable::InternalPost(TRecordValues& row, const TRecordValues& old, const std::vector<bool>& assigned,
                           bool inserting) {
   const auto& cols = FInfo->Columns;

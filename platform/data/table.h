@@ -33,6 +33,7 @@ class TTable : public TDBDataSet {
   bool InternalPrior(TRecordValues& row) override;
   int InternalRecordCount() override;
   bool InternalCanModify() const override { return true; }
+  void InternalCheckEdit() const override;
   void InternalPost(TRecordValues& row, const TRecordValues& old, const std::vector<bool>& assigned,
                     bool inserting) override;
   bool InternalDelete(TRecordValues& row) override;

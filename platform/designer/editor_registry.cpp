@@ -67,6 +67,13 @@ const TPropertyEditorClass* TPropertyEditorRegistry::FindRegistered(const TPropI
 const TPropertyEditorClass* TPropertyEditorRegistry::GetEditorClass(const TPropInfo* propInfo,
                                                                     const TObject* component) const {
   if (const TPropertyEditorClass* e = FindRegistered(propInfo, component)) return e;
+  // Object properties that hold another component refer to it by name; the
+  // owned ones (Font, SQL) are edited through their own properties.
+  if (propInfo && propInfo->Type && propInfo->Type->Kind == TTypeKind::tkClass && propInfo->Set) {
+    const TClassInfo* held = TClassRegistry::Instance().Find(propInfo->ClassName);
+    const TClassInfo* base = TClassRegistry::Instance().Find(typeid(TComponent));
+    if (held && base && held->InheritsFrom(base)) return EditorClassOf<TComponentProperty>();
+  }
   return DefaultEditorClass(propInfo ? propInfo->Type : nullptr);
 }
 
@@ -81,6 +88,7 @@ const TPropertyEditorClass* DefaultEditorClass(const TTypeInfo* type) {
     case TTypeKind::tkString: return EditorClassOf<TStringProperty>();
     case TTypeKind::tkSet: return EditorClassOf<TSetProperty>();
     case TTypeKind::tkClass: return EditorClassOf<TClassProperty>();
+    case TTypeKind::tkMethod: return EditorClassOf<TMethodProperty>();
   }
   return EditorClassOf<TPropertyEditor>();
 }

@@ -236,6 +236,41 @@ std::string TClassProperty::GetValue() const {
   return "(" + o->ClassName() + ")";
 }
 
+// ---------------------------------------------------------------- events
+
+namespace {
+// The designer's root of a component: its owner, or itself when it has none.
+const IMethodResolver* ResolverOf(const TComponent* c) {
+  const TComponent* root = c->GetOwner() ? c->GetOwner() : c;
+  return root->GetMethodResolver();
+}
+}  // namespace
+
+TPropertyAttributes TMethodProperty::GetAttributes() const {
+  return TPropertyAttributes{paMultiSelect, paRevertable, paValueList};
+}
+
+std::string TMethodProperty::GetValue() const {
+  TValue v = GetValueAt(0);
+  const auto* m = std::get_if<TMethod>(&v);
+  if (!m || !m->Assigned()) return "";
+  const IMethodResolver* r = ResolverOf(GetComponent(0));
+  const std::string name = r ? r->MethodName(*m) : std::string();
+  return name.empty() ? "(code)" : name;
+}
+
+void TMethodProperty::SetValue(const std::string& value) {
+  const std::string name = Trim(value);
+  if (name.empty()) return SetAll(TValue(TMethod()));
+  const IMethodResolver* r = ResolverOf(GetComponent(0));
+  TMethod m = r ? r->FindMethod(name) : TMethod();
+  if (!m.Assigned()) throw EPropertyError("There is no method " + name + " for " + GetName());
+  const std::type_info* wanted = GetPropInfo()->Type ? GetPropInfo()->Type->EventType : nullptr;
+  if (wanted && *wanted != *m.EventType())
+    throw EPropertyError("Method " + name + " does not fit " + GetName() + " (" + GetPropInfo()->Type->Name + ")");
+  SetAll(TValue(m));
+}
+
 // ---------------------------------------------------------------- colours
 
 namespace {
@@ -273,6 +308,50 @@ void TColorProperty::GetValues(const TGetStrProc& proc) const {
   for (const char* name : kColorNames) {
     TColor c = 0;
     if (IdentToColor(name, c)) proc(name);
+  }
+}
+
+// ---------------------------------------------------------------- TComponentProperty
+
+TPropertyAttributes TComponentProperty::GetAttributes() const {
+  TPropertyAttributes a{paMultiSelect, paValueList, paSortList, paRevertable};
+  if (!GetPropInfo()->Set) a.Include(paReadOnly);
+  return a;
+}
+
+const TComponent* TComponentProperty::Root() const {
+  const TComponent* c = GetComponent(0);
+  return c->GetOwner() ? c->GetOwner() : c;
+}
+
+bool TComponentProperty::Fits(const TComponent* candidate) const {
+  const TClassInfo* wanted = TClassRegistry::Instance().Find(GetPropInfo()->ClassName);
+  const TClassInfo* cls = TClassRegistry::Instance().ClassOf(candidate);
+  return cls && (!wanted || cls->InheritsFrom(wanted));
+}
+
+std::string TComponentProperty::GetValue() const {
+  auto* c = dynamic_cast<TComponent*>(GetObjectValue());
+  return c ? c->GetName() : std::string();
+}
+
+void TComponentProperty::SetValue(const std::string& value) {
+  const std::string name = Trim(value);
+  if (name.empty()) return SetAll(TValue(static_cast<TObject*>(nullptr)));
+  const TComponent* root = Root();
+  TComponent* found = root->FindComponent(name);
+  if (!found || !Fits(found))
+    throw EPropertyError("'" + name + "' is no " + GetPropInfo()->ClassName + " on " + root->GetName());
+  for (int i = 0; i < PropCount(); ++i)
+    if (GetComponent(i) == found) throw EPropertyError(name + " cannot refer to itself");
+  SetAll(TValue(static_cast<TObject*>(found)));
+}
+
+void TComponentProperty::GetValues(const TGetStrProc& proc) const {
+  const TComponent* root = Root();
+  for (int i = 0; i < root->GetComponentCount(); ++i) {
+    const TComponent* c = root->GetComponent(i);
+    if (!c->GetName().empty() && Fits(c)) proc(c->GetName());
   }
 }
 

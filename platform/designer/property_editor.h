@@ -142,6 +142,33 @@ class TClassProperty : public TPropertyEditor {
   std::string GetValue() const override;
 };
 
+// An event: shown as the name of its handler among the root's methods, and
+// set by naming one of them (an empty name clears it).
+class TMethodProperty : public TPropertyEditor {
+ public:
+  using TPropertyEditor::TPropertyEditor;
+  TPropertyAttributes GetAttributes() const override;
+  std::string GetValue() const override;
+  void SetValue(const std::string& value) override;
+};
+
+// A reference to another component of the same form: shown by its name and
+// chosen from the form's components of the property's class.
+class TComponentProperty : public TPropertyEditor {
+ public:
+  using TPropertyEditor::TPropertyEditor;
+  TPropertyAttributes GetAttributes() const override;
+  std::string GetValue() const override;
+  // An empty text clears the reference; a name that is no component of the
+  // right class on the form is EPropertyError, and nothing is written.
+  void SetValue(const std::string& value) override;
+  void GetValues(const TGetStrProc& proc) const override;
+
+ private:
+  const TComponent* Root() const;
+  bool Fits(const TComponent* candidate) const;
+};
+
 class TColorProperty : public TIntegerProperty {
  public:
   using TIntegerProperty::TIntegerProperty;

@@ -255,15 +255,21 @@ struct TTextEngine::TImpl {
     return h;
   }
 
-  // The largest em size whose hinted line height does not exceed `cell`.
+  // The largest em size whose hinted line height does not exceed `cell`, at
+  // most kMaxCellEm: a cell height any form file may hold (2^31 - 1) must
+  // neither overflow the font machinery nor make the search endless.
+  static constexpr double kMaxCellEm = 16384;
   double EmForCellHeight(TRealFont& f, int cell) {
     auto lineAt = [&](double em) {
       pango_font_description_set_absolute_size(f.Desc, em * PANGO_SCALE);
       return MeasureLineHeight(f);
     };
-    double em = std::max(1.0, std::floor(cell * 1000.0 / std::max(1, lineAt(1000))));
-    while (em > 1 && lineAt(em) > cell) em -= 1;
-    while (lineAt(em + 1) <= cell) em += 1;
+    const int perThousand = std::max(1, lineAt(1000));
+    double em = std::clamp(std::floor(cell * 1000.0 / perThousand), 1.0, kMaxCellEm);
+    // The line height grows almost linearly with the em size, so the
+    // estimate is a few pixels off at most; the steps below stay bounded.
+    for (int step = 0; step < 256 && em > 1 && lineAt(em) > cell; ++step) em -= 1;
+    for (int step = 0; step < 256 && em < kMaxCellEm && lineAt(em + 1) <= cell; ++step) em += 1;
     return em;
   }
 

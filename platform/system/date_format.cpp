@@ -202,7 +202,9 @@ bool TryStrToDate(const std::string& text, TDateTime& date) {
     if (fields == 3) return false;
     std::size_t start = i;
     int v = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') v = v * 10 + (s[i++] - '0');
+    // Digits past the fourth make the text no date; they are counted, not added.
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+      if (i - start < 4) v = v * 10 + (s[i] - '0');
     int len = static_cast<int>(i - start);
     if (len == 0 || len > 4) return false;
     values[fields] = v;

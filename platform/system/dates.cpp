@@ -110,6 +110,7 @@ void DecodeDate(TDateTime date, std::uint16_t& year, std::uint16_t& month, std::
 void DecodeTime(TDateTime date, std::uint16_t& hour, std::uint16_t& min, std::uint16_t& sec,
                 std::uint16_t& msec) {
   double frac = date - std::floor(date);
+  if (!(frac >= 0 && frac < 1)) frac = 0;  // NaN and infinities have no time of day
   long ms = std::lround(frac * 86400000.0);
   if (ms >= 86400000) ms = 86399999;
   hour = static_cast<std::uint16_t>(ms / 3600000);
@@ -119,8 +120,9 @@ void DecodeTime(TDateTime date, std::uint16_t& hour, std::uint16_t& min, std::ui
 }
 
 int DayOfWeek(TDateTime date) {
-  // Day 0 (30 December 1899) was a Saturday.
-  int d = (Floor(date) + 6) % 7;
+  // Day 0 (30 December 1899) was a Saturday. The day number saturates at the
+  // 32-bit limits; 64-bit arithmetic keeps the step past it defined.
+  int d = static_cast<int>((static_cast<std::int64_t>(Floor(date)) + 6) % 7);
   if (d < 0) d += 7;
   return d + 1;
 }

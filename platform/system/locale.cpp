@@ -137,6 +137,8 @@ bool MapShortDate(const std::string& pattern, std::string& format, char& separat
       } else if (IsYearLetter(t.letter) && !seenYear) {
         fields.push_back("yyyy");
         seenYear = true;
+      } else if (t.letter == 'G') {
+        continue;  // an era names no field of ours
       } else {
         return false;
       }
@@ -226,10 +228,16 @@ TFormatSettings FormatSettingsFor(const std::string& icuLocale) {
   if (!known) throw EConvertError("'" + icuLocale + "' is not a known locale");
 
   TFormatSettings fs;
-  std::unique_ptr<icu::DateFormat> shortDate(icu::DateFormat::createDateInstance(icu::DateFormat::kShort, loc));
-  std::unique_ptr<icu::DateFormat> longDate(icu::DateFormat::createDateInstance(icu::DateFormat::kLong, loc));
-  std::unique_ptr<icu::DateFormat> shortTime(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, loc));
-  std::unique_ptr<icu::DateFormat> longTime(icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, loc));
+  // Our dates are Gregorian; a locale whose own calendar is another (Islamic,
+  // Persian, Buddhist...) has Gregorian patterns too, in its own field order.
+  icu::Locale gregorian(loc);
+  UErrorCode keywordStatus = U_ZERO_ERROR;
+  gregorian.setKeywordValue("calendar", "gregorian", keywordStatus);
+  if (U_FAILURE(keywordStatus)) gregorian = loc;
+  std::unique_ptr<icu::DateFormat> shortDate(icu::DateFormat::createDateInstance(icu::DateFormat::kShort, gregorian));
+  std::unique_ptr<icu::DateFormat> longDate(icu::DateFormat::createDateInstance(icu::DateFormat::kLong, gregorian));
+  std::unique_ptr<icu::DateFormat> shortTime(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, gregorian));
+  std::unique_ptr<icu::DateFormat> longTime(icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, gregorian));
   if (shortDate) {
     std::string format;
     char sep = '/';

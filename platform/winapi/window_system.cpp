@@ -12,6 +12,7 @@ namespace plat {
 struct TWindowSystem::TWindow {
   HWND Handle = 0;
   HWND Parent = 0;
+  TWindow* Up = nullptr;       // the parent's record, kept with Parent
   std::vector<HWND> Children;  // bottom first
   TRect Bounds;
   bool Visible = true;
@@ -136,7 +137,7 @@ TWindowSystem::TWindow* TWindowSystem::Find(HWND window) const {
 }
 
 TWindowSystem::TWindow* TWindowSystem::Top(TWindow* w) const {
-  while (w && w->Parent) w = Find(w->Parent);
+  while (w && w->Up) w = w->Up;
   return w;
 }
 
@@ -146,6 +147,7 @@ HWND TWindowSystem::CreateWindow(const TCreateParams& params) {
   TWindow* w = rec.get();
   w->Handle = HandleCounter()++;
   w->Parent = params.Parent;
+  w->Up = params.Parent ? Find(params.Parent) : nullptr;
   w->Bounds = params.Bounds;
   w->Visible = params.Visible;
   w->Enabled = params.Enabled;
@@ -256,6 +258,7 @@ bool TWindowSystem::SetParent(HWND window, HWND parent) {
     w->Surface = {};
   }
   w->Parent = parent;
+  w->Up = parent ? Find(parent) : nullptr;
   if (parent) {
     Find(parent)->Children.push_back(window);
   } else {
@@ -301,7 +304,7 @@ TRect TWindowSystem::GetClientRect(HWND window) const {
 
 TRect TWindowSystem::RectOnSurface(const TWindow* w) const {
   int x = 0, y = 0;
-  for (const TWindow* p = w; p && p->Parent; p = Find(p->Parent)) {
+  for (const TWindow* p = w; p && p->Up; p = p->Up) {
     x += p->Bounds.Left;
     y += p->Bounds.Top;
   }
@@ -309,15 +312,21 @@ TRect TWindowSystem::RectOnSurface(const TWindow* w) const {
 }
 
 bool TWindowSystem::Showing(const TWindow* w) const {
-  for (const TWindow* p = w; p; p = Find(p->Parent))
+  for (const TWindow* p = w; p; p = p->Up)
     if (!p->Visible) return false;
   return w != nullptr;
 }
 
 TRect TWindowSystem::VisibleOnSurface(const TWindow* w) const {
-  if (!Showing(w)) return {};
-  TRect r = RectOnSurface(w);
-  for (const TWindow* p = Find(w->Parent); p; p = Find(p->Parent)) r = r.Intersect(RectOnSurface(p));
+  if (!w) return {};
+  // One walk up: the rectangle moves into each parent's client area and is
+  // cut to it, so deep nesting costs its depth, not the depth squared.
+  TRect r = Rect(0, 0, w->Bounds.Width(), w->Bounds.Height());
+  for (const TWindow* p = w; p->Up; p = p->Up) {
+    if (!p->Visible) return {};
+    r = r.Offset(p->Bounds.Left, p->Bounds.Top).Intersect(Rect(0, 0, p->Up->Bounds.Width(), p->Up->Bounds.Height()));
+  }
+  if (!Top(const_cast<TWindow*>(w))->Visible) return {};
   return r;
 }
 
@@ -846,22 +855,27 @@ void TWindowSystem::InjectChar(unsigned ch) {
 
 // ---------------------------------------------------------------- painting
 
-void TWindowSystem::InvalidateOnSurface(TWindow* w, const TRect& s, bool erase, bool siblings) {
-  TRect mine = s.Intersect(RectOnSurface(w));
+void TWindowSystem::InvalidateOnSurface(TWindow* w, TPoint origin, const TRect& s, bool erase, bool siblings) {
+  const TRect onSurface = Bounds(origin.X, origin.Y, w->Bounds.Width(), w->Bounds.Height());
+  TRect mine = s.Intersect(onSurface);
   if (mine.IsEmpty()) return;
-  TRect origin = RectOnSurface(w);
-  w->Invalid = w->Invalid.Union(mine.Offset(-origin.Left, -origin.Top));
+  w->Invalid = w->Invalid.Union(mine.Offset(-origin.X, -origin.Y));
   w->Erase = w->Erase || erase;
+  // Each child's origin follows from this one: no walk up per descendant.
   for (HWND c : w->Children)
-    if (TWindow* cw = Find(c)) InvalidateOnSurface(cw, mine, erase, false);
-  if (siblings && w->Parent) {
+    if (TWindow* cw = Find(c))
+      InvalidateOnSurface(cw, {origin.X + cw->Bounds.Left, origin.Y + cw->Bounds.Top}, mine, erase, false);
+  if (siblings && w->Up) {
     // Later siblings lie above this window: they paint after it, so they
     // must repaint where it does.
-    auto& list = Find(w->Parent)->Children;
+    const TPoint parentOrigin{origin.X - w->Bounds.Left, origin.Y - w->Bounds.Top};
+    auto& list = w->Up->Children;
     auto it = std::find(list.begin(), list.end(), w->Handle);
     if (it != list.end())
       for (++it; it != list.end(); ++it)
-        if (TWindow* sw = Find(*it); sw && sw->Visible) InvalidateOnSurface(sw, mine, erase, false);
+        if (TWindow* sw = Find(*it); sw && sw->Visible)
+          InvalidateOnSurface(sw, {parentOrigin.X + sw->Bounds.Left, parentOrigin.Y + sw->Bounds.Top}, mine, erase,
+                              false);
   }
 }
 
@@ -876,7 +890,7 @@ bool TWindowSystem::InvalidateRect(HWND window, const TRect* r, bool erase) {
   if (!w) return false;
   TRect origin = RectOnSurface(w);
   TRect s = r ? r->Offset(origin.Left, origin.Top) : origin;
-  InvalidateOnSurface(w, s, erase, true);
+  InvalidateOnSurface(w, TopLeft(origin), s, erase, true);
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/winapi/backend.h"
@@ -211,7 +212,8 @@ class TWindowSystem {
   bool Showing(const TWindow* w) const;
   void Deliver(HWND window, TMessage& m);
   void DestroyTree(TWindow* w);
-  void InvalidateOnSurface(TWindow* w, const TRect& surfaceRect, bool erase, bool siblings);
+  // origin: w's client origin on the surface.
+  void InvalidateOnSurface(TWindow* w, TPoint origin, const TRect& surfaceRect, bool erase, bool siblings);
   void InvalidateParentArea(TWindow* w);
   TWindow* NextToPaint() const;
   TWindow* NextToPaintUnder(TWindow* w) const;
@@ -226,7 +228,7 @@ class TWindowSystem {
   void Enqueue(TQueued& q);
 
   std::unique_ptr<TBackend> FBackend;
-  std::map<HWND, std::unique_ptr<TWindow>> FWindows;
+  std::unordered_map<HWND, std::unique_ptr<TWindow>> FWindows;
   std::vector<HWND> FTopLevels;
   std::deque<TQueued> FQueue;
   std::vector<TTimer> FTimers;

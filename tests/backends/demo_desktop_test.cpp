@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/system/dates.h"
@@ -67,6 +68,30 @@ TEST(DemoOnTheDesktop, NextMonthArrowMovesTheMonth) {
       },
       12000);
   EXPECT_TRUE(changed);
+}
+
+// As a user's shell runs it: SDL chooses its own video driver, and the display
+// named does not open.
+TEST(DemoOnTheDesktop, WithoutADisplayDesktopFailsClearlyAndAutomaticTakesTheHeadlessScreen) {
+  const std::string demo = std::string(LC_BINARY_DIR) + "/bin/calendar_demo";
+  ASSERT_EQ(access(demo.c_str(), X_OK), 0) << demo;
+  char dir[] = "/tmp/lc-demo-out-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  struct TRemove {
+    std::string Path;
+    ~TRemove() { std::filesystem::remove_all(Path); }
+  } removeDir{dir};
+  const TEnvironment env{{"DISPLAY", ":8765"}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""},
+                         {"LC_BACKEND", ""},   {"LC_ALL", "C.UTF-8"},  {"LC_DEMO_OUT", dir}};
+
+  TProgramResult insisted = RunProgram({demo, "--desktop"}, env, 20000, true);
+  EXPECT_EQ(insisted.ExitCode, 1) << "-1 is a hang; output:\n" << insisted.Output;
+  EXPECT_NE(insisted.Output.find("desktop"), std::string::npos) << insisted.Output;
+  EXPECT_FALSE(std::filesystem::exists(std::string(dir) + "/demo-1-default.png"));
+
+  TProgramResult automatic = RunProgram({demo}, env, 60000, true);
+  EXPECT_EQ(automatic.ExitCode, 0) << automatic.Output;
+  EXPECT_TRUE(std::filesystem::exists(std::string(dir) + "/demo-1-default.png")) << automatic.Output;
 }
 
 }  // namespace

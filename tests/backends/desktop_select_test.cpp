@@ -83,7 +83,7 @@ TEST(BackendSelect, InstallsTheChosenScreen) {
   } cases[] = {
       {"no display", {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}, {}, TBackendKind::Headless},
       {"a display that does not open",
-       {{"DISPLAY", ":8765"}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "x11"}},
+       {{"DISPLAY", ":8765"}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}},
        {},
        TBackendKind::Headless},
       {"asked for headless", {{"DISPLAY", ":0"}, {"SDL_VIDEODRIVER", "offscreen"}}, {"--headless"},
@@ -110,7 +110,8 @@ TEST(BackendSelect, InstallsTheChosenScreen) {
 }
 
 TEST(BackendSelect, AnInsistedDesktopWithoutADisplayIsAClearError) {
-  TEnvOverride env(TEnvVars{{"DISPLAY", ":8765"}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "x11"},
+  // SDL left to choose its driver, as a user's shell leaves it.
+  TEnvOverride env(TEnvVars{{"DISPLAY", ":8765"}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt},
                     {"LC_BACKEND", std::nullopt}});
   TApplication::Reset();
   TArgs args({"--desktop"});

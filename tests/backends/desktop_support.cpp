@@ -103,11 +103,12 @@ std::uint32_t Be32(const std::string& s, std::size_t at) {
 
 }  // namespace
 
-TProgramResult RunProgram(const std::vector<std::string>& argv, const TEnvironment& env, int timeoutMs) {
+TProgramResult RunProgram(const std::vector<std::string>& argv, const TEnvironment& env, int timeoutMs,
+                          bool withErrors) {
   TProgramResult result;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return result;
-  pid_t pid = Spawn(argv, env, fds[1]);
+  pid_t pid = Spawn(argv, env, fds[1], -1, withErrors ? fds[1] : -1);
   close(fds[1]);
   if (pid < 0) {
     close(fds[0]);
@@ -197,7 +198,8 @@ bool TDesktopSession::Start(std::string& why, int width, int height) {
 
 bool TDesktopSession::Launch(const std::vector<std::string>& argv, const TEnvironment& env) {
   KillAndReap(FProgram);
-  TEnvironment all{{"DISPLAY", FDisplay}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", "x11"}};
+  // SDL picks its video driver itself, as it does for a user.
+  TEnvironment all{{"DISPLAY", FDisplay}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
   all.insert(all.end(), env.begin(), env.end());
   FProgram = Spawn(argv, all, -1, -1, 2);
   return FProgram > 0;

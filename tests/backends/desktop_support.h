@@ -25,8 +25,10 @@ struct TProgramResult {
 };
 
 // Runs a program (no shell) with extra environment and collects its standard
-// output; killed after `timeoutMs`.
-TProgramResult RunProgram(const std::vector<std::string>& argv, const TEnvironment& env, int timeoutMs);
+// output (and its standard error too with `withErrors`); killed after
+// `timeoutMs`.
+TProgramResult RunProgram(const std::vector<std::string>& argv, const TEnvironment& env, int timeoutMs,
+                          bool withErrors = false);
 
 class TDesktopSession {
  public:

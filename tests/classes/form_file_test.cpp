@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/classes/form_file.h"
+#include "platform/classes/global_roots.h"
 #include "platform/classes/properties.h"
 #include "platform/system/strings.h"
 
@@ -29,6 +31,14 @@ class TPen2 : public TObject {
   TShade FShade = shLight;
 };
 
+// Stored as hex data; takes only an even number of bytes.
+class TBlob : public TObject {
+ public:
+  std::vector<std::uint8_t> Bytes;
+};
+
+using TCountEvent = TEvent<TObject*, int>;
+
 std::vector<std::string>& Log() {
   static std::vector<std::string> log;
   return log;
@@ -45,7 +55,10 @@ class TGadget : public TComponent {
     Log().push_back(GetName() + ".Size loading=" + (HasState(csLoading) ? "1" : "0"));
   }
   std::string GetTitle() const { return FTitle; }
-  void SetTitle(const std::string& v) { FTitle = v; }
+  void SetTitle(const std::string& v) {
+    if (!v.empty() && v[0] == '!') throw EConvertError("'" + v + "' is no title");
+    FTitle = v;
+  }
   bool GetActive() const { return FActive; }
   void SetActive(bool v) { FActive = v; }
   double GetRatio() const { return FRatio; }
@@ -66,8 +79,11 @@ class TGadget : public TComponent {
   void Loaded() override {
     TComponent::Loaded();
     Log().push_back(GetName() + ".Loaded");
+    if (FTitle == "fail when loaded") throw EInvalidOperation("Loaded failed");
   }
+  TBlob* GetBlob() const { return FBlob.get(); }
   TNotifyEvent OnPing;
+  TCountEvent OnCount;
   static inline int Alive = 0;
 
  private:
@@ -79,6 +95,7 @@ class TGadget : public TComponent {
   TGadget* FBuddy = nullptr;
   std::unique_ptr<TPen2> FPen = std::make_unique<TPen2>();
   std::unique_ptr<TStringList> FLines = std::make_unique<TStringList>();
+  std::unique_ptr<TBlob> FBlob = std::make_unique<TBlob>();
 };
 
 class TBox : public TGadget {
@@ -112,7 +129,17 @@ const bool kDeclared = [] {
       .Property("Buddy", &TGadget::GetBuddy, &TGadget::SetBuddy)
       .Property("Pen", &TGadget::GetPen, nullptr)
       .Property("Lines", &TGadget::GetLines, &TGadget::SetLines)
+      .Property("Blob", &TGadget::GetBlob, nullptr)
+      .Event("OnPing", &TGadget::OnPing)
+      .Event("OnCount", &TGadget::OnCount)
       .Creatable();
+  RegisterEventType<TCountEvent>("TCountEvent");
+  DeclareClass<TBlob>("TBlob");
+  RegisterBinaryData<TBlob>([](const TBlob& b) { return b.Bytes; },
+                            [](TBlob& b, const std::vector<std::uint8_t>& d) {
+                              if (d.size() % 2) throw EConvertError("Blob data has an odd length");
+                              b.Bytes = d;
+                            });
   DeclareClass<TBox, TGadget>("TBox").Creatable();
   DeclareClass<TFixedGadget, TGadget>("TFixedGadget");
   return true;
@@ -180,33 +207,94 @@ TEST_F(FormFile, LoadingStateReferencesAndLoadedOrder) {
   EXPECT_FALSE(root->HasState(csLoading));
 }
 
-TEST_F(FormFile, EventsNeedAMethodLookup) {
-  const std::string text = "object Root: TBox\n  OnPing = RootPing\nend\n";
-  try {
-    delete ReadComponentFromText(text, nullptr);
-    FAIL() << "an event without a lookup was accepted";
-  } catch (const EReadError& e) {
-    EXPECT_EQ(e.GetLine(), 2);
+// A root that offers its handlers to its form file.
+class TPingRoot : public TBox {
+ public:
+  explicit TPingRoot(TComponent* owner) : TBox(owner) {
+    PublishMethod("APing", this, &TPingRoot::APing);
+    PublishMethod("ACount", this, &TPingRoot::ACount);
   }
+  void APing(TObject* sender) { Pinged.push_back(static_cast<TComponent*>(sender)->GetName()); }
+  void ACount(TObject*, int n) { Counted += n; }
+  std::vector<std::string> Pinged;
+  int Counted = 0;
+};
+
+TEST_F(FormFile, EventsBindThroughTheRootsMethodsAndWriteTheirNames) {
+  const std::string text =
+      "object Root: TBox\n"
+      "  object A: TGadget\n"
+      "    OnPing = APing\n"
+      "    OnCount = ACount\n"
+      "  end\n"
+      "  object B: TGadget\n"
+      "    OnPing = aping\n"
+      "  end\n"
+      "end\n";
+  TPingRoot root(nullptr);
+  ASSERT_EQ(ReadComponentFromText(text, &root), &root);
+  auto* a = static_cast<TGadget*>(root.FindComponent("A"));
+  auto* b = static_cast<TGadget*>(root.FindComponent("B"));
+  a->OnPing(a);
+  b->OnPing(b);
+  a->OnCount(a, 3);
+  EXPECT_EQ(root.Pinged, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(root.Counted, 3);
+  // Written back under the names the root gives them; a handler set by code
+  // is the program's own and stays out of the text.
+  std::string expected = text;
+  expected.replace(expected.find("aping"), 5, "APing");
+  EXPECT_EQ(WriteComponentToText(&root), expected);
+  a->OnCount = [](TObject*, int) {};
+  EXPECT_EQ(WriteComponentToText(&root).find("OnCount"), std::string::npos);
+
+  // An explicit resolver stands in for the root's.
+  TMethodTable table;
   int pings = 0;
-  auto resolver = [&](TComponent* c, const std::string& event, const std::string& method) {
-    if (event != "OnPing" || method != "RootPing") return false;
-    static_cast<TGadget*>(c)->OnPing = [&](TObject*) { ++pings; };
-    return true;
-  };
-  std::unique_ptr<TComponent> root(ReadComponentFromText(text, nullptr, resolver));
-  static_cast<TGadget*>(root.get())->OnPing(root.get());
+  table.Add("Elsewhere", TNotifyEvent([&](TObject*) { ++pings; }));
+  std::unique_ptr<TComponent> other(
+      ReadComponentFromText("object Root: TBox\n  OnPing = Elsewhere\nend\n", nullptr, &table));
+  static_cast<TBox*>(other.get())->OnPing(other.get());
   EXPECT_EQ(pings, 1);
-  auto namer = [](const TComponent*) {
-    return std::vector<std::pair<std::string, std::string>>{{"OnPing", "RootPing"}};
+  EXPECT_EQ(WriteComponentToText(other.get(), &table), "object Root: TBox\n  OnPing = Elsewhere\nend\n");
+}
+
+TEST_F(FormFile, AnUnknownOrUnfittingHandlerIsAnErrorOnItsLine) {
+  const struct {
+    const char* Text;
+    int Line;
+    const char* Reason;
+  } cases[] = {
+      {"object Root: TBox\n  object A: TGadget\n    OnPing = NoSuchMethod\n  end\nend\n", 3,
+       "Method NoSuchMethod for event OnPing not found"},
+      {"object Root: TBox\n  OnCount = APing\nend\n", 2, "TCountEvent"},
+      {"object Root: TBox\n  OnPing = 'APing'\nend\n", 2, "handler name expected"},
+      {"object Root: TBox\n  OnPong = APing\nend\n", 2, "OnPong does not exist"},
   };
-  EXPECT_EQ(WriteComponentToText(root.get(), namer), text);
-  EXPECT_THROW(delete ReadComponentFromText("object Root: TBox\n  OnPing = Other\nend\n", nullptr, resolver),
-               EReadError);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    TPingRoot root(nullptr);
+    try {
+      ReadComponentFromText(c.Text, &root);
+      ADD_FAILURE() << "accepted";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.GetLine(), c.Line) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.Reason), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(root.OnPing.Assigned());
+  }
+  // With no methods at all, any handler name is unknown.
+  EXPECT_THROW(delete ReadComponentFromText("object Root: TBox\n  OnPing = APing\nend\n", nullptr), EReadError);
+}
+
+std::string Printed(const std::string& s) {
+  std::string out;
+  for (char c : s) out += static_cast<unsigned char>(c) < 32 && c != '\n' ? "#" + std::to_string(c) : std::string(1, c);
+  return out;
 }
 
 struct TBadCase {
-  const char* Text;
+  std::string Text;
   int Line;
   const char* Reason;  // a part of the message
 };
@@ -228,9 +316,17 @@ TEST_F(FormFile, BadTextNamesItsLineAndLeavesNothingBehind) {
       {"object Root: TBox\n  object A: TGadget\n  end\n  object A: TGadget\n  end\nend\n", 4, "A"},
       {"object Root: TBox\n  object A: TGadget\n    Buddy = Nobody\n  end\nend\n", 3, "Unresolved reference to Nobody"},
       {"object Root: TBox\nend\nobject X: TBox\nend\n", 3, "after the final end"},
+      {"object Root: TBox\n  Pen.Shade = 5\nend\n", 2, "5 is no value of TShade"},
+      // A failure as a component finishes loading is on that component's line.
+      {"object Root: TBox\n  object A: TGadget\n  end\n  object B: TGadget\n    Title = 'fail when loaded'\n"
+       "  end\nend\n", 4, "Loaded failed"},
+      {"object Root: TBox\n  Blob.Data = {0102\n    03}\nend\n", 2, "property Blob.Data: Blob data has an odd"},
+      {"object Root: TBox\n  Title = '!'#7'bell'\nend\n", 2, "'!#7bell' is no title"},
+      {"object Root: TBox\n  \x01\nend\n", 2, "Invalid character '#1'"},
+      {std::string("object Root: TBox\n  Size = 1\n  \0 and on\nend\n", 44), 3, "Invalid character '#0'"},
   };
   for (const TBadCase& c : cases) {
-    SCOPED_TRACE(c.Text);
+    SCOPED_TRACE(Printed(c.Text));
     TComponent owner(nullptr);
     const int aliveBefore = TGadget::Alive;
     try {
@@ -239,6 +335,7 @@ TEST_F(FormFile, BadTextNamesItsLineAndLeavesNothingBehind) {
     } catch (const EReadError& e) {
       EXPECT_EQ(e.GetLine(), c.Line) << e.what();
       EXPECT_NE(std::string(e.what()).find(c.Reason), std::string::npos) << e.what();
+      for (char ch : std::string(e.what())) EXPECT_GE(static_cast<unsigned char>(ch), 32) << e.what();
     }
     EXPECT_EQ(owner.GetComponentCount(), 0);
     EXPECT_EQ(TGadget::Alive, aliveBefore);
@@ -289,6 +386,98 @@ TEST_F(FormFile, ConcatenatedStringsAndHexNumbers) {
       ReadComponentFromText("object Root: TBox\n  Title = 'a' +\n    'b'#65\n  Size = $1F\nend\n", nullptr));
   EXPECT_EQ(static_cast<TBox*>(root.get())->GetTitle(), "abA");
   EXPECT_EQ(static_cast<TBox*>(root.get())->GetSize(), 31);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Nested(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "object G" + std::to_string(i) + ": " + (i ? "TGadget" : "TBox") + "\n";
+  for (int i = 0; i < depth; ++i) text += "end\n";
+  return text;
+}
+
+TEST_F(FormFile, NestingIsRefusedPastTheLimitNotFollowedDownTheStack) {
+  std::unique_ptr<TComponent> deepest(ReadComponentFromText(Nested(MaxFormNesting), nullptr));
+  EXPECT_EQ(deepest->GetComponentCount(), MaxFormNesting - 1);
+  for (int depth : {MaxFormNesting + 1, 20000}) {
+    TComponent owner(nullptr);
+    try {
+      ReadComponentFromText(Nested(depth), &owner);
+      ADD_FAILURE() << depth << " levels accepted";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.GetLine(), MaxFormNesting + 1);
+      EXPECT_NE(e.GetReason().find("nest deeper than 1000"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(owner.GetComponentCount(), 0);
+  }
+}
+
+TEST_F(FormFile, TagKeepsAll64Bits) {
+  for (long long tag : {1LL << 40, -(1LL << 40), LLONG_MIN, LLONG_MAX}) {
+    TBox box(nullptr);
+    box.SetName("Box");
+    box.SetTag(tag);
+    std::unique_ptr<TComponent> back(ReadComponentFromText(WriteComponentToText(&box), nullptr));
+    EXPECT_EQ(back->GetTag(), tag);
+  }
+}
+
+// A form whose A refers to DS1 of a data module; the form has a DS1 of its own.
+const char* const kFormUsingModule =
+    "object Form1: TBox\n"
+    "  object A: TGadget\n"
+    "    Buddy = DataModule1.DS1\n"
+    "  end\n"
+    "  object DS1: TGadget\n"
+    "    Buddy = DS1\n"
+    "  end\n"
+    "end\n";
+const char* const kModule =
+    "object DataModule1: TDataModule\n"
+    "  object DS1: TGadget\n"
+    "  end\n"
+    "end\n";
+
+TEST_F(FormFile, AReferenceIntoAnotherRootIsWrittenWithItsNameAndReadBack) {
+  std::unique_ptr<TComponent> module(ReadComponentFromText(kModule, nullptr));
+  auto* remote = static_cast<TGadget*>(module->FindComponent("DS1"));
+  std::unique_ptr<TComponent> form(ReadComponentFromText(kFormUsingModule, nullptr));
+  auto* a = static_cast<TGadget*>(form->FindComponent("A"));
+  auto* local = static_cast<TGadget*>(form->FindComponent("DS1"));
+  EXPECT_EQ(a->GetBuddy(), remote);  // never the same-named local one
+  EXPECT_EQ(local->GetBuddy(), local);
+  EXPECT_EQ(WriteComponentToText(form.get()), kFormUsingModule);
+
+  // A root that has no such component: the reference is an error.
+  module->FindComponent("DS1")->SetName("Other");
+  EXPECT_THROW(delete ReadComponentFromText(kFormUsingModule, nullptr), EReadError);
+}
+
+TEST_F(FormFile, AReferenceWaitsForItsRootToLoad) {
+  std::unique_ptr<TComponent> form(ReadComponentFromText(kFormUsingModule, nullptr));
+  auto* a = static_cast<TGadget*>(form->FindComponent("A"));
+  EXPECT_EQ(a->GetBuddy(), nullptr);
+  EXPECT_EQ(GlobalFixupsOf(a), (std::vector<std::string>{"Buddy = DataModule1.DS1"}));
+  std::unique_ptr<TComponent> module(ReadComponentFromText(kModule, nullptr));
+  EXPECT_EQ(a->GetBuddy(), module->FindComponent("DS1"));
+  EXPECT_TRUE(GlobalFixupsOf(a).empty());
+
+  // A module made by code binds what waits for it once it is named; a form
+  // freed before then leaves nothing waiting.
+  module.reset();
+  std::unique_ptr<TComponent> early(ReadComponentFromText(kFormUsingModule, nullptr));
+  std::unique_ptr<TComponent> gone(ReadComponentFromText(kFormUsingModule, nullptr));
+  TComponent* goneA = gone->FindComponent("A");
+  gone.reset();
+  EXPECT_TRUE(GlobalFixupsOf(goneA).empty());
+  TDataModule byCode(nullptr);
+  auto* ds = new TGadget(&byCode);
+  ds->SetName("DS1");
+  byCode.SetName("DataModule1");
+  EXPECT_EQ(static_cast<TGadget*>(early->FindComponent("A"))->GetBuddy(), ds);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ using namespace plat;
 namespace {
 
 enum class TKind { kPlain, kBold, kItalic };
+using TCountEvent = TEvent<TObject*, int>;
 enum TDay { dSun, dMon, dTue };
 using TDays = TSet<TDay>;
 
@@ -32,7 +33,10 @@ class TThing : public TComponent {
   double GetDate() const { return FDate; }
   void SetDate(double v) { FDate = v; }
   int GetTicks() const { return 7; }
+  const TNotifyEvent& GetOnPoke() const { return FOnPoke; }
+  void SetOnPoke(TNotifyEvent e) { FOnPoke = std::move(e); }
   bool FStoreCaption = true;
+  TCountEvent OnCount;  // an event kept in a field
 
  private:
   int FWidth = 100;
@@ -42,6 +46,7 @@ class TThing : public TComponent {
   TKind FKind = TKind::kPlain;
   TDays FDays;
   double FDate = 0;
+  TNotifyEvent FOnPoke;
 };
 
 class TWideThing : public TThing {
@@ -61,6 +66,7 @@ class TUndeclaredThing : public TWideThing {
 
 const TTypeInfo* const kKindType = RegisterEnumType<TKind>("TKind", {"kPlain", "kBold", "kItalic"});
 const TTypeInfo* const kDaysType = RegisterSetType<TDay>("TDays", {"dSun", "dMon", "dTue"});
+const TTypeInfo* const kCountType = RegisterEventType<TCountEvent>("TCountEvent");
 
 // Declared child first: the parent's list is found whatever the order.
 const TClassInfo& kWideInfo = DeclareClass<TWideThing, TThing>("TWideThing")
@@ -84,7 +90,9 @@ const TClassInfo& kThingInfo =
         .Property("Days", &TThing::GetDays, &TThing::SetDays)
         .Property("Date", &TThing::GetDate, &TThing::SetDate)
         .Type("TDateTime")
-        .Property("Ticks", &TThing::GetTicks, nullptr);
+        .Property("Ticks", &TThing::GetTicks, nullptr)
+        .Property("OnPoke", &TThing::GetOnPoke, &TThing::SetOnPoke)
+        .Event("OnCount", &TThing::OnCount);
 
 std::vector<std::string> Names(const TClassInfo& info) {
   std::vector<std::string> out;
@@ -125,6 +133,68 @@ TEST(Properties, BadAccessRaisesAndChangesNothing) {
   EXPECT_EQ(thing.GetCaption(), "");
 }
 
+// An integer that is no enumerator (or a set bit past the last element) is
+// refused by name, whoever writes it, and the value stays.
+TEST(Properties, OrdinalsOutsideTheirTypeAreRefusedByName) {
+  TThing thing(nullptr);
+  thing.SetKind(TKind::kBold);
+  thing.SetDays(TDays{dMon});
+  const struct {
+    const char* Prop;
+    long long Value;
+    const char* Named;
+  } cases[] = {{"Kind", 3, "3 is no value of TKind"}, {"Kind", -1, "TKind"}, {"Kind", 1LL << 40, "TKind"},
+               {"Days", 1 << 3, "TDays"},           {"Days", -1, "TDays"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Prop + std::string(" = ") + std::to_string(c.Value));
+    try {
+      SetPropValue(&thing, c.Prop, c.Value);
+      ADD_FAILURE() << "accepted";
+    } catch (const EConvertError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.Named), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(thing.GetKind(), TKind::kBold);
+  EXPECT_TRUE(thing.GetDays() == TDays{dMon});
+  SetPropValue(&thing, "Kind", 2LL);  // the last enumerator is fine
+  SetPropValue(&thing, "Days", 7LL);
+  EXPECT_EQ(thing.GetKind(), TKind::kItalic);
+}
+
+struct TReceiver {
+  int Pokes = 0, Counted = 0;
+  void Poke(TObject*) { ++Pokes; }
+  void Count(TObject*, int n) { Counted += n; }
+};
+
+TEST(Properties, EventsArePublishedWithTheirTypeAndCarryHandlers) {
+  TThing thing(nullptr);
+  const TPropInfo* poke = FindPropInfo(&thing, "OnPoke");
+  const TPropInfo* count = FindPropInfo(&thing, "onCount");
+  ASSERT_TRUE(poke && count);
+  EXPECT_EQ(poke->Type->Kind, TTypeKind::tkMethod);
+  EXPECT_EQ(poke->Type->Name, "TNotifyEvent");
+  EXPECT_EQ(count->Type, kCountType);
+  EXPECT_EQ(*count->Type->EventType, typeid(TCountEvent));
+
+  TReceiver r;
+  SetPropValue(&thing, "OnPoke", TMethod(TNotifyEvent(&r, &TReceiver::Poke)));
+  SetPropValue(&thing, "OnCount", TMethod(TCountEvent(&r, &TReceiver::Count)));
+  thing.GetOnPoke()(&thing);
+  thing.OnCount(&thing, 5);
+  EXPECT_EQ(r.Pokes, 1);
+  EXPECT_EQ(r.Counted, 5);
+  // What is read back is the same handler; a handler of another type does not fit.
+  EXPECT_TRUE(GetPropValue(&thing, "OnPoke") == TValue(TMethod(TNotifyEvent(&r, &TReceiver::Poke))));
+  EXPECT_FALSE(GetPropValue(&thing, "OnPoke") == GetPropValue(&thing, "OnCount"));
+  EXPECT_THROW(SetPropValue(&thing, "OnPoke", TMethod(TCountEvent(&r, &TReceiver::Count))), EInvalidOperation);
+  EXPECT_THROW(SetPropValue(&thing, "OnPoke", 1LL), EInvalidOperation);
+  EXPECT_TRUE(thing.GetOnPoke().Assigned());
+  SetPropValue(&thing, "OnPoke", TMethod());
+  EXPECT_FALSE(thing.GetOnPoke().Assigned());
+  EXPECT_TRUE(FindPropInfo(&thing, "OnPoke")->IsStored(&thing));
+}
+
 TEST(Properties, ValuesEqualToTheirDefaultAreNotStored) {
   TThing thing(nullptr);
   const TClassInfo& info = kThingInfo;
@@ -149,7 +219,7 @@ TEST(Properties, ValuesEqualToTheirDefaultAreNotStored) {
 
 TEST(Properties, DescendantInheritsTheListAndRedeclaresInPlace) {
   EXPECT_EQ(Names(kWideInfo), (std::vector<std::string>{"Name", "Tag", "Width", "Caption", "Enabled", "Ratio", "Kind",
-                                                         "Days", "Date", "Ticks", "Extra"}));
+                                                         "Days", "Date", "Ticks", "OnPoke", "OnCount", "Extra"}));
   EXPECT_EQ(kWideInfo.Parent(), &kThingInfo);
   EXPECT_TRUE(kWideInfo.InheritsFrom(&kThingInfo));
   EXPECT_FALSE(kThingInfo.InheritsFrom(&kWideInfo));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/backends/headless.h"
+#include "platform/classes/form_file.h"
 #include "platform/classes/properties.h"
 #include "platform/controls/calendar_grid.h"
 #include "platform/controls/form.h"
@@ -318,6 +319,92 @@ TEST_F(CalendarGridTest, ArrowKeysMoveTheDayWithinTheShownMonth) {
   Grid->SetReadOnly(true);
   Screen.PressKey(VK_LEFT);
   EXPECT_EQ(Grid->GetDay(), 28);
+}
+
+TEST_F(CalendarGridTest, PageHomeAndEndKeysMoveByMonthYearAndToTheMonthsEnds) {
+  struct TCase {
+    TDateTime From;
+    unsigned Key;
+    TShiftState Shift;
+    TDateTime To;
+  } cases[] = {
+      {EncodeDate(2001, 2, 15), VK_NEXT, {}, EncodeDate(2001, 3, 15)},
+      {EncodeDate(2001, 3, 31), VK_PRIOR, {}, EncodeDate(2001, 2, 28)},  // the day that month lacks
+      {EncodeDate(2001, 12, 20), VK_NEXT, {}, EncodeDate(2002, 1, 20)},
+      {EncodeDate(2001, 1, 20), VK_PRIOR, {}, EncodeDate(2000, 12, 20)},
+      {EncodeDate(2000, 2, 29), VK_NEXT, {ssCtrl}, EncodeDate(2001, 2, 28)},
+      {EncodeDate(2001, 2, 15), VK_PRIOR, {ssCtrl}, EncodeDate(2000, 2, 15)},
+      {EncodeDate(2001, 2, 15), VK_HOME, {}, EncodeDate(2001, 2, 1)},
+      {EncodeDate(2001, 2, 15), VK_END, {}, EncodeDate(2001, 2, 28)},
+      {EncodeDate(9999, 12, 5), VK_NEXT, {}, EncodeDate(9999, 12, 5)},  // no month after
+      {EncodeDate(1, 1, 5), VK_PRIOR, {ssCtrl}, EncodeDate(1, 1, 5)},
+  };
+  Screen.Focus(Grid);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(DateToStr(c.From) + " key " + std::to_string(c.Key));
+    Grid->SetOnChange(nullptr);
+    Grid->SetCalendarDate(c.From);
+    std::vector<TDateTime> seen;
+    Grid->SetOnChange([&](TObject*) { seen.push_back(Grid->GetCalendarDate()); });
+    Screen.PressKey(c.Key, c.Shift);
+    EXPECT_EQ(Grid->GetCalendarDate(), c.To);
+    // One change, for the date the elements make together.
+    EXPECT_EQ(seen, c.To == c.From ? std::vector<TDateTime>{} : std::vector<TDateTime>{c.To});
+  }
+  Grid->SetOnChange(nullptr);
+  Grid->SetCalendarDate(EncodeDate(2001, 2, 15));
+  Grid->SetReadOnly(true);
+  Screen.PressKey(VK_NEXT);
+  Screen.PressKey(VK_END);
+  EXPECT_EQ(Grid->GetCalendarDate(), EncodeDate(2001, 2, 15));
+}
+
+TEST_F(CalendarGridTest, TheFocusedGridMarksItsSelectedCellWithDots) {
+  auto* other = new TCalendar(Form.get());
+  other->SetParent(Form.get());
+  other->SetBounds(10, 170, 100, 20);
+  const TRect cell = Grid->CellRect(4, 3);  // Thursday the 15th
+  auto border = [&] {
+    std::vector<std::uint32_t> px;
+    for (int x = cell.Left + 1; x < cell.Right - 1; ++x) px.push_back(Screen.Pixel(Grid, x, cell.Top + 1));
+    return px;
+  };
+  Screen.Focus(other);
+  const std::vector<std::uint32_t> unfocused = border();
+  for (std::uint32_t p : unfocused) EXPECT_EQ(p, ColorToPixel(clHighlight));
+  Screen.Click(Grid, CellX(4), CellY(3));
+  ASSERT_TRUE(Grid->Focused());
+  const std::vector<std::uint32_t> focused = border();
+  // Every other pixel of the cell's inner edge is inverted.
+  const std::uint32_t inverted = ColorToPixel(clHighlight) ^ 0x00FFFFFFu;
+  int dots = 0;
+  for (std::size_t i = 0; i < focused.size(); ++i) {
+    if (focused[i] == inverted) ++dots;
+    else EXPECT_EQ(focused[i], ColorToPixel(clHighlight)) << i;
+  }
+  EXPECT_EQ(dots, static_cast<int>(focused.size() + 1) / 2);
+  Screen.Tab();
+  EXPECT_EQ(border(), unfocused);
+}
+
+TEST(CalendarGridFont, AHugeCellHeightGivesAFontAndAPictureWithoutHanging) {
+  THeadlessScreen screen;
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetBounds(0, 0, 240, 180);
+  form->Show();
+  for (const char* height : {"2147483647", "1000000", "40000"}) {
+    SCOPED_TRACE(height);
+    const std::string text = std::string("object Grid: TCalendar\n  Font.Height = ") + height + "\nend\n";
+    std::unique_ptr<TComponent> read(ReadComponentFromText(text, nullptr));
+    auto* grid = dynamic_cast<TCalendar*>(read.get());
+    ASSERT_NE(grid, nullptr);
+    grid->SetParent(form.get());
+    grid->SetBounds(0, 0, 230, 160);
+    screen.ProcessMessages();  // paints the grid's texts in that font
+    const int h = grid->GetCanvas()->TextHeight("Wg");
+    EXPECT_GT(h, 100);
+    EXPECT_LE(h, std::stoi(height));
+  }
 }
 
 TEST_F(CalendarGridTest, TabReachesTheGrid) {

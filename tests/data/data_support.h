@@ -21,6 +21,8 @@ class TestDatabase {
   bool Skipped() const { return FUrl.empty(); }
   const std::string& Url() const { return FUrl; }
   Engine GetEngine() const { return FEngine; }
+  // The schema that holds the test's tables ("main" on SQLite).
+  std::string Schema() const { return FEngine == Engine::SQLite ? "main" : FSchema; }
   // Runs statements (one per call) on the shared connection.
   void Exec(const std::string& sql);
   // The first column of the first row as text ("" for none or null).

@@ -40,6 +40,29 @@ TEST(LocalSql, RewritesDateLiteralsAndNamedParameters) {
             (std::vector<std::string>{"x", "y"}));
 }
 
+// Where only a name can stand, a date-shaped token is a name: a column or
+// table called "12/1/2000" is never read as a date, nor refused as one.
+TEST(LocalSql, DateShapedNamesStayNames) {
+  struct Case {
+    const char* in;
+    size_t literals;
+  } cases[] = {
+      {R"(select distinct w."12/1/2000" from "2/30/2000" w where (w."12/1/2000">="12/1/2000"))", 1},
+      {R"(select "1/1/2000".x from t)", 0},
+      {R"(select x AS "2/30/2000" from t)", 0},
+      {R"(insert into "1/1/2000" values (1))", 0},
+      {R"(select * from a join "1/1/2000" on 1 = 1)", 0},
+      {R"(update "1/1/2000" set x = 1)", 0},
+      {R"(w . "13/1/2000" = 1)", 0},
+      // A value position keeps the rule, also right after a name like FROM_X.
+      {R"(select from_x = "12/1/2000", "1/1/2001")", 2},
+  };
+  for (auto& c : cases) {
+    TLocalSql t = TranslateLocalSql(c.in, Dollar);
+    EXPECT_EQ(t.Params.size(), c.literals) << c.in;
+  }
+}
+
 TEST(LocalSql, DateShapedTokensThatNameNoDayAreRefused) {
   for (const char* sql : {R"(at = "2/30/2000")", R"(at = "13/1/2000")", R"(at = "1/1/2000 25:00")"})
     EXPECT_THROW(TranslateLocalSql(sql, Dollar), EDatabaseError) << sql;
@@ -54,8 +77,25 @@ TEST(LocalSql, IdentifiersArePlainOrQuoted) {
                {"a b", "\"a b\""},
                {"x\"; drop table t; --", "\"x\"\"; drop table t; --\""},
                {"1abc", "\"1abc\""},
-               {"a;b", "\"a;b\""}};
+               {"a;b", "\"a;b\""},
+               // Dotted names of plain parts keep their parts; anything else is one name.
+               {"main.appt", "main.appt"},
+               {"s1.appt", "s1.appt"},
+               {"main.a b", "\"main.a b\""},
+               {"a..b", "\"a..b\""},
+               {".a", "\".a\""},
+               {"a.", "\"a.\""},
+               {"x.y\" from t; --", "\"x.y\"\" from t; --\""}};
   for (auto& c : cases) EXPECT_EQ(SqlIdentifier(c.in), c.out) << c.in;
+  struct QuotedCase {
+    const char* in;
+    const char* out;
+  } quoted[] = {{"appt", "\"appt\""},
+                {"main.appt", "\"main\".\"appt\""},
+                {"a.b.c", "\"a\".\"b\".\"c\""},
+                {"main.a b", "\"main.a b\""},
+                {"a\".\"b", "\"a\"\".\"\"b\""}};
+  for (auto& c : quoted) EXPECT_EQ(QuoteQualifiedIdentifier(c.in), c.out) << c.in;
   EXPECT_THROW(SqlIdentifier(""), EDatabaseError);
   EXPECT_THROW(SqlIdentifier(std::string("a\0b", 3)), EDatabaseError);
 }
@@ -84,6 +124,17 @@ TEST(IsoDates, FormatsAndReadsBack) {
       {"2000-12-31 24:00:00", false, 0},
       {"31/12/2000", false, 0},
       {"2000-12-31x", false, 0},
+      // The fixed layouts' short path holds the same rules as the general reader.
+      {"2000-02-29 23:59:59", true, EncodeDate(2000, 2, 29) + EncodeTime(23, 59, 59, 0)},
+      {"0001-01-01", true, EncodeDate(1, 1, 1)},
+      {"9999-12-31 00:00:00", true, EncodeDate(9999, 12, 31)},
+      {"1900-02-29", false, 0},
+      {"0000-01-01", false, 0},
+      {"2000-13-01", false, 0},
+      {"2000-12-31 23:60:00", false, 0},
+      {"2000-12-31 24:00:00", false, 0},
+      {"2000-1a-01", false, 0},
+      {"2000/12/31", false, 0},
       {"", false, 0},
   };
   for (auto& c : cases) {

@@ -1,7 +1,10 @@
 // TQuery: the local dialect's date literals, parameters and refusals, on both engines.
 #include <gtest/gtest.h>
 
+#include "platform/data/local_sql.h"
 #include "platform/data/query.h"
+#include "platform/data/table.h"
+#include "platform/system/sysutils.h"
 #include "tests/data/data_support.h"
 
 using namespace plat;
@@ -129,6 +132,175 @@ TEST_P(QueryTest, ReadOnlyResultRefusesEdits) {
   EXPECT_THROW(query->Edit(), EDatabaseError);
   EXPECT_THROW(query->Fields(0)->SetAsString("x"), EDatabaseError);
   EXPECT_EQ(query->GetState(), dsBrowse);
+}
+
+// A literal with a time compares with a date column as the date's midnight
+// and with a timestamp as itself, on both engines (SQLite holds both as
+// texts of different lengths).
+TEST_P(QueryTest, DateTimeLiteralsCompareAsInstantsWithDateAndTimestampColumns) {
+  struct Row {
+    const char* name;
+    TDateTime at, ts;
+  } rows[] = {{"a", EncodeDate(2000, 11, 30), EncodeDate(2000, 11, 30) + EncodeTime(23, 59, 59, 0)},
+              {"b", EncodeDate(2000, 12, 1), EncodeDate(2000, 12, 1)},
+              {"c", EncodeDate(2000, 12, 15), EncodeDate(2000, 12, 15) + 0.5},
+              {"d", EncodeDate(2000, 12, 15), EncodeDate(2000, 12, 15) + 0.5},
+              {"e", EncodeDate(2000, 12, 31), EncodeDate(2000, 12, 31) + EncodeTime(23, 59, 59, 0)},
+              {"f", EncodeDate(2001, 1, 1), EncodeDate(2001, 1, 1)}};
+  struct Literal {
+    const char* text;
+    TDateTime value;
+  } literals[] = {{"12/1/2000 0:00", EncodeDate(2000, 12, 1)},
+                  {"12/1/2000 00:00:00", EncodeDate(2000, 12, 1)},
+                  {"12/15/2000 12:00", EncodeDate(2000, 12, 15) + 0.5},
+                  {"12/15/2000 9:30", EncodeDate(2000, 12, 15) + EncodeTime(9, 30, 0, 0)}};
+  const char* ops[] = {"=", "<>", "<", "<=", ">", ">="};
+  auto holds = [](const std::string& op, TDateTime a, TDateTime b) {
+    if (op == "=") return a == b;
+    if (op == "<>") return a != b;
+    if (op == "<") return a < b;
+    if (op == "<=") return a <= b;
+    if (op == ">") return a > b;
+    return a >= b;
+  };
+  for (const char* column : {"at", "ts"})
+    for (auto& lit : literals)
+      for (const char* op : ops) {
+        std::vector<std::string> want;
+        for (auto& r : rows)
+          if (holds(op, std::string(column) == "at" ? r.at : r.ts, lit.value)) want.push_back(r.name);
+        std::string sql = std::string("select name from appt where ") + column + " " + op + " \"" + lit.text + "\"";
+        query->Close();
+        query->GetSQL()->SetText(sql);
+        query->Open();
+        EXPECT_EQ(Column(), want) << sql;
+      }
+}
+
+// The lookup's two texts as the query-lit calendar builds them, with names
+// that are schema-qualified or shaped like dates.
+TEST_P(QueryTest, LookupTextsFindQualifiedAndDateShapedNames) {
+  auto texts = [](const std::string& field, const std::string& table) {
+    auto inner = [](const std::string& q) { return q.substr(1, q.size() - 2); };
+    std::string f = SqlIdentifier(field), t = SqlIdentifier(table);
+    std::string qf = inner(QuoteQualifiedIdentifier(field)), qt = inner(QuoteQualifiedIdentifier(table));
+    return std::vector<std::string>{
+        Format(R"(select distinct w.%s from %s w where (w.%s>="%d/%d/%d")and((w.%s<"%d/%d/%d")))",
+               {f, t, f, 12, 1, 2000, f, 1, 1, 2001}),
+        Format(R"(select distinct w."%s" from "%s" w where (w."%s">="%d/%d/%d")and((w."%s"<"%d/%d/%d")))",
+               {qf, qt, qf, 12, 1, 2000, qf, 1, 1, 2001})};
+  };
+  // A name after AS is a name, so the table can be made by the same rule.
+  db->Exec(GetParam() == Engine::SQLite ? R"(create table "2/30/2000" as select '2000-11-30' as "12/1/2000")"
+                                        : R"(create table "2/30/2000" as select date '2000-11-30' as "12/1/2000")");
+  db->Exec(R"(insert into "2/30/2000" values ('2000-12-05'), ('2000-12-05'))");
+  struct Case {
+    std::string field, table;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"at", db->Schema() + ".appt", {"2000-12-01", "2000-12-15", "2000-12-31"}},
+      {"12/1/2000", "2/30/2000", {"2000-12-05"}},
+      {"12/1/2000", db->Schema() + ".2/30/2000", {}},  // one name, which does not exist
+  };
+  for (auto& c : cases)
+    for (auto& sql : texts(c.field, c.table)) {
+      query->Close();
+      query->GetSQL()->SetText(sql);
+      if (c.rows.empty()) {
+        EXPECT_THROW(query->Open(), EDatabaseError) << sql;
+        continue;
+      }
+      query->Open();
+      EXPECT_EQ(Column(), c.rows) << sql;
+    }
+}
+
+TEST_P(QueryTest, ForwardOnlyReadsTheSameRowsAndRefusesToGoBack) {
+  query->GetSQL()->SetText("select name from appt order by name");
+  query->SetUniDirectional(true);
+  query->Open();
+  std::vector<std::string> names;
+  for (query->First(); !query->Eof(); query->Next()) names.push_back(query->Fields(0)->GetAsString());
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g"}));
+  EXPECT_THROW(query->Prior(), EDatabaseError);
+  EXPECT_THROW(query->First(), EDatabaseError);
+  EXPECT_THROW(query->RecordCount(), EDatabaseError);
+  EXPECT_THROW(query->SetUniDirectional(false), EDatabaseError) << "only while closed";
+  query->Close();
+  query->Open();
+  query->Next();
+  query->Last();
+  EXPECT_EQ(query->Fields(0)->GetAsString(), "g");
+  EXPECT_TRUE(query->Eof());
+  query->Close();
+  query->GetSQL()->SetText("select name from appt where name = 'none'");
+  query->Open();
+  EXPECT_TRUE(query->Eof());
+  EXPECT_TRUE(query->IsEmpty());
+}
+
+// Rows that stream from the server while other statements use the same
+// connection: every row still arrives, and a query left half read frees it.
+TEST_P(QueryTest, AResultReadInPartsSurvivesOtherStatementsOnItsConnection) {
+  const int n = 5000;
+  db->Exec("create table big (i integer)");
+  db->Exec(GetParam() == Engine::SQLite
+               ? "insert into big with recursive s(i) as (select 1 union all select i + 1 from s where i < " +
+                     std::to_string(n) + ") select i from s"
+               : "insert into big select i from generate_series(1, " + std::to_string(n) + ") i");
+  for (bool forwardOnly : {true, false}) {
+    query->Close();
+    query->SetUniDirectional(forwardOnly);
+    query->GetSQL()->SetText("select i from big order by i");
+    query->Open();
+    long long sum = 0;
+    int count = 0;
+    for (; !query->Eof() && count < 10; query->Next(), ++count) sum += query->Fields(0)->GetAsInteger();
+    EXPECT_EQ(db->Scalar("select count(*) from appt"), "7");
+    TTable t(nullptr);
+    t.SetDatabaseName(db->Url());
+    t.SetTableName("appt");
+    t.Open();
+    db->Exec("update appt set n = 1 where name = 'a'");
+    for (; !query->Eof(); query->Next(), ++count) sum += query->Fields(0)->GetAsInteger();
+    EXPECT_EQ(count, n) << forwardOnly;
+    EXPECT_EQ(sum, static_cast<long long>(n) * (n + 1) / 2) << forwardOnly;
+  }
+  // Left after a few rows: the connection serves the next statement at once.
+  query->Close();
+  query->Open();
+  query->Next();
+  query->Close();
+  EXPECT_EQ(db->Scalar("select count(*) from big"), std::to_string(n));
+}
+
+// Dates held as numbers (SQLite's Julian days) follow the same years 1..9999
+// as dates held as text; a value past them is a clear error on reading.
+TEST_P(QueryTest, DatesOutsideTheYearRangeAreRefusedOnReading) {
+  if (GetParam() == Engine::SQLite) {
+    db->Exec("create table nums (id integer primary key, at date)");
+    db->Exec("insert into nums (at) values (2451879.5), (5373484.5), (1e300), (-1e10), (1721425.5), (2415018)");
+  } else {
+    db->Exec("create table nums (id serial primary key, at date)");
+    db->Exec("insert into nums (at) values ('2000-12-01'), ('10000-01-01'), ('20000-01-01'), "
+             "('0001-01-01 BC'), ('0001-01-01'), ('1899-12-30')");
+  }
+  struct Case {
+    bool ok;
+    TDateTime value;
+  } want[] = {{true, EncodeDate(2000, 12, 1)}, {false, 0}, {false, 0},
+              {false, 0}, {true, EncodeDate(1, 1, 1)}, {true, GetParam() == Engine::SQLite ? -0.5 : 0.0}};
+  query->GetSQL()->SetText("select at from nums order by id");
+  query->Open();
+  for (auto& w : want) {
+    ASSERT_FALSE(query->Eof());
+    if (w.ok) {
+      EXPECT_EQ(query->Fields(0)->GetAsDateTime(), w.value);
+    } else {
+      EXPECT_THROW(query->Fields(0)->GetAsDateTime(), EDatabaseError) << query->Fields(0)->GetAsString();
+    }
+    query->Next();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QueryTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -1,6 +1,10 @@
 // Sessions share one connection per database name and close what uses them.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "platform/classes/properties.h"
 #include "platform/data/data_source.h"
 #include "platform/data/session.h"
@@ -63,6 +67,54 @@ TEST(Sessions, DatabaseNamesPickTheEngine) {
     EXPECT_FALSE(u.GetActive());
     EXPECT_EQ(u.GetDatabase(), nullptr);
   }
+}
+
+// A mistyped SQLite name must not leave an empty database behind: opening
+// needs the file; running a statement, or asking with ?create=1, makes it.
+TEST(Sessions, AnSqliteFileIsMadeOnlyWhenAskedFor) {
+  std::string path =
+      (std::filesystem::temp_directory_path() / ("lc_nofile_" + std::to_string(getpid()) + ".db")).string();
+  std::filesystem::remove(path);
+  auto expectRefusedWithoutFile = [&](const std::function<void()>& act, const char* what) {
+    try {
+      act();
+      ADD_FAILURE() << what << " succeeded";
+    } catch (const EDatabaseError& e) {
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(path)) << what;
+  };
+  TTable t(nullptr);
+  t.SetDatabaseName(path);
+  t.SetTableName("appt");
+  expectRefusedWithoutFile([&] { t.Open(); }, "opening a table");
+  TQuery q(nullptr);
+  q.SetDatabaseName(path);
+  q.GetSQL()->SetText("select 1");
+  expectRefusedWithoutFile([&] { q.Open(); }, "opening a query");
+  // A first statement that fails takes its new file away again.
+  q.GetSQL()->SetText("insert into appt values (1)");
+  EXPECT_THROW(q.ExecSQL(), EDatabaseError);
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  q.GetSQL()->SetText("create table appt (id integer primary key)");
+  q.ExecSQL();
+  EXPECT_TRUE(std::filesystem::exists(path));
+  t.Open();
+  t.Close();
+  Sessions().CloseAll();
+  std::filesystem::remove(path);
+
+  TTable u(nullptr);
+  u.SetDatabaseName("sqlite://" + path + "?create=1");
+  u.SetTableName("appt");
+  EXPECT_THROW(u.Open(), EDatabaseError) << "no such table yet";
+  EXPECT_TRUE(std::filesystem::exists(path)) << "the database itself was asked for";
+  u.Close();
+  u.SetDatabaseName("sqlite://" + path + "?mode=rwc");
+  EXPECT_THROW(u.Open(), EDatabaseError) << "an unknown parameter";
+  Sessions().CloseAll();
+  std::filesystem::remove(path);
 }
 
 }  // namespace

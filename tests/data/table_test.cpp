@@ -308,27 +308,53 @@ TEST_P(TableTest, EventsComeInOrder) {
   EXPECT_EQ(table->GetState(), dsBrowse);
 }
 
-TEST_P(TableTest, TableWithoutPrimaryKeyIsEditedByRowAddress) {
-  db->Exec("create table nokey (v text, d date)");
-  db->Exec("insert into nokey values ('x', '2000-01-01'), ('y', '2000-01-02')");
+// Without a primary key rows are found by their address. SQLite's rowid
+// stays put on an update; PostgreSQL's row address moves, which would make a
+// walk skip records, so there an edit is refused before anything changes.
+TEST_P(TableTest, ATableWithoutPrimaryKeyIsWalkedAndEditedRecordByRecord) {
+  const int n = TTable::WindowSize * 2 + 50;
+  db->Exec("create table nokey (v integer, d date)");
+  db->Exec(GetParam() == Engine::SQLite
+               ? "insert into nokey with recursive s(i) as (select 1 union all select i + 1 from s where i < " +
+                     std::to_string(n) + ") select i, '2000-01-01' from s"
+               : "insert into nokey select i, date '2000-01-01' from generate_series(1, " + std::to_string(n) + ") i");
   TTable t(nullptr);
   t.SetDatabaseName(db->Url());
   t.SetTableName("nokey");
   t.Open();
-  // Twice: an update moves the row in PostgreSQL, so the new address must be used.
-  for (const char* v : {"x1", "x2"}) {
-    t.Edit();
-    t.FieldByName("v")->SetAsString(v);
-    t.Post();
+  bool editable = GetParam() == Engine::SQLite;
+  std::vector<int> seen;
+  for (t.First(); !t.Eof(); t.Next()) {
+    seen.push_back(t.FieldByName("v")->GetAsInteger());
+    if (editable) {
+      t.Edit();
+      t.FieldByName("d")->SetAsDateTime(EncodeDate(2000, 1, 2));
+      t.Post();
+    } else {
+      try {
+        t.Edit();
+        ADD_FAILURE() << "a keyless PostgreSQL record was put in edit state";
+      } catch (const EDatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("primary key"), std::string::npos) << e.what();
+      }
+      EXPECT_EQ(t.GetState(), dsBrowse);
+    }
   }
-  t.Edit();
-  t.FieldByName("d")->SetAsDateTime(EncodeDate(2000, 1, 3));
+  std::vector<int> all(n);
+  for (int i = 0; i < n; ++i) all[i] = i + 1;
+  EXPECT_EQ(seen, all) << "every record once, in order";
+  EXPECT_EQ(db->Scalar("select count(*) from nokey where d = '2000-01-02'"), editable ? std::to_string(n) : "0");
+
+  // Inserting and deleting move no other row, on both engines.
+  t.Append();
+  t.FieldByName("v")->SetAsInteger(0);
   t.Post();
-  EXPECT_EQ(db->Scalar("select count(*) from nokey where v = 'x2' and d = '2000-01-03'"), "1");
-  EXPECT_EQ(db->Scalar("select count(*) from nokey"), "2");
+  EXPECT_EQ(t.FieldByName("v")->GetAsInteger(), 0);
   t.Delete();
-  EXPECT_EQ(db->Scalar("select v from nokey"), "y");
-  EXPECT_EQ(t.FieldByName("v")->GetAsString(), "y");
+  t.First();
+  t.Delete();
+  EXPECT_EQ(db->Scalar("select count(*) from nokey"), std::to_string(n - 1));
+  EXPECT_EQ(db->Scalar("select min(v) from nokey"), "2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TableTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/backends/headless.h"
+#include "platform/controls/customcontrol.h"
 #include "platform/controls/form.h"
 #include "platform/graphics/colors.h"
 #include "platform/winapi/winapi.h"
@@ -69,6 +70,44 @@ TEST_F(ButPanelTest, HoldingTicksAtThePressAndEveryInterval) {
   SendMessage(Button->GetHandle(), WM_TIMER, TButPanel::kRepeatTimerId, 0);
   SendMessage(Button->GetHandle(), WM_TIMER, 0, 0);
   EXPECT_EQ(Ticks, 4);
+}
+
+TEST_F(ButPanelTest, EachPressOfAQuickDoubleClickTicks) {
+  int doubles = 0;
+  Button->SetOnDblClick([&](TObject*) { ++doubles; });
+  Screen.DoubleClick(Button, 10, 10);
+  EXPECT_EQ(Ticks, 2);
+  EXPECT_EQ(MouseDowns, 2);
+  EXPECT_EQ(doubles, 0);
+  EXPECT_FALSE(Button->GetDown());
+  EXPECT_EQ(Button->GetTimerId(), 0u);
+
+  // A control that takes double clicks still gets its second press as one.
+  auto* pad = new TCustomControl(Form.get());
+  pad->SetParent(Form.get());
+  pad->SetBounds(50, 10, 30, 30);
+  std::vector<bool> pressesDouble;
+  pad->SetOnMouseDown(
+      [&](TObject*, TMouseButton, TShiftState s, int, int) { pressesDouble.push_back(s.Contains(ssDouble)); });
+  pad->SetOnDblClick([&](TObject*) { ++doubles; });
+  Screen.DoubleClick(pad, 5, 5);
+  EXPECT_EQ(pressesDouble, (std::vector<bool>{false, true}));
+  EXPECT_EQ(doubles, 1);
+}
+
+TEST(ButPanelOnTheComposite, FastClickingAnArrowStepsOncePerClick) {
+  THeadlessScreen screen;
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetBounds(0, 0, 300, 300);
+  auto* cal = new TFullCalendarAncestor(form.get());
+  cal->SetParent(form.get());
+  form->Show();
+  screen.ProcessMessages();
+  cal->SetDate(EncodeDate(2026, 3, 10));
+  TButPanel* nextDay = cal->ArrowButton(1);
+  screen.DoubleClick(nextDay, nextDay->GetWidth() / 2, nextDay->GetHeight() / 2);
+  screen.Click(nextDay);  // a third quick press starts a new pair and steps too
+  EXPECT_EQ(cal->GetDate(), EncodeDate(2026, 3, 13));
 }
 
 TEST_F(ButPanelTest, ThePanelsEdgeCountsAsOutside) {

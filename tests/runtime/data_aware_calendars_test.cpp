@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,23 +149,37 @@ class OnForm {
 
 // ============================================================ field binding
 
-class FieldBinding : public ::testing::Test {
+// Dates and timestamps; row 4 has no date.
+class FieldBinding : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override {
-    Db.Exec("create table appt (id integer primary key, name text, at date)");
-    Db.Exec("insert into appt (id, name, at) values (1, 'a', '2000-12-05'), (2, 'b', '2001-03-10'), "
-            "(3, 'c', '2001-03-10'), (4, 'd', null)");
-    F = std::make_unique<OnForm<TDBFullCalendarLight>>(Db);
-    F->Bind("appt", "at");
-    F->Show();
+    Db = std::make_unique<Database>(GetParam());
+    if (Db->Skipped()) GTEST_SKIP() << "LC_PG_URL is not set";
+    Db->Exec("create table appt (id integer primary key, name text, at date, ts timestamp)");
+    Db->Exec("insert into appt (id, name, at, ts) values (1, 'a', '2000-12-05', '2000-12-05 14:30:00'), "
+             "(2, 'b', '2001-03-10', '2001-03-10 09:15:00'), (3, 'c', '2001-03-10', null), (4, 'd', null, null)");
+    Restart("at", 1);
   }
   void TearDown() override {
     if (F) {
       EXPECT_TRUE(F->Errors.empty()) << F->Errors.front();
     }
     F.reset();
+    Db.reset();
   }
-  TField* Field() const { return F->Table->FieldByName("at"); }
+  // A new form whose calendar is bound to `field`, shown on record `row`.
+  void Restart(const std::string& field, int row, bool readOnly = false) {
+    F.reset();
+    F = std::make_unique<OnForm<TDBFullCalendarLight>>(*Db);
+    F->Bind("appt", field);
+    F->Cal->SetReadOnly(readOnly);
+    F->Table->MoveBy(row - 1);
+    F->Show();
+  }
+  TField* Field() const { return F->Table->FieldByName(F->Cal->GetDataField()); }
+  std::string Stored(int id) const {
+    return Db->Scalar("select " + F->Cal->GetDataField() + " from appt where id = " + std::to_string(id));
+  }
   void ClickDay(int day) {
     TCalendarLighted* grid = F->Cal->Calendar();
     for (int row = 1; row < 7; ++row)
@@ -177,12 +192,25 @@ class FieldBinding : public ::testing::Test {
         }
     ADD_FAILURE() << "no cell for day " << day;
   }
+  void Click(TControl* c) {
+    F->Screen.Click(c);
+    F->Screen.Wait(600);
+  }
+  // From the edit outside, Tab through every stop of the calendar and out.
+  void TabThrough() {
+    F->Screen.Focus(F->Outside);
+    for (int i = 0; i < 8; ++i) {
+      F->Screen.Tab();
+      if (F->Outside->Focused()) return;
+    }
+    ADD_FAILURE() << "Tab never came back out of the calendar";
+  }
 
-  Database Db{Engine::SQLite};
+  std::unique_ptr<Database> Db;
   std::unique_ptr<OnForm<TDBFullCalendarLight>> F;
 };
 
-TEST_F(FieldBinding, MovingToAnotherDayTakesItWithOneChangeAndNoWriteBack) {
+TEST_P(FieldBinding, MovingToAnotherDayTakesItWithOneChangeAndNoWriteBack) {
   EXPECT_EQ(F->Cal->GetDate(), D(2000, 12, 5));
   F->Table->Next();
   EXPECT_EQ(F->Cal->GetDate(), D(2001, 3, 10));
@@ -194,17 +222,17 @@ TEST_F(FieldBinding, MovingToAnotherDayTakesItWithOneChangeAndNoWriteBack) {
   EXPECT_EQ(F->Cal->GetField(), Field());
 }
 
-TEST_F(FieldBinding, APickedDayFiresChangeFirstThenEditsTheField) {
+TEST_P(FieldBinding, APickedDayFiresChangeFirstThenEditsTheField) {
   ClickDay(20);
   EXPECT_EQ(F->Cal->GetDate(), D(2000, 12, 20));
   ASSERT_EQ(F->StatesAtChange, std::vector<TDataSetState>{dsBrowse});
   EXPECT_EQ(F->Table->GetState(), dsEdit);
   EXPECT_EQ(Field()->GetAsDateTime(), D(2000, 12, 20));
   F->Table->Post();
-  EXPECT_EQ(Db.Scalar("select at from appt where id = 1"), "2000-12-20");
+  EXPECT_EQ(Stored(1), "2000-12-20");
 }
 
-TEST_F(FieldBinding, EscapeTakesTheFieldBackFocusesTheEditAndSwallowsTheKey) {
+TEST_P(FieldBinding, EscapeTakesTheFieldBackFocusesTheEditAndSwallowsTheKey) {
   std::vector<char32_t> seen;
   F->Cal->SetOnKeyPress([&](TObject*, char32_t& key) { seen.push_back(key); });
   F->Screen.Focus(F->Outside);
@@ -216,7 +244,7 @@ TEST_F(FieldBinding, EscapeTakesTheFieldBackFocusesTheEditAndSwallowsTheKey) {
   EXPECT_EQ(seen, std::vector<char32_t>{0});
 }
 
-TEST_F(FieldBinding, DigitsAndTheDateSeparatorStartEditing) {
+TEST_P(FieldBinding, DigitsAndTheDateSeparatorStartEditing) {
   struct Case {
     char32_t key;
     TDataSetState state;
@@ -228,7 +256,7 @@ TEST_F(FieldBinding, DigitsAndTheDateSeparatorStartEditing) {
   }
 }
 
-TEST_F(FieldBinding, LeavingWritesTheDateIntoTheRecord) {
+TEST_P(FieldBinding, LeavingWritesTheDateIntoTheRecord) {
   F->Screen.Focus(F->Cal->DateEdit());
   F->MonthOnQuietly();
   EXPECT_EQ(F->Table->GetState(), dsBrowse);
@@ -241,10 +269,10 @@ TEST_F(FieldBinding, LeavingWritesTheDateIntoTheRecord) {
 
 // Left from the grid, so that the write-back on leaving is the calendar's
 // own: leaving the date edit first runs the composite's Change.
-TEST_F(FieldBinding, AFailingWriteOnLeavingKeepsTheFocusAndPropagates) {
+TEST_P(FieldBinding, AFailingWriteOnLeavingKeepsTheFocusAndPropagates) {
   F->Screen.Focus(F->Cal->Calendar());
   F->MonthOnQuietly();
-  Field()->SetReadOnly(true);
+  F->Table->BeforeEdit = [](TDataSet*) { throw EDatabaseError("the record is locked"); };
   F->Screen.Focus(F->Outside);
   ASSERT_EQ(F->Errors.size(), 1u);
   F->Errors.clear();
@@ -253,7 +281,7 @@ TEST_F(FieldBinding, AFailingWriteOnLeavingKeepsTheFocusAndPropagates) {
   EXPECT_EQ(Field()->GetAsDateTime(), D(2000, 12, 5));
 }
 
-TEST_F(FieldBinding, AnswersWithItsLinkAndForgetsAFreedDataSource) {
+TEST_P(FieldBinding, AnswersWithItsLinkAndForgetsAFreedDataSource) {
   auto* link = reinterpret_cast<TFieldDataLink*>(WindowSystem().SendMessage(F->Cal->GetHandle(), CM_GETDATALINK));
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->GetControl(), F->Cal);
@@ -276,13 +304,220 @@ TEST_F(FieldBinding, AnswersWithItsLinkAndForgetsAFreedDataSource) {
 
 // The calendar shows today for an empty date; merely passing the record must
 // not store that date in it.
-TEST_F(FieldBinding, AnEmptyDateShowsTodayAndStaysEmpty) {
+TEST_P(FieldBinding, AnEmptyDateShowsTodayAndStaysEmpty) {
   F->Table->Last();
   EXPECT_EQ(F->Cal->GetDate(), D(2005, 6, 15));
   EXPECT_EQ(F->Table->GetState(), dsBrowse);
   F->Table->First();
-  EXPECT_EQ(Db.Scalar("select count(*) from appt where at is null"), "1");
+  EXPECT_EQ(Db->Scalar("select count(*) from appt where at is null"), "1");
 }
+
+// Showing (with an OnChange handler), focusing, tabbing through and leaving
+// are no pick: an empty date stays empty and the record is not edited. A pick
+// fills it, also a pick of the day shown in its place.
+TEST_P(FieldBinding, AnEmptyDateIsFilledOnlyByAPick) {
+  Restart("at", 4);
+  auto untouched = [&](const char* what) {
+    EXPECT_EQ(F->Table->GetState(), dsBrowse) << what;
+    EXPECT_TRUE(Field()->IsNull()) << what;
+    EXPECT_EQ(F->Cal->GetDate(), D(2005, 6, 15)) << what;
+  };
+  untouched("shown");
+  Click(F->Cal->DateEdit());
+  untouched("focused");
+  TabThrough();
+  untouched("tabbed through");
+  Click(F->Cal->DateEdit());
+  F->Screen.PressKey(VK_RETURN);
+  Click(F->Outside);
+  untouched("confirmed and left");
+  EXPECT_EQ(Stored(4), "");
+
+  ClickDay(15);
+  EXPECT_EQ(F->Table->GetState(), dsEdit);
+  EXPECT_EQ(Field()->GetAsDateTime(), D(2005, 6, 15));
+  F->Table->Post();
+  EXPECT_EQ(Stored(4), "2005-06-15");
+}
+
+// Only the date part moves, whichever way the person moves it; passing
+// through moves nothing.
+TEST_P(FieldBinding, ATimestampKeepsItsTimeOfDay) {
+  Restart("ts", 1);
+  const TDateTime time = 14.5 / 24;
+  ASSERT_EQ(F->Cal->GetDate(), D(2000, 12, 5) + time);
+  TabThrough();
+  EXPECT_EQ(F->Table->GetState(), dsBrowse);
+  EXPECT_EQ(F->Cal->GetDate(), D(2000, 12, 5) + time);
+
+  TSpinEdit* spin = F->Cal->YearSpin();
+  const TRect up = spin->GetUpButtonRect();
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    TDateTime day;
+  } steps[] = {
+      {"next month", [&] { Click(F->Cal->ArrowButton(3)); }, D(2001, 1, 5)},
+      {"next year", [&] { Click(F->Cal->ArrowButton(5)); }, D(2002, 1, 5)},
+      {"a day in the grid", [&] { ClickDay(20); }, D(2002, 1, 20)},
+      {"the year box's arrow",
+       [&] {
+         F->Screen.Click(spin, (up.Left + up.Right) / 2, (up.Top + up.Bottom) / 2);
+         F->Screen.Wait(600);
+       },
+       D(2003, 1, 20)},
+      {"the month list",
+       [&] {
+         F->Screen.Focus(F->Cal->MonthCombo());
+         F->Screen.PressKey(VK_DOWN);
+       },
+       D(2003, 2, 20)},
+      {"a typed date",
+       [&] {
+         F->Screen.Focus(F->Cal->DateEdit());
+         F->Screen.PressKey('A', {ssCtrl});
+         F->Screen.Type(DateToStr(D(2003, 3, 4)));
+         F->Screen.PressKey(VK_RETURN);
+       },
+       D(2003, 3, 4)},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    EXPECT_EQ(F->Cal->GetDate(), s.day + time) << s.what;
+    EXPECT_EQ(Field()->GetAsDateTime(), s.day + time) << s.what;
+  }
+  F->Table->Post();
+  EXPECT_EQ(Stored(1), "2003-03-04 14:30:00");
+}
+
+// Moved while the record is browsing (a step asked for with the button up),
+// the date reaches the record when the focus leaves the calendar.
+TEST_P(FieldBinding, ADateMovedWhileBrowsingIsWrittenOnLeaving) {
+  F->Screen.Focus(F->Cal->Calendar());
+  F->MonthOnQuietly();
+  ASSERT_EQ(F->Table->GetState(), dsBrowse);
+  Click(F->Outside);
+  EXPECT_TRUE(F->Outside->Focused());
+  EXPECT_EQ(F->Cal->GetDate(), D(2001, 1, 5));
+  EXPECT_EQ(Field()->GetAsDateTime(), D(2001, 1, 5));
+  F->Table->Post();
+  EXPECT_EQ(Stored(1), "2001-01-05");
+}
+
+// Read-only through the calendar or through the field: nothing the person
+// does moves the date or raises, the focus leaves freely, and the next
+// record shows its own date.
+TEST_P(FieldBinding, AReadOnlyBindingRefusesCleanly) {
+  for (bool calendarReadOnly : {true, false}) {
+    const char* what = calendarReadOnly ? "read-only calendar" : "read-only field";
+    Restart("at", 1, calendarReadOnly);
+    if (!calendarReadOnly) Field()->SetReadOnly(true);
+    ClickDay(20);
+    Click(F->Cal->ArrowButton(3));
+    F->Screen.Focus(F->Cal->DateEdit());
+    F->Screen.PressKey('A', {ssCtrl});
+    F->Screen.Type(DateToStr(D(2000, 12, 24)));
+    F->Screen.PressKey(VK_RETURN);
+    EXPECT_EQ(F->Cal->GetDate(), D(2000, 12, 5)) << what;
+    EXPECT_EQ(F->Cal->Calendar()->GetCalendarDate(), D(2000, 12, 5)) << what;
+    EXPECT_EQ(F->Cal->DateEdit()->GetText(), DateToStr(D(2000, 12, 5))) << what;
+    // A date moved by code is not written on leaving either, and goes back.
+    F->MonthOnQuietly();
+    Click(F->Outside);
+    EXPECT_TRUE(F->Outside->Focused()) << what;
+    EXPECT_EQ(F->Cal->GetDate(), D(2000, 12, 5)) << what;
+    EXPECT_EQ(F->Table->GetState(), dsBrowse) << what;
+    F->Table->Next();
+    EXPECT_EQ(F->Cal->GetDate(), D(2001, 3, 10)) << what;
+    EXPECT_EQ(Stored(1), "2000-12-05") << what;
+    EXPECT_TRUE(F->Errors.empty()) << what << ": " << F->Errors.front();
+  }
+}
+
+// Typing 2006 into the year box passes through the years 2, 20 and 200; the
+// calendar follows each keystroke, the record gets only the year confirmed:
+// with Enter, by leaving the calendar, or by moving to the next record.
+TEST_P(FieldBinding, ATypedYearReachesTheRecordOnlyWhenConfirmed) {
+  struct Case {
+    const char* what;
+    const char* year;
+    std::function<void()> confirm;
+  } cases[] = {
+      {"Enter", "2006", [&] { F->Screen.PressKey(VK_RETURN); }},
+      {"leaving", "2007", [&] { Click(F->Outside); }},
+      {"the next record", "2008", [&] { F->Table->Next(); }},
+  };
+  for (const Case& c : cases) {
+    Restart("at", 1);
+    F->Screen.Focus(F->Cal->YearSpin());
+    F->Screen.PressKey('A', {ssCtrl});
+    const TDateTime before = Field()->GetAsDateTime();
+    std::string typed;
+    for (char ch : std::string(c.year)) {
+      F->Screen.Type(std::string(1, ch));
+      typed += ch;
+      std::uint16_t y = 0, m = 0, d = 0;
+      DecodeDate(F->Cal->GetDate(), y, m, d);
+      EXPECT_EQ(std::to_string(y), typed) << c.what;
+      EXPECT_EQ(Field()->GetAsDateTime(), before) << c.what << " after " << typed;
+    }
+    c.confirm();
+    if (F->Table->GetState() != dsBrowse) F->Table->Post();
+    EXPECT_EQ(Stored(1), std::string(c.year) + "-12-05") << c.what;
+  }
+}
+
+// Read from a form text, the calendar shows the current record's date as
+// soon as loading ends, not the loading day.
+TEST_P(FieldBinding, AFormLoadedCalendarShowsTheCurrentRecord) {
+  std::string url;
+  for (char c : Db->Url()) url += c == '\'' ? std::string("''") : std::string(1, c);
+  const std::string text = "object Form1: TForm\n"
+                           "  object Table1: TTable\n"
+                           "    Active = True\n"
+                           "    DatabaseName = '" + url + "'\n"
+                           "    TableName = 'appt'\n"
+                           "  end\n"
+                           "  object Source1: TDataSource\n"
+                           "    DataSet = Table1\n"
+                           "  end\n"
+                           "  object Cal1: TDBFullCalendarLight\n"
+                           "    DataField = 'ts'\n"
+                           "    DataSource = Source1\n"
+                           "  end\n"
+                           "end\n";
+  std::unique_ptr<TComponent> form(ReadComponentFromText(text, nullptr));
+  auto* cal = dynamic_cast<TDBFullCalendarLight*>(form->FindComponent("Cal1"));
+  auto* table = dynamic_cast<TTable*>(form->FindComponent("Table1"));
+  ASSERT_TRUE(cal && table);
+  EXPECT_EQ(cal->GetDate(), D(2000, 12, 5) + 14.5 / 24);
+  EXPECT_EQ(cal->DateEdit()->GetText(), DateToStr(D(2000, 12, 5)));
+  EXPECT_EQ(table->GetState(), dsBrowse);
+  table->Next();
+  EXPECT_EQ(cal->GetDate(), D(2001, 3, 10) + 9.25 / 24);
+}
+
+// A stored date no reader understands: the calendar shows that record as
+// empty, the error reaches the application once, and nothing is written.
+TEST_P(FieldBinding, ARowWhoseDateCannotBeReadShowsAsEmpty) {
+  Db->Exec(std::string("insert into appt (id, name, at) values (5, 'e', ") +
+           (Db->Postgres() ? "'infinity'" : "'soon'") + ")");
+  Restart("at", 3);
+  ASSERT_EQ(F->Cal->GetDate(), D(2001, 3, 10));
+  EXPECT_NO_THROW(F->Table->Last());
+  EXPECT_EQ(F->Cal->GetDate(), D(2005, 6, 15));
+  F->Screen.ProcessMessages();
+  TabThrough();
+  EXPECT_EQ(F->Table->GetState(), dsBrowse);
+  ASSERT_EQ(F->Errors.size(), 1u);
+  EXPECT_NE(F->Errors.front().find(Db->Postgres() ? "infinity" : "soon"), std::string::npos) << F->Errors.front();
+  F->Errors.clear();
+  F->Table->First();
+  EXPECT_EQ(F->Cal->GetDate(), D(2000, 12, 5));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FieldBinding, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         [](const auto& info) { return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL"; });
 
 // ============================================================ month lookup
 

@@ -307,6 +307,40 @@ TEST_F(FullCalendarDisplay, TheLitListRelayReportsOnlyRealListChanges) {
   EXPECT_EQ(Changes, 1);
 }
 
+TEST_F(FullCalendarDisplay, TheRelayTakesTheFloorOfADayAndABulkListReportsOnce) {
+  int listChanges = 0;
+  Cal->SetOnListChange([&](TObject*) { ++listChanges; });
+  Cal->SetDate(D(2005, 6, 15));
+  Changes = 0;
+  // Days before 30 December 1899 count as their Floor, as the list keeps them.
+  Cal->AddDate(-2.0);
+  Cal->AddDate(-1.25);  // the same day -2
+  EXPECT_EQ(listChanges, 1);
+  Cal->RemoveDate(-1.5);
+  EXPECT_EQ(listChanges, 2);
+  Cal->RemoveDate(-2.0);  // gone already
+  EXPECT_EQ(listChanges, 2);
+  EXPECT_EQ(Cal->CountDate(), 0);
+
+  const std::vector<TDateTime> days = {D(2005, 6, 3), D(2005, 6, 1) + 0.7, D(2005, 6, 3) + 0.2, -0.5};
+  Cal->AddDates(days);
+  EXPECT_EQ(listChanges, 3);
+  ASSERT_EQ(Cal->CountDate(), 3);
+  EXPECT_EQ(Cal->GetDateFromList(0), -1.0);
+  EXPECT_EQ(Cal->GetDateFromList(1), D(2005, 6, 1));
+  EXPECT_EQ(Cal->GetDateFromList(2), D(2005, 6, 3));
+  // Nothing new, or nothing at all: no report. A grid handler detached before
+  // (a rejected typed text leaves it so) reaches the navigation again.
+  Cal->Calendar()->SetOnChange(nullptr);
+  Cal->AddDates(days);
+  Cal->AddDates({});
+  EXPECT_EQ(listChanges, 3);
+  EXPECT_EQ(Changes, 0);
+  ClickDay(22);
+  EXPECT_EQ(Cal->GetDate(), D(2005, 6, 22));
+  EXPECT_EQ(Changes, 1);
+}
+
 TEST_F(FullCalendarDisplay, GridClicksAreRelayedWithTheCompositeAsSender) {
   Cal->SetDate(D(2005, 6, 15));
   std::vector<std::pair<TDateTime, TMouseButton>> clicks;

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backends/headless.h"
+#include "platform/controls/application.h"
 #include "platform/controls/form.h"
 #include "platform/controls/message_window.h"
+#include "platform/system/locale.h"
 #include "platform/winapi/winapi.h"
 #include "runtime/self_sizing_calendar.h"
 
@@ -362,6 +366,183 @@ TEST_F(SelfSizingCalendarTest, LoadedLaysOutKeepsTheMinimumWidthAndRunsPendingMe
   EXPECT_EQ(loaded.GetLayoutHeight(), loaded.YSize(14));
   EXPECT_EQ(loaded.GetWidth(), loaded.GetMinWidth());
   EXPECT_GT(loaded.GetWidth(), 40);
+}
+
+
+// A calendar on a form of its own, as an application holds one.
+struct TFormWithCalendar {
+  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+  TFullCalendarLight* Cal = nullptr;
+
+  TFormWithCalendar(TAlign align, int width, int height, int left = 0) {
+    Form->SetBounds(left, 0, width, height);
+    Cal = new TFullCalendarLight(Form.get());
+    Cal->SetParent(Form.get());
+    Cal->SetAlign(align);
+    Form->Show();
+    // No child holds the focus, so that no caret or focus mark tells the
+    // pictures of two forms apart.
+    WindowSystem().SetFocus(Form->GetHandle());
+    Application().ProcessMessages();
+  }
+  // Every arrow button and the grid lie inside the form's client area.
+  void ExpectAllInside() const {
+    const int right = Form->GetClientWidth();
+    EXPECT_GE(Cal->GetLeft(), 0);
+    EXPECT_LE(Cal->GetLeft() + Cal->GetWidth(), right);
+    for (int tag = 1; tag <= 6; ++tag) {
+      TButPanel* b = Cal->ArrowButton(tag);
+      EXPECT_GE(Cal->GetLeft() + b->GetLeft(), 0) << "arrow " << tag;
+      EXPECT_LE(Cal->GetLeft() + b->GetLeft() + b->GetWidth(), right) << "arrow " << tag;
+    }
+    TCalendarLighted* grid = Cal->Calendar();
+    EXPECT_LE(Cal->GetLeft() + grid->GetLeft() + grid->GetWidth(), right);
+  }
+};
+
+TEST(SelfSizingFit, AWidthSetByTheParentIsFitAndTheFontIsTheLargestThatFitsBoth) {
+  THeadlessScreen screen;
+  struct TCase {
+    TAlign Align;
+    int Width, Height;
+  };
+  for (const TCase& c : {TCase{alClient, 300, 330}, TCase{alClient, 400, 400}, TCase{alTop, 260, 600},
+                         TCase{alBottom, 240, 500}, TCase{alClient, 900, 300}}) {
+    SCOPED_TRACE(testing::Message() << "align " << c.Align << " " << c.Width << "x" << c.Height);
+    TFormWithCalendar f(c.Align, c.Width, c.Height);
+    TFullCalendarLight* cal = f.Cal;
+    EXPECT_EQ(cal->GetWidth(), f.Form->GetClientWidth());
+    f.ExpectAllInside();
+    const int size = cal->GetFont()->GetSize();
+    EXPECT_LE(cal->MeasureSize(size).MinWidth, cal->GetWidth());
+    // The next size is too wide or too high.
+    if (size < TFullCalendarLight::kMaxFontSize)
+      EXPECT_TRUE(cal->MeasureSize(size + 1).MinWidth > cal->GetWidth() ||
+                  cal->MeasureSize(size + 1).LayoutHeight > cal->GetHeight());
+  }
+  // Too narrow for any size: the smallest, and still no wider than the parent.
+  TFormWithCalendar narrow(alClient, 90, 300);
+  EXPECT_EQ(narrow.Cal->GetFont()->GetSize(), TFullCalendarLight::kMinFontSize);
+  EXPECT_EQ(narrow.Cal->GetWidth(), narrow.Form->GetClientWidth());
+}
+
+TEST(SelfSizingFit, WithoutAFixedWidthTheHeightAloneChoosesAndTheControlWidens) {
+  THeadlessScreen screen;
+  // alRight: the control widens itself while its parent aligns it, and stays
+  // against the right edge.
+  TFormWithCalendar right(alRight, 900, 600);
+  const int rightSize = right.Cal->GetFont()->GetSize();
+  TResizeState state = rsNormal;
+  EXPECT_EQ(right.Cal->OptimalFontSize(state), rightSize);
+  EXPECT_GT(right.Cal->GetWidth(), 0);
+  EXPECT_EQ(right.Cal->GetWidth(), right.Cal->GetMinWidth());
+  EXPECT_EQ(right.Cal->GetLeft() + right.Cal->GetWidth(), right.Form->GetClientWidth());
+
+  // alNone: a narrow control grows to the minimal width of the size found.
+  TFormWithCalendar none(alNone, 900, 900);
+  none.Cal->SetBounds(0, 0, 60, none.Cal->MeasureSize(12).LayoutHeight + 1);
+  EXPECT_EQ(none.Cal->GetFont()->GetSize(), 12);
+  EXPECT_EQ(none.Cal->GetWidth(), none.Cal->MeasureSize(12).MinWidth);
+}
+
+// What a form shows, pixel by pixel.
+bool SamePicture(THeadlessScreen& screen, TForm* a, TForm* b, std::string& why) {
+  auto pa = screen.Screenshot(a), pb = screen.Screenshot(b);
+  if (pa->GetWidth() != pb->GetWidth() || pa->GetHeight() != pb->GetHeight()) {
+    why = "sizes differ";
+    return false;
+  }
+  for (int y = 0; y < pa->GetHeight(); ++y)
+    for (int x = 0; x < pa->GetWidth(); ++x)
+      if (pa->ScanLine(y)[x] != pb->ScanLine(y)[x]) {
+        why = "pixel " + std::to_string(x) + "," + std::to_string(y);
+        return false;
+      }
+  return true;
+}
+
+TEST(SelfSizingFit, TheLayoutForASizeDoesNotDependOnEarlierSizesNorOnKeptMeasurements) {
+  THeadlessScreen screen;
+  // One form keeps the measured layouts, one measures afresh every time, one
+  // is made fresh at each size.
+  TFormWithCalendar kept(alClient, 400, 400);
+  TFormWithCalendar fresh(alClient, 400, 400);
+  fresh.Cal->SetLayoutCache(false);
+  const std::pair<int, int> steps[] = {{1200, 1000}, {400, 400}, {360, 380}, {320, 350}, {300, 330},
+                                       {209, 209},   {640, 520}, {400, 400}};
+  for (auto [w, h] : steps) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    kept.Form->SetBounds(0, 0, w, h);
+    fresh.Form->SetBounds(0, 0, w, h);
+    screen.ProcessMessages();
+    TFormWithCalendar made(alClient, w, h);
+    std::string why;
+    EXPECT_TRUE(SamePicture(screen, kept.Form.get(), fresh.Form.get(), why)) << why;
+    if (!SamePicture(screen, kept.Form.get(), made.Form.get(), why)) {
+      ADD_FAILURE() << why;
+      screen.SavePNG(kept.Form.get(), "/tmp/fit-kept.png");
+      screen.SavePNG(made.Form.get(), "/tmp/fit-made.png");
+    }
+    EXPECT_EQ(kept.Cal->GetFont()->GetSize(), made.Cal->GetFont()->GetSize());
+    kept.ExpectAllInside();
+  }
+}
+
+TEST(SelfSizingFit, KeptMeasurementsFollowTheFontAndTheLocaleNames) {
+  THeadlessScreen screen;
+  TFormWithCalendar f(alNone, 1200, 1200);
+  TFullCalendarLight* cal = f.Cal;
+  const TFullCalendarLight::TSizeLayout plain = cal->MeasureSize(20);
+  EXPECT_EQ(plain.LayoutHeight, cal->YSize(20));
+
+  cal->GetFont()->SetStyle({fsBold});
+  EXPECT_GT(cal->MeasureSize(20).MinWidth, plain.MinWidth);
+  cal->GetFont()->SetStyle({});
+  EXPECT_EQ(cal->MeasureSize(20).MinWidth, plain.MinWidth);
+
+  const std::string january = FormatSettings().LongMonthNames[1];
+  FormatSettings().LongMonthNames[1] = "A month name far longer than any other";
+  EXPECT_GT(cal->MeasureSize(20).MinWidth, plain.MinWidth);
+  FormatSettings().LongMonthNames[1] = january;
+  EXPECT_EQ(cal->MeasureSize(20).MinWidth, plain.MinWidth);
+}
+
+TEST(SelfSizingKeys, TheCalendarFollowsTheGridsKeysAndShowsWhereTheFocusIs) {
+  THeadlessScreen screen;
+  TFormWithCalendar f(alClient, 400, 400);
+  TFullCalendarLight* cal = f.Cal;
+  cal->SetDate(EncodeDate(2026, 1, 31));
+  screen.ProcessMessages();
+  auto before = screen.Screenshot(f.Form.get());
+  TCalendarLighted* grid = cal->Calendar();
+  screen.Focus(grid);
+  auto after = screen.Screenshot(f.Form.get());
+  bool differs = false;
+  for (int y = 0; y < before->GetHeight() && !differs; ++y)
+    for (int x = 0; x < before->GetWidth() && !differs; ++x) differs = before->ScanLine(y)[x] != after->ScanLine(y)[x];
+  EXPECT_TRUE(differs) << "the focused grid looks like the unfocused one";
+
+  int changes = 0;
+  cal->SetOnChange([&](TObject*) { ++changes; });
+  struct TStep {
+    unsigned Key;
+    TShiftState Shift;
+    TDateTime Date;
+  };
+  for (const TStep& s : {TStep{VK_NEXT, {}, EncodeDate(2026, 2, 28)}, TStep{VK_NEXT, {ssCtrl}, EncodeDate(2027, 2, 28)},
+                         TStep{VK_HOME, {}, EncodeDate(2027, 2, 1)}, TStep{VK_PRIOR, {}, EncodeDate(2027, 1, 1)},
+                         TStep{VK_END, {}, EncodeDate(2027, 1, 31)}}) {
+    SCOPED_TRACE(DateToStr(s.Date));
+    changes = 0;
+    screen.PressKey(s.Key, s.Shift);
+    EXPECT_EQ(cal->GetDate(), s.Date);
+    EXPECT_EQ(changes, 1);
+    std::uint16_t y = 0, m = 0, d = 0;
+    DecodeDate(s.Date, y, m, d);
+    EXPECT_EQ(cal->MonthCombo()->GetItemIndex(), m - 1);
+    EXPECT_EQ(cal->DateEdit()->GetText(), DateToStr(s.Date));
+  }
+  cal->SetOnChange(nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <unicode/locid.h>
+#include <unicode/datefmt.h>
+#include <unicode/timezone.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -144,7 +149,8 @@ TEST_F(DateText, CenturyWindowPutsTwoDigitYearsInTheHundredYearsFromItsStart) {
 TEST_F(DateText, TextThatIsNoDateRaisesNamingIt) {
   const char* bad[] = {"",         "   ",        "abc",        "1/2/3/4",   "13/1/2000", "2/30/2000",
                        "1//2000",  "1/2/",       "/1/2",       "1-2-2000",  "+1/2/2000", "1/2/20000",
-                       "1 /2/2000", "1/2/2000x", "12/31/2000 10:00", "1"};
+                       "1 /2/2000", "1/2/2000x", "12/31/2000 10:00", "1",
+                       "1/1/12345678901", "99999999999999999999/1/2000"};
   for (const char* text : bad) {
     SCOPED_TRACE(std::string("'") + text + "'");
     TDateTime d = 123;
@@ -202,6 +208,73 @@ TEST_F(DateText, SelfNamingFormatsStop) {
   FormatSettings().LongTimeFormat = "tt";
   EXPECT_NO_THROW(DateToStr(36891.5));
   EXPECT_NO_THROW(FormatDateTime("c", 36891.5));
+}
+
+
+// The order of day (5), month (3) and year in a text of 5 March 2001, as
+// "dmy"; empty when a field is missing (a month spelled out).
+std::string FieldOrder(const std::string& text) {
+  const std::size_t day = text.find('5'), month = text.find('3'), year = text.find("01");
+  if (day == std::string::npos || month == std::string::npos || year == std::string::npos) return "";
+  std::string order = "dmy";
+  const std::size_t at[3] = {day, month, year};
+  std::sort(order.begin(), order.end(), [&](char a, char b) {
+    return at[std::string("dmy").find(a)] < at[std::string("dmy").find(b)];
+  });
+  return order;
+}
+
+// ICU's own Gregorian short form of the date, in Latin digits.
+std::string IcuShortDate(const char* locale, TDateTime date) {
+  icu::Locale loc(locale);
+  UErrorCode status = U_ZERO_ERROR;
+  loc.setKeywordValue("calendar", "gregorian", status);
+  loc.setKeywordValue("numbers", "latn", status);
+  std::unique_ptr<icu::DateFormat> f(icu::DateFormat::createDateInstance(icu::DateFormat::kShort, loc));
+  if (!f) return "";
+  f->setTimeZone(*icu::TimeZone::getGMT());
+  const UDate noon = (date - 25569 + 0.5) * 86400000.0;  // 25569: 1 January 1970
+  icu::UnicodeString text;
+  f->format(noon, text);
+  std::string utf8;
+  text.toUTF8String(utf8);
+  return utf8;
+}
+
+TEST_F(DateText, EveryLocaleKeepsItsFieldOrder) {
+  std::int32_t count = 0;
+  const icu::Locale* locales = icu::Locale::getAvailableLocales(count);
+  ASSERT_GT(count, 100);
+  const TDateTime march5 = EncodeDate(2001, 3, 5);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const char* name = locales[i].getName();
+    SCOPED_TRACE(name);
+    try {
+      LoadFormatSettings(name);
+    } catch (const EConvertError&) {
+      continue;  // a language ICU has no date names for
+    }
+    const std::string text = DateToStr(march5);
+    TDateTime back = 0;
+    EXPECT_TRUE(TryStrToDate(text, back) && back == march5) << "'" << text << "'";
+    const std::string icu = IcuShortDate(name, march5);
+    if (FieldOrder(icu).empty()) continue;
+    EXPECT_EQ(FieldOrder(text), FieldOrder(icu))
+        << "'" << text << "' from " << FormatSettings().ShortDateFormat << ", ICU '" << icu << "'";
+  }
+}
+
+TEST_F(DateText, LocalesOfOtherCalendarsUseTheirGregorianPattern) {
+  const struct {
+    const char* locale;
+    const char* march5;
+  } cases[] = {{"ar_SA", "5/3/2001"}, {"ps_AF", "2001/3/5"}, {"ckb_IR", "2001-03-05"}, {"th_TH", "5/3/2001"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    LoadFormatSettings(c.locale);
+    EXPECT_EQ(DateToStr(EncodeDate(2001, 3, 5)), c.march5);
+    EXPECT_EQ(StrToDate(c.march5), EncodeDate(2001, 3, 5));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 
 #include "platform/system/dates.h"
@@ -132,3 +133,16 @@ TEST(Now, FollowsTheReplaceableSourceAndDateDropsTheTime) {
 }
 
 }  // namespace
+
+TEST(DayOfWeek, DaysPastTheDayNumberRangeGiveAWeekday) {
+  // A day number saturates at the 32-bit limits, and so does its weekday.
+  for (double far : {1e300, 3e9, -1e300, -3e9, HUGE_VAL, -HUGE_VAL, double(NAN)}) {
+    SCOPED_TRACE(far);
+    const int d = DayOfWeek(far);
+    EXPECT_GE(d, 1);
+    EXPECT_LE(d, 7);
+    EXPECT_EQ(FormatDateTime("ddd dddd", far).empty(), false);
+  }
+  EXPECT_EQ(DayOfWeek(2147483647.0), 1);  // (2147483647 + 6) is a multiple of 7: a Sunday
+  EXPECT_EQ(DayOfWeek(1e300), 1);
+}

@@ -31,6 +31,39 @@ TEST_F(PaintingTest, AChildDCIsClippedByEveryAncestor) {
   Ws().ReleaseDC(inner, hidden);
 }
 
+TEST_F(PaintingTest, InvalidationReachesDescendantsAndLaterSiblingsInTheirOwnCoordinates) {
+  HWND top = Make(0, Bounds(0, 0, 200, 200));
+  HWND a = Make(top, Bounds(10, 10, 100, 100));
+  HWND inner = Make(a, Bounds(20, 30, 50, 50));
+  HWND deep = Make(inner, Bounds(5, 5, 30, 30));
+  HWND above = Make(top, Bounds(50, 50, 100, 100));  // a later sibling of a, over it
+  Ws().ProcessMessages();
+  const TRect r = Rect(30, 40, 60, 60);  // in a's client coordinates
+  Ws().InvalidateRect(a, &r, true);
+  TRect u;
+  ASSERT_TRUE(Ws().GetUpdateRect(a, u));
+  EXPECT_EQ(u, r);
+  ASSERT_TRUE(Ws().GetUpdateRect(inner, u));
+  EXPECT_EQ(u, Rect(10, 10, 40, 30));
+  ASSERT_TRUE(Ws().GetUpdateRect(deep, u));
+  EXPECT_EQ(u, Rect(5, 5, 30, 25));
+  ASSERT_TRUE(Ws().GetUpdateRect(above, u));
+  EXPECT_EQ(u, Rect(0, 0, 20, 20));
+  EXPECT_FALSE(Ws().GetUpdateRect(top, u));
+  Ws().ProcessMessages();
+
+  // Moved under another parent, a window is placed and clipped by its new ancestors.
+  ASSERT_TRUE(Ws().SetParent(inner, above));
+  HDC dc = Ws().GetDC(deep);
+  EXPECT_EQ(dc->Origin, Point(75, 85));
+  EXPECT_EQ(dc->Clip, Rect(75, 85, 105, 115));
+  Ws().ReleaseDC(deep, dc);
+  Ws().MoveWindow(above, Bounds(150, 150, 100, 100));  // now partly off the top window
+  dc = Ws().GetDC(deep);
+  EXPECT_EQ(dc->Clip, Rect(175, 185, 200, 200));
+  Ws().ReleaseDC(deep, dc);
+}
+
 TEST_F(PaintingTest, BitBltCopiesAtAnExactOffsetClippedByTheDestination) {
   HWND a = Make(0, Bounds(0, 0, 20, 20));
   HWND b = Make(0, Bounds(0, 0, 30, 30));

@@ -1,0 +1,65 @@
+#pragma once
+// The designer's windows: the main window (commands, file name, palette and
+// status line), the object inspector, and the form being designed, which is
+// a window of its own as it will be when it runs.
+#include <memory>
+#include <string>
+
+#include "apps/designer/form_designer.h"
+#include "apps/designer/object_inspector.h"
+#include "apps/designer/palette_bar.h"
+#include "platform/controls/edit.h"
+#include "platform/controls/form.h"
+#include "platform/controls/panel.h"
+
+namespace designer {
+
+// The platform's own components on palette pages of their own, after the
+// packages' pages.
+void RegisterPlatformComponents();
+
+class TDesignerWindow {
+ public:
+  TDesignerWindow();
+  ~TDesignerWindow();
+
+  void Show();
+  // The commands, as the toolbar's buttons run them; errors go to the status
+  // line and leave the designer as it was.
+  void New();
+  bool Open(const std::string& path);
+  bool Save();
+  bool SaveAs(const std::string& path);
+  void Run();
+
+  TFormDesigner& Designer() { return *FDesigner; }
+  plat::TForm* MainForm() const { return FMain.get(); }
+  plat::TForm* InspectorForm() const { return FInspectorForm.get(); }
+  TObjectInspector* Inspector() const { return FInspector; }
+  TPaletteBar* Palette() const { return FPalette; }
+  plat::TEdit* FileEdit() const { return FFileEdit; }
+  plat::TPanel* Button(const std::string& caption) const;
+  std::string StatusText() const { return FStatus->GetCaption(); }
+
+ private:
+  plat::TPanel* AddButton(const std::string& caption, void (TDesignerWindow::*command)());
+  void Refresh();
+  void SetStatus(const std::string& text);
+  void OpenFromEdit();
+  void SaveCommand();
+  void SaveAsFromEdit();
+
+  std::unique_ptr<TFormDesigner> FDesigner;
+  std::unique_ptr<plat::TForm> FMain;
+  std::unique_ptr<plat::TForm> FInspectorForm;
+  plat::TPanel* FToolbar = nullptr;
+  plat::TEdit* FFileEdit = nullptr;
+  TPaletteBar* FPalette = nullptr;
+  plat::TPanel* FStatus = nullptr;
+  plat::TPanel* FInspectorCaption = nullptr;
+  TObjectInspector* FInspector = nullptr;
+  std::vector<plat::TPanel*> FButtons;
+  std::string FLastError;
+};
+
+}  // namespace designer

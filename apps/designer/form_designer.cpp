@@ -1,0 +1,731 @@
+#include "apps/designer/form_designer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "apps/designer/design_chrome.h"
+#include "platform/classes/form_file.h"
+#include "platform/designer/property_editor.h"
+#include "platform/system/exceptions.h"
+#include "platform/winapi/window_system.h"
+
+namespace designer {
+
+using namespace plat;
+
+namespace {
+
+constexpr std::size_t kUndoDepth = 200;
+
+bool IsIdentifier(const std::string& s) {
+  if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
+  return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+}  // namespace
+
+TFormDesigner::TFormDesigner() : FChrome(std::make_unique<TComponent>(nullptr)) { NewForm(); }
+
+TFormDesigner::~TFormDesigner() {
+  StopRunning();
+  RemoveHandles();
+  SetRubberBand({});
+  FIcons.clear();
+  // The chrome sits on the form: it goes first, so the form never holds a
+  // child that is already freed.
+  FChrome.reset();
+  if (FForm) FForm->SetDesigner(nullptr);
+  FForm.reset();
+}
+
+void TFormDesigner::SetGridSize(int size) {
+  FGrid = std::clamp(size, 1, 64);
+  if (FForm) FForm->Invalidate();
+}
+
+int TFormDesigner::Snap(int v) const {
+  if (FGrid <= 1) return v;
+  const int q = v >= 0 ? (v + FGrid / 2) / FGrid : -((-v + FGrid / 2) / FGrid);
+  return q * FGrid;
+}
+
+// ---------------------------------------------------------------- the form
+
+void TFormDesigner::NewForm() {
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetDesigning(true);
+  form->SetName("Form1");
+  form->SetCaption("Form1");
+  form->SetBounds(350, 150, 480, 360);
+  form->SetDesigner(this);
+  const bool showing = FForm && FForm->GetVisible();
+  ClearSelection();
+  for (auto& [c, icon] : FIcons) delete icon;
+  FIcons.clear();
+  if (FForm) FForm->SetDesigner(nullptr);
+  FForm = std::move(form);
+  FHandlers.clear();
+  if (showing) FForm->Show();
+}
+
+std::string TFormDesigner::FormText() const {
+  return WriteComponentToText(FForm.get(), [this](const TComponent* c) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& [key, handler] : FHandlers)
+      if (key.first == c->GetName()) out.emplace_back(key.second, handler);
+    return out;
+  });
+}
+
+void TFormDesigner::LoadText(const std::string& text) {
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetDesigning(true);
+  form->SetDesigner(this);
+  std::map<std::pair<std::string, std::string>, std::string> handlers;
+  // At design time a handler is only a name: any identifier is taken.
+  ReadComponentFromText(text, form.get(),
+                        [&handlers](TComponent* c, const std::string& event, const std::string& method) {
+                          if (!IsIdentifier(method)) return false;
+                          handlers[{c->GetName(), event}] = method;
+                          return true;
+                        });
+  const bool showing = FForm && FForm->GetVisible();
+  const TRect where = FForm ? FForm->GetBoundsRect() : TRect{};
+  ClearSelection();
+  for (auto& [c, icon] : FIcons) delete icon;
+  FIcons.clear();
+  if (FForm) FForm->SetDesigner(nullptr);
+  FForm = std::move(form);
+  FHandlers = std::move(handlers);
+  (void)where;
+  if (showing) FForm->Show();
+  UpdateIcons();
+}
+
+void TFormDesigner::New() {
+  NewForm();
+  FUndo.clear();
+  FRedo.clear();
+  FFileName.clear();
+  FModified = false;
+  UpdateIcons();
+  if (OnChanged) OnChanged();
+}
+
+void TFormDesigner::Open(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw EFilerError("Cannot open " + path + ": " + std::strerror(errno));
+  std::stringstream text;
+  text << in.rdbuf();
+  LoadText(text.str());  // raises with the reader's line; the old form stays
+  FFileName = path;
+  FModified = false;
+  FUndo.clear();
+  FRedo.clear();
+  if (OnChanged) OnChanged();
+}
+
+void TFormDesigner::Save(const std::string& path) {
+  const std::string text = FormText();
+  const std::string temp = path + ".saving";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) throw EFilerError("Cannot write " + path + ": " + std::strerror(errno));
+    out << text;
+    out.flush();
+    if (!out) {
+      std::remove(temp.c_str());
+      throw EFilerError("Cannot write " + path + ": " + std::strerror(errno));
+    }
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    const std::string why = std::strerror(errno);
+    std::remove(temp.c_str());
+    throw EFilerError("Cannot write " + path + ": " + why);
+  }
+  FFileName = path;
+  FModified = false;
+  if (OnChanged) OnChanged();
+}
+
+// ---------------------------------------------------------------- undo
+
+TFormDesigner::TStep TFormDesigner::Snapshot() const {
+  TStep step;
+  step.Text = FormText();
+  for (TComponent* c : FSelection) step.Selected.push_back(c->GetName());
+  return step;
+}
+
+void TFormDesigner::Restore(const TStep& step) {
+  LoadText(step.Text);
+  std::vector<TComponent*> sel;
+  for (const std::string& name : step.Selected) {
+    if (name == FForm->GetName()) sel.push_back(FForm.get());
+    else if (TComponent* c = FForm->FindComponent(name)) sel.push_back(c);
+  }
+  SelectAll(sel);
+}
+
+void TFormDesigner::BeginChange() {
+  FUndo.push_back(Snapshot());
+  if (FUndo.size() > kUndoDepth) FUndo.erase(FUndo.begin());
+  FRedo.clear();
+}
+
+void TFormDesigner::Changed() {
+  FModified = true;
+  // A composite that laid itself out again while the mouse was held does not
+  // always repaint the children it moved; the whole form is cheap to paint.
+  if (FForm) FForm->Invalidate();
+  UpdateIcons();
+  UpdateHandles();
+  if (OnChanged) OnChanged();
+}
+
+void TFormDesigner::Undo() {
+  if (FUndo.empty()) return;
+  FRedo.push_back(Snapshot());
+  TStep step = std::move(FUndo.back());
+  FUndo.pop_back();
+  Restore(step);
+  Changed();
+}
+
+void TFormDesigner::Redo() {
+  if (FRedo.empty()) return;
+  FUndo.push_back(Snapshot());
+  TStep step = std::move(FRedo.back());
+  FRedo.pop_back();
+  Restore(step);
+  Changed();
+}
+
+bool TFormDesigner::Change(const std::string& what, const std::function<void()>& edit) {
+  TStep before = Snapshot();
+  try {
+    edit();
+  } catch (const std::exception& e) {
+    // A write that failed on the third of three selected components has
+    // changed the first two: put them all back.
+    if (FormText() != before.Text) Restore(before);
+    if (OnError) OnError(what + ": " + e.what());
+    if (OnChanged) OnChanged();
+    return false;
+  }
+  if (FormText() == before.Text) {
+    if (OnChanged) OnChanged();
+    return true;
+  }
+  FUndo.push_back(std::move(before));
+  if (FUndo.size() > kUndoDepth) FUndo.erase(FUndo.begin());
+  FRedo.clear();
+  Changed();
+  return true;
+}
+
+// ---------------------------------------------------------------- components
+
+std::string TFormDesigner::UniqueName(const TClassInfo* cls) const {
+  std::string base = cls->Name();
+  if (base.size() > 1 && (base[0] == 'T' || base[0] == 't')) base = base.substr(1);
+  for (int n = 1;; ++n) {
+    std::string name = base + std::to_string(n);
+    if (!FForm->FindComponent(name) && name != FForm->GetName()) return name;
+  }
+}
+
+TComponent* TFormDesigner::Drop(const TClassInfo* cls, TWinControl* parent, TPoint at) {
+  if (!cls || !cls->CanCreate()) throw EInvalidOperation("No creatable class to drop");
+  TStep before = Snapshot();
+  TComponent* made = nullptr;
+  try {
+    made = cls->Create(FForm.get());
+    made->SetName(UniqueName(cls));
+    if (auto* control = dynamic_cast<TControl*>(made)) {
+      control->SetParent(parent ? parent : FForm.get());
+      int w = control->GetWidth(), h = control->GetHeight();
+      if (w <= 0 || h <= 0) {
+        w = 120;
+        h = 24;
+      }
+      control->SetBounds(Snap(at.X), Snap(at.Y), w, h);
+    }
+  } catch (const std::exception& e) {
+    delete made;
+    if (FormText() != before.Text) Restore(before);
+    if (OnError) OnError("Cannot drop " + cls->Name() + ": " + e.what());
+    return nullptr;
+  }
+  FUndo.push_back(std::move(before));
+  FRedo.clear();
+  FSelection = {made};
+  Changed();
+  return made;
+}
+
+TComponent* TFormDesigner::DesignTarget(TControl* control) const {
+  if (!control) return nullptr;
+  if (auto* handle = dynamic_cast<TGrabHandle*>(control)) return handle->Target();
+  if (auto* icon = dynamic_cast<TComponentIcon*>(control)) return icon->Target();
+  for (TComponent* c = control; c; c = c->GetOwner()) {
+    if (c == FForm.get()) return FForm.get();
+    if (c->GetOwner() == FForm.get()) return c;
+  }
+  return nullptr;
+}
+
+void TFormDesigner::Select(TComponent* component, bool add) {
+  if (!component) return;
+  if (add) {
+    auto it = std::find(FSelection.begin(), FSelection.end(), component);
+    if (it != FSelection.end()) FSelection.erase(it);
+    else FSelection.push_back(component);
+    // The form is never selected together with its components.
+    if (FSelection.size() > 1)
+      FSelection.erase(std::remove(FSelection.begin(), FSelection.end(), FForm.get()), FSelection.end());
+  } else {
+    FSelection = {component};
+  }
+  UpdateHandles();
+  UpdateIcons();
+  if (OnChanged) OnChanged();
+}
+
+void TFormDesigner::SelectAll(const std::vector<TComponent*>& components) {
+  FSelection = components;
+  UpdateHandles();
+  UpdateIcons();
+  if (OnChanged) OnChanged();
+}
+
+void TFormDesigner::ClearSelection() {
+  FSelection.clear();
+  RemoveHandles();
+}
+
+bool TFormDesigner::IsSelected(const TComponent* component) const {
+  return std::find(FSelection.begin(), FSelection.end(), component) != FSelection.end();
+}
+
+namespace {
+
+void ApplyMove(const std::vector<TComponent*>& selection, int dx, int dy, int dw, int dh) {
+  for (TComponent* c : selection)
+    if (auto* control = dynamic_cast<TControl*>(c); control && !dynamic_cast<TForm*>(c))
+      control->SetBounds(control->GetLeft() + dx, control->GetTop() + dy, std::max(1, control->GetWidth() + dw),
+                         std::max(1, control->GetHeight() + dh));
+}
+
+}  // namespace
+
+void TFormDesigner::MoveSelection(int dx, int dy) {
+  if (FSelection.empty() || (dx == 0 && dy == 0)) return;
+  Change("Move", [&] { ApplyMove(FSelection, dx, dy, 0, 0); });
+}
+
+void TFormDesigner::ResizeSelection(int dw, int dh) {
+  if (FSelection.empty() || (dw == 0 && dh == 0)) return;
+  Change("Size", [&] { ApplyMove(FSelection, 0, 0, dw, dh); });
+}
+
+void TFormDesigner::DeleteSelection() {
+  std::vector<TComponent*> doomed;
+  for (TComponent* c : FSelection)
+    if (c != FForm.get()) doomed.push_back(c);
+  if (doomed.empty()) return;
+  BeginChange();
+  ClearSelection();
+  std::vector<std::string> names;
+  for (TComponent* c : doomed) names.push_back(c->GetName());
+  for (const std::string& name : names) {
+    // A component freed earlier may have taken this one with it (a panel's
+    // children are the form's, not the panel's, so this is rare).
+    if (TComponent* c = FForm->FindComponent(name)) {
+      if (auto it = FIcons.find(c); it != FIcons.end()) {
+        delete it->second;
+        FIcons.erase(it);
+      }
+      for (auto it = FHandlers.begin(); it != FHandlers.end();)
+        it = it->first.first == name ? FHandlers.erase(it) : std::next(it);
+      delete c;
+    }
+  }
+  FSelection = {FForm.get()};
+  Changed();
+}
+
+// ---------------------------------------------------------------- events
+
+std::string TFormDesigner::GetHandlerName(const TComponent* component, const std::string& event) const {
+  auto it = FHandlers.find({component->GetName(), event});
+  return it == FHandlers.end() ? std::string() : it->second;
+}
+
+void TFormDesigner::SetHandlerName(TComponent* component, const std::string& event, const std::string& handler) {
+  if (!handler.empty() && !IsIdentifier(handler))
+    throw EPropertyError("'" + handler + "' is not a valid handler name");
+  BeginChange();
+  if (handler.empty()) FHandlers.erase({component->GetName(), event});
+  else FHandlers[{component->GetName(), event}] = handler;
+  Changed();
+}
+
+// ---------------------------------------------------------------- test mode
+
+TForm* TFormDesigner::RunForm() {
+  StopRunning();
+  const std::string text = FormText();
+  auto* form = new TForm(FChrome.get());
+  try {
+    // No code stands behind the handler names at design time: they bind to
+    // nothing, so the form runs with its own behaviour only.
+    ReadComponentFromText(text, form, [](TComponent*, const std::string&, const std::string&) { return true; });
+  } catch (...) {
+    delete form;
+    throw;
+  }
+  form->SetBounds(FForm->GetLeft() + FForm->GetWidth() + 16, FForm->GetTop(), FForm->GetWidth(), FForm->GetHeight());
+  form->SetCaption(FForm->GetCaption() + " (running)");
+  form->SetOnClose([](TObject*, TCloseAction& action) { action = caFree; });
+  FRunning = form;
+  FRunningAlive = std::make_unique<TControlTracker>(form);
+  form->Show();
+  return form;
+}
+
+TForm* TFormDesigner::RunningForm() const {
+  return FRunningAlive && !FRunningAlive->Deleted() ? FRunning : nullptr;
+}
+
+void TFormDesigner::StopRunning() {
+  if (TForm* f = RunningForm()) delete f;
+  FRunning = nullptr;
+  FRunningAlive.reset();
+}
+
+// ---------------------------------------------------------------- chrome
+
+void TFormDesigner::RemoveHandles() {
+  for (TGrabHandle* h : FHandles) delete h;
+  FHandles.clear();
+}
+
+void TFormDesigner::UpdateHandles() {
+  if (!FForm) return RemoveHandles();
+  std::vector<TControl*> targets;
+  for (TComponent* c : FSelection)
+    if (auto* control = dynamic_cast<TControl*>(c); control && control != FForm.get()) targets.push_back(control);
+  // The same controls keep their handles, which only move: a handle being
+  // dragged is never freed under the mouse.
+  bool same = FHandles.size() == targets.size() * 8;
+  for (std::size_t i = 0; same && i < FHandles.size(); ++i)
+    same = FHandles[i]->Target() == targets[i / 8] && FHandles[i]->IsActive() == (targets.size() == 1);
+  if (!same) {
+    RemoveHandles();
+    for (TControl* control : targets)
+      for (int p = 0; p < 8; ++p) {
+        auto* h = new TGrabHandle(FChrome.get(), this, control, static_cast<THandlePos>(p), targets.size() == 1);
+        h->SetParent(FForm.get());
+        FHandles.push_back(h);
+      }
+  }
+  for (TGrabHandle* h : FHandles) {
+    TControl* control = h->Target();
+    const TPoint origin = ToForm(control, {0, 0});
+    h->PlaceOn({origin.X, origin.Y, origin.X + control->GetWidth(), origin.Y + control->GetHeight()});
+  }
+}
+
+void TFormDesigner::UpdateIcons() {
+  if (!FForm) return;
+  // Icons of freed components go; new non-visual components get one.
+  for (auto it = FIcons.begin(); it != FIcons.end();) {
+    bool alive = false;
+    for (int i = 0; i < FForm->GetComponentCount(); ++i)
+      if (FForm->GetComponent(i) == it->first) alive = true;
+    if (!alive) {
+      delete it->second;
+      it = FIcons.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  int slot = 0;
+  for (int i = 0; i < FForm->GetComponentCount(); ++i) {
+    TComponent* c = FForm->GetComponent(i);
+    if (dynamic_cast<TControl*>(c)) continue;
+    TComponentIcon*& icon = FIcons[c];
+    if (!icon) {
+      icon = new TComponentIcon(FChrome.get(), this, c);
+      icon->SetParent(FForm.get());
+    }
+    icon->SetBounds(8 + slot * 36, std::max(8, FForm->GetClientHeight() - 40), 32, 32);
+    icon->SetSelected(IsSelected(c));
+    ++slot;
+  }
+}
+
+TGrabHandle* TFormDesigner::Handle(THandlePos pos) const {
+  for (TGrabHandle* h : FHandles)
+    if (h->Pos() == pos) return h;
+  return nullptr;
+}
+
+TComponentIcon* TFormDesigner::IconOf(const TComponent* component) const {
+  auto it = FIcons.find(component);
+  return it == FIcons.end() ? nullptr : it->second;
+}
+
+void TFormDesigner::HandleDragged(TControl* control, THandlePos pos, TPoint formPoint, bool done) {
+  if (FDrag != TDrag::Size) {
+    FDrag = TDrag::Size;
+    FDragBefore = Snapshot();
+    FDragChanged = false;
+    const TPoint o = ToForm(control, {0, 0});
+    FSizeStart = {o.X, o.Y, o.X + control->GetWidth(), o.Y + control->GetHeight()};
+  }
+  TRect r = FSizeStart;
+  const int x = Snap(formPoint.X), y = Snap(formPoint.Y);
+  switch (pos) {
+    case THandlePos::TopLeft: r.Left = x, r.Top = y; break;
+    case THandlePos::Top: r.Top = y; break;
+    case THandlePos::TopRight: r.Right = x, r.Top = y; break;
+    case THandlePos::Right: r.Right = x; break;
+    case THandlePos::BottomRight: r.Right = x, r.Bottom = y; break;
+    case THandlePos::Bottom: r.Bottom = y; break;
+    case THandlePos::BottomLeft: r.Left = x, r.Bottom = y; break;
+    case THandlePos::Left: r.Left = x; break;
+  }
+  if (r.Right < r.Left + 1) r.Right = r.Left + 1;
+  if (r.Bottom < r.Top + 1) r.Bottom = r.Top + 1;
+  const TPoint parentOrigin = control->GetParent() ? ToForm(control->GetParent(), {0, 0}) : TPoint{0, 0};
+  const TRect local = r.Offset(-parentOrigin.X, -parentOrigin.Y);
+  if (local != control->GetBoundsRect()) {
+    control->SetBoundsRect(local);
+    control->Invalidate();
+    FDragChanged = true;
+  }
+  if (!done) return;
+  FDrag = TDrag::None;
+  if (FDragChanged) {
+    FUndo.push_back(std::move(FDragBefore));
+    FRedo.clear();
+    Changed();
+  } else {
+    UpdateHandles();
+  }
+}
+
+void TFormDesigner::SetRubberBand(const TRect& r) {
+  for (TControl* c : FBand) delete c;
+  FBand.clear();
+  if (r.IsEmpty() || !FForm) return;
+  const TRect edges[4] = {{r.Left, r.Top, r.Right, r.Top + 1},
+                          {r.Left, r.Bottom - 1, r.Right, r.Bottom},
+                          {r.Left, r.Top, r.Left + 1, r.Bottom},
+                          {r.Right - 1, r.Top, r.Right, r.Bottom}};
+  for (const TRect& e : edges) {
+    auto* edge = new TBandEdge(FChrome.get());
+    edge->SetParent(FForm.get());
+    edge->SetBoundsRect(e);
+    FBand.push_back(edge);
+  }
+}
+
+void TFormDesigner::RubberBandDone(TRect band, bool add) {
+  SetRubberBand({});
+  std::vector<TComponent*> picked = add ? FSelection : std::vector<TComponent*>{};
+  picked.erase(std::remove(picked.begin(), picked.end(), FForm.get()), picked.end());
+  for (int i = 0; i < FForm->GetControlCount(); ++i) {
+    TControl* c = FForm->GetControl(i);
+    if (c->GetOwner() != FForm.get()) continue;
+    if (!c->GetBoundsRect().Intersect(band).IsEmpty() && std::find(picked.begin(), picked.end(), c) == picked.end())
+      picked.push_back(c);
+  }
+  for (auto& [component, icon] : FIcons)
+    if (!icon->GetBoundsRect().Intersect(band).IsEmpty() &&
+        std::find(picked.begin(), picked.end(), component) == picked.end())
+      picked.push_back(const_cast<TComponent*>(component));
+  if (picked.empty()) picked.push_back(FForm.get());
+  SelectAll(picked);
+}
+
+// ---------------------------------------------------------------- input
+
+TPoint TFormDesigner::ToForm(TControl* control, TPoint p) const {
+  for (TControl* c = control; c && c != FForm.get(); c = c->GetParent()) p = c->ClientToParent(p);
+  return p;
+}
+
+TWinControl* TFormDesigner::ContainerAt(TPoint formPoint) const {
+  TWinControl* container = FForm.get();
+  TPoint local = formPoint;
+  for (bool deeper = true; deeper;) {
+    deeper = false;
+    for (int i = container->GetControlCount() - 1; i >= 0; --i) {
+      auto* child = dynamic_cast<TWinControl*>(container->GetControl(i));
+      if (!child || child->GetOwner() != FForm.get() || !child->GetVisible()) continue;
+      if (!child->GetControlStyle().Contains(csAcceptsControls)) continue;
+      if (!child->GetBoundsRect().Contains(local)) continue;
+      local = {local.X - child->GetLeft(), local.Y - child->GetTop()};
+      container = child;
+      deeper = true;
+      break;
+    }
+  }
+  return container;
+}
+
+bool TFormDesigner::IsDesignMsg(TControl* sender, TMessage& m) {
+  switch (m.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+      return MouseMessage(sender, m);
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+    case WM_MOUSEWHEEL:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_TIMER:  // a designed control does nothing on its own
+      return true;
+    case WM_KEYDOWN:
+      return KeyMessage(m);
+    case WM_CLOSE:
+      // The designed form lives as long as the designer.
+      return sender == FForm.get();
+    default:
+      return false;
+  }
+}
+
+bool TFormDesigner::MouseMessage(TControl* sender, TMessage& m) {
+  const TPoint p = ToForm(sender, {PointX(m.LParam), PointY(m.LParam)});
+  const bool shift = MouseShiftState(m.WParam).Contains(ssShift);
+  switch (m.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      if (const TClassInfo* cls = FArmed) {
+        FArmed = nullptr;
+        TWinControl* parent = ContainerAt(p);
+        const TPoint origin = ToForm(parent, {0, 0});
+        Drop(cls, parent, {p.X - origin.X, p.Y - origin.Y});
+        return true;
+      }
+      TComponent* target = DesignTarget(sender);
+      if (!target) return false;
+      if (target == FForm.get()) {
+        FDrag = TDrag::Band;
+        FDragStart = FDragLast = p;
+        FDragShift = shift;
+        return true;
+      }
+      if (shift) Select(target, true);
+      else if (!IsSelected(target)) Select(target);
+      if (!IsSelected(target)) return true;
+      FDrag = TDrag::Move;
+      FDragStart = FDragLast = p;
+      FDragApplied = {0, 0};
+      FDragBefore = Snapshot();
+      FDragChanged = false;
+      return true;
+    }
+    case WM_MOUSEMOVE:
+      if (!(m.WParam & MK_LBUTTON)) return true;
+      if (FDrag == TDrag::Move) {
+        const TPoint want{Snap(p.X - FDragStart.X), Snap(p.Y - FDragStart.Y)};
+        if (want.X != FDragApplied.X || want.Y != FDragApplied.Y) {
+          RemoveHandles();
+          ApplyMove(FSelection, want.X - FDragApplied.X, want.Y - FDragApplied.Y, 0, 0);
+          FDragApplied = want;
+          FDragChanged = true;
+        }
+      } else if (FDrag == TDrag::Band) {
+        SetRubberBand({std::min(FDragStart.X, p.X), std::min(FDragStart.Y, p.Y), std::max(FDragStart.X, p.X) + 1,
+                       std::max(FDragStart.Y, p.Y) + 1});
+      }
+      FDragLast = p;
+      return true;
+    case WM_LBUTTONUP: {
+      const TDrag drag = FDrag;
+      FDrag = TDrag::None;
+      if (drag == TDrag::Move) {
+        if (FDragChanged) {
+          FUndo.push_back(std::move(FDragBefore));
+          FRedo.clear();
+          Changed();
+        } else {
+          UpdateHandles();
+        }
+      } else if (drag == TDrag::Band) {
+        const TRect band{std::min(FDragStart.X, p.X), std::min(FDragStart.Y, p.Y), std::max(FDragStart.X, p.X) + 1,
+                         std::max(FDragStart.Y, p.Y) + 1};
+        if (band.Width() <= 2 && band.Height() <= 2) {
+          SetRubberBand({});
+          if (!FDragShift) Select(FForm.get());
+        } else {
+          RubberBandDone(band, FDragShift);
+        }
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TFormDesigner::KeyMessage(TMessage& m) {
+  const unsigned key = static_cast<unsigned>(m.WParam);
+  const TShiftState shift = KeyShiftState();
+  const bool ctrl = shift.Contains(ssCtrl), sh = shift.Contains(ssShift);
+  int dx = 0, dy = 0;
+  switch (key) {
+    case VK_LEFT: dx = -1; break;
+    case VK_RIGHT: dx = 1; break;
+    case VK_UP: dy = -1; break;
+    case VK_DOWN: dy = 1; break;
+    case VK_DELETE: DeleteSelection(); return true;
+    case VK_ESCAPE:
+      if (FSelection.size() == 1 && FSelection[0] != FForm.get()) {
+        auto* control = dynamic_cast<TControl*>(FSelection[0]);
+        TWinControl* parent = control ? control->GetParent() : nullptr;
+        Select(parent && parent->GetOwner() == FForm.get() ? static_cast<TComponent*>(parent) : FForm.get());
+      }
+      return true;
+    case 'Z':
+      if (ctrl) sh ? Redo() : Undo();
+      return true;
+    case 'Y':
+      if (ctrl) Redo();
+      return true;
+    default:
+      return true;
+  }
+  // Ctrl moves by one pixel, Shift sizes by one pixel, a plain arrow moves
+  // by one grid step.
+  if (sh) ResizeSelection(dx, dy);
+  else if (ctrl) MoveSelection(dx, dy);
+  else MoveSelection(dx * FGrid, dy * FGrid);
+  return true;
+}
+
+void TFormDesigner::PaintGrid(HDC dc) {
+  if (FGrid < 4 || !FForm) return;
+  const std::uint32_t dot = ColorToPixel(clBtnShadow);
+  const int w = FForm->GetClientWidth(), h = FForm->GetClientHeight();
+  for (int y = 0; y < h; y += FGrid)
+    for (int x = 0; x < w; x += FGrid) TWindowSystem::FillSolidRect(dc, {x, y, x + 1, y + 1}, dot);
+}
+
+}  // namespace designer

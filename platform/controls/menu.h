@@ -1,0 +1,198 @@
+#pragma once
+// Pop-up menus: a tree of TMenuItem under a TPopupMenu, shown in a menu
+// window that sits above everything else on its form.
+//
+//   auto* menu = new TPopupMenu(form);
+//   auto* light = new TMenuItem(form);
+//   light->SetCaption("&Light this day");
+//   light->SetOnClick([&](TObject*) { ... });
+//   menu->GetItems()->Add(light);
+//   calendar->SetPopupMenu(menu);   // a right click now opens it
+//
+// While a menu is open it has the keyboard: Up/Down move over the items that
+// can be picked, Right opens a sub-menu and Left closes it, Enter picks,
+// Escape closes one level, an item's accelerator letter (the character after
+// '&' in its caption) picks it. A press anywhere outside the menu closes the
+// whole menu and is not passed on. The form stands in for the screen: a menu
+// is placed inside its form's client area.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/classes/component.h"
+#include "platform/controls/control.h"
+#include "platform/system/events.h"
+#include "platform/winapi/messages.h"
+
+namespace plat {
+
+class TPopupMenu;
+class TWinControl;
+class TMenuChain;
+
+// A key with its modifiers: the virtual key in the low byte.
+using TShortCut = std::uint16_t;
+constexpr TShortCut scShift = 0x2000;
+constexpr TShortCut scCtrl = 0x4000;
+constexpr TShortCut scAlt = 0x8000;
+TShortCut ShortCut(unsigned short key, TShiftState shift);
+// "Ctrl+L", "Shift+F10", "Del"; "" for 0.
+std::string ShortCutToText(TShortCut shortCut);
+// The reverse; 0 for a text that names no key.
+TShortCut TextToShortCut(const std::string& text);
+
+// The accelerator of a caption: the character after a single '&', lower case
+// for ASCII letters; 0 when there is none ("&&" is a literal ampersand).
+char32_t GetHotkey(const std::string& caption);
+// The caption as shown: "&&" becomes "&", a single '&' goes. `hotkeyAt`
+// receives the byte offset of the accelerator in the result (-1: none).
+std::string StripHotkey(const std::string& caption, int* hotkeyAt = nullptr);
+
+class TMenuItem : public TComponent {
+ public:
+  explicit TMenuItem(TComponent* owner);
+  // Frees the sub-items and leaves the parent item.
+  ~TMenuItem() override;
+
+  const std::string& GetCaption() const { return FCaption; }
+  void SetCaption(const std::string& caption) { FCaption = caption; }
+  // A caption of "-" makes the item a separator line.
+  bool IsLine() const { return FCaption == "-"; }
+  bool GetChecked() const { return FChecked; }
+  // Checking a radio item unchecks the other radio items of its GroupIndex
+  // among its siblings.
+  void SetChecked(bool checked);
+  bool GetRadioItem() const { return FRadioItem; }
+  void SetRadioItem(bool radio);
+  std::uint8_t GetGroupIndex() const { return FGroupIndex; }
+  void SetGroupIndex(std::uint8_t index);
+  bool GetEnabled() const { return FEnabled; }
+  void SetEnabled(bool enabled) { FEnabled = enabled; }
+  bool GetVisible() const { return FVisible; }
+  void SetVisible(bool visible) { FVisible = visible; }
+  // The default item is shown in bold.
+  bool GetDefault() const { return FDefault; }
+  void SetDefault(bool value) { FDefault = value; }
+  TShortCut GetShortCut() const { return FShortCut; }
+  void SetShortCut(TShortCut shortCut) { FShortCut = shortCut; }
+  const std::string& GetHint() const { return FHint; }
+  void SetHint(const std::string& hint) { FHint = hint; }
+
+  // ---- sub-items
+  int GetCount() const { return static_cast<int>(FItems.size()); }
+  TMenuItem* GetItem(int index) const;  // EListError outside 0..Count-1
+  TMenuItem* Items(int index) const { return GetItem(index); }
+  int IndexOf(const TMenuItem* item) const;
+  // An item sits under one parent: adding it elsewhere moves it.
+  void Add(TMenuItem* item);
+  void Insert(int index, TMenuItem* item);
+  void Remove(TMenuItem* item);  // the item is not freed
+  void Delete(int index);        // the item is not freed
+  void Clear();                  // frees every sub-item
+  TMenuItem* GetParent() const { return FParent; }
+  // The pop-up menu the item's tree hangs from (nullptr: none).
+  TPopupMenu* GetMenu() const;
+  // The item can be picked: visible, enabled, no separator.
+  bool CanPick() const { return FVisible && FEnabled && !IsLine(); }
+
+  // Picks the item: fires OnClick.
+  virtual void Click();
+  const TNotifyEvent& GetOnClick() const { return FOnClick; }
+  void SetOnClick(TNotifyEvent e) { FOnClick = std::move(e); }
+
+ private:
+  friend class TPopupMenu;
+  std::string FCaption;
+  bool FChecked = false;
+  bool FRadioItem = false;
+  std::uint8_t FGroupIndex = 0;
+  bool FEnabled = true;
+  bool FVisible = true;
+  bool FDefault = false;
+  TShortCut FShortCut = 0;
+  std::string FHint;
+  std::vector<TMenuItem*> FItems;
+  TMenuItem* FParent = nullptr;
+  TPopupMenu* FMenu = nullptr;  // set on the root item only
+  TNotifyEvent FOnClick;
+};
+
+// Where the menu sits across its pop-up point.
+enum TPopupAlignment { paLeft, paRight, paCenter };
+
+class TPopupMenu : public TComponent {
+ public:
+  explicit TPopupMenu(TComponent* owner);
+  ~TPopupMenu() override;
+
+  // The root item: its sub-items are the menu's lines.
+  TMenuItem* GetItems() const { return FItems.get(); }
+  // A right click or the context-menu key on a control opens the menu.
+  bool GetAutoPopup() const { return FAutoPopup; }
+  void SetAutoPopup(bool value) { FAutoPopup = value; }
+  TPopupAlignment GetAlignment() const { return FAlignment; }
+  void SetAlignment(TPopupAlignment value) { FAlignment = value; }
+  // The control the menu was last opened for (nullptr after it went away).
+  TControl* GetPopupComponent() const { return FPopupComponent; }
+  void SetPopupComponent(TControl* control);
+  // Fired before the menu shows, so that a handler can set up its items.
+  const TNotifyEvent& GetOnPopup() const { return FOnPopup; }
+  void SetOnPopup(TNotifyEvent e) { FOnPopup = std::move(e); }
+
+  // Opens the menu at a screen point (a top-level window's image coordinates
+  // plus its position): on the popup component's form, else on the active
+  // form, else on the form under the point. Fires OnPopup first; a menu with
+  // nothing visible does not open. Another open menu closes.
+  void Popup(int x, int y);
+  // Closes every open level; nothing is picked.
+  void CloseMenu();
+  bool IsOpen() const;
+
+  // ---- what a person sees while the menu is open (tests, the demo tour)
+  // Open levels, the top one first.
+  int OpenLevels() const;
+  // The item whose sub-items the level shows, and its highlighted item
+  // (nullptr: none).
+  TMenuItem* LevelItem(int level) const;
+  TMenuItem* HighlightedItem(int level) const;
+  // The level's window and an item's row in the form's client coordinates;
+  // empty when the item is not on an open level.
+  TRect LevelBounds(int level) const;
+  TRect ItemBounds(const TMenuItem* item) const;
+  // The form the menu is open on.
+  TWinControl* GetOpenForm() const;
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  friend class TMenuChain;
+  friend bool MenuFilterMessage(TWinControl* target, TMessage& message);
+  std::unique_ptr<TMenuItem> FItems;
+  bool FAutoPopup = true;
+  TPopupAlignment FAlignment = paLeft;
+  TControl* FPopupComponent = nullptr;
+  TNotifyEvent FOnPopup;
+  std::unique_ptr<TMenuChain> FChain;
+};
+
+// ---- hooks of the controls layer
+
+// Every message the window system delivers to a windowed control passes here
+// first. True when an open menu took it (the keyboard, a press outside the
+// menu) or a menu item's shortcut picked it; the control then never sees it.
+bool MenuFilterMessage(TWinControl* target, TMessage& message);
+// A right press on `control` at a client point, after its MouseDown: opens
+// the nearest pop-up menu up the parent chain that has AutoPopup.
+void ContextMenuFromMouse(TControl* control, int x, int y);
+// The context-menu key or Shift+F10 on a focused control (true when it was
+// one of them and a menu opened): at the pointer when it is over the
+// control, at the control's top-left corner otherwise.
+bool ContextMenuFromKey(TWinControl* control, unsigned short key, TShiftState shift);
+
+// Form files: sub-items are read into their menu and written inside it.
+bool InsertMenuChild(TComponent* parent, TComponent* child);
+TComponent* MenuParentOf(const TComponent* component);
+
+}  // namespace plat

@@ -1,0 +1,77 @@
+#pragma once
+// The open levels of a pop-up menu: one window per level, each a child of the
+// form's window brought above everything else on it. Not a control: the menu
+// windows never join the form's controls, tab order or focus.
+#include <memory>
+#include <vector>
+
+#include "platform/controls/menu.h"
+#include "platform/graphics/font.h"
+#include "platform/winapi/types.h"
+
+namespace plat {
+
+class TCanvas;
+
+class TMenuChain {
+ public:
+  explicit TMenuChain(TPopupMenu* menu);
+  ~TMenuChain();
+  TMenuChain(const TMenuChain&) = delete;
+  TMenuChain& operator=(const TMenuChain&) = delete;
+
+  // Opens the first level at a point of the top-level window's client area;
+  // false when the menu has no visible line.
+  bool Open(HWND top, TPoint at, TPopupAlignment alignment);
+  void Close();
+  int Levels() const { return static_cast<int>(FLevels.size()); }
+  // The windows still exist and show.
+  bool Showing() const;
+  HWND TopWindow() const { return FTop; }
+  // False once the chain is gone: code that ran a handler checks it.
+  std::shared_ptr<bool> AliveFlag() const { return FAlive; }
+
+  TMenuItem* LevelItem(int level) const;
+  TMenuItem* Highlighted(int level) const;
+  TRect LevelBounds(int level) const;
+  TRect ItemBounds(const TMenuItem* item) const;
+
+  // Keyboard, to the deepest level. KeyDown is true for a key the menu acted on.
+  bool KeyDown(unsigned short key);
+  void Char(char32_t ch);
+
+ private:
+  struct TRow {
+    TMenuItem* Item;
+    TRect Bounds;  // in the level window's client coordinates
+  };
+  struct TLevel {
+    TMenuItem* Item = nullptr;
+    HWND Window = 0;
+    TRect Bounds;  // in the top-level window's client coordinates
+    std::vector<TRow> Rows;
+    int Hot = -1;
+  };
+
+  void Measure(TLevel& level) const;
+  bool OpenLevel(TMenuItem* item, TRect anchor, bool sideways, TPopupAlignment alignment, bool selectFirst);
+  void CloseFrom(int level);
+  void SetHot(int level, int row);
+  int RowAt(const TLevel& level, TPoint client) const;
+  int NextPickable(const TLevel& level, int from, int step) const;
+  static bool HasSubMenu(const TMenuItem* item);
+  // Opens the row's sub-menu, or picks the row's item.
+  void Activate(int level, int row, bool byKeyboard);
+  void Pick(TMenuItem* item);
+  void LevelMessage(HWND window, TMessage& m);
+  void Paint(const TLevel& level, TCanvas& canvas) const;
+  int LevelOf(HWND window) const;
+
+  TPopupMenu* FMenu;
+  HWND FTop = 0;
+  std::vector<TLevel> FLevels;
+  std::unique_ptr<TFont> FFont, FBoldFont;
+  std::shared_ptr<bool> FAlive;
+};
+
+}  // namespace plat

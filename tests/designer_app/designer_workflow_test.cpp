@@ -1,0 +1,246 @@
+// The form designer worked as a person works it: palette, form, inspector,
+// files and test mode, on the headless screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "apps/designer/designer_driver.h"
+#include "apps/designer/design_chrome.h"
+#include "apps/designer/designer_tour.h"
+#include "platform/classes/form_file.h"
+#include "platform/designer/package.h"
+#include "platform/designer/palette.h"
+#include "platform/system/dates.h"
+#include "runtime/data_aware_calendars.h"
+
+using namespace plat;
+using namespace designer;
+
+namespace {
+
+class DesignerWorkflow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    LoadPackage(std::string(LC_BINARY_DIR) + "/lib/libZAR_CLR5.so");
+    LoadPackage(std::string(LC_BINARY_DIR) + "/lib/libZAR_CLD5.so");
+    RegisterPlatformComponents();
+  }
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("lc-designer-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+    window = std::make_unique<TDesignerWindow>();
+    window->Show();
+    screen.ProcessMessages();
+    person = std::make_unique<TDesignerDriver>(screen, *window);
+  }
+  void TearDown() override {
+    person.reset();
+    window.reset();
+    std::filesystem::remove_all(dir);
+  }
+  TForm* Form() { return window->Designer().Form(); }
+  // The calendars open on today whatever date a file stores (their own
+  // loading rule), so their Date lines are left out of comparisons.
+  static std::string WithoutDates(const std::string& text) {
+    std::stringstream in(text);
+    std::string line, out;
+    while (std::getline(in, line))
+      if (line.find(" Date = ") == std::string::npos) out += line + "\n";
+    return out;
+  }
+  static std::string Read(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  THeadlessScreen screen;
+  std::filesystem::path dir;
+  std::unique_ptr<TDesignerWindow> window;
+  std::unique_ptr<TDesignerDriver> person;
+};
+
+TEST_F(DesignerWorkflow, ThePaletteHoldsTheFourCalendarsWithTheirBitmapsAndThePlatformPages) {
+  const TPalettePage* page = TPalette::Instance().FindPage("ZARComps");
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->Items.size(), 4u);
+  for (const TPaletteItem& item : page->Items) {
+    EXPECT_EQ(item.Bitmap->GetWidth(), 24);
+    EXPECT_TRUE(item.Bitmap->GetTransparent());
+  }
+  EXPECT_NE(TPalette::Instance().FindPage("Data Access"), nullptr);
+  EXPECT_NE(TPalette::Instance().FindPage("Standard"), nullptr);
+  // Hovering a button names its class.
+  TPaletteBar* palette = window->Palette();
+  ASSERT_TRUE(palette->ShowPage("ZARComps"));
+  const TRect b = palette->ButtonRect(palette->ButtonOf("TFullCalendarLight"));
+  screen.MoveTo(palette, b.Left + 5, b.Top + 5);
+  EXPECT_EQ(palette->GetHint(), "TFullCalendarLight");
+}
+
+TEST_F(DesignerWorkflow, DroppedComponentsGetUniqueNamesAndClicksSelectInsteadOfActing) {
+  TComponent* first = person->Drop("ZARComps", "TFullCalendarLight", 16, 16);
+  TComponent* second = person->Drop("ZARComps", "TFullCalendarLight", 16, 300);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->GetName(), "FullCalendarLight1");
+  EXPECT_EQ(second->GetName(), "FullCalendarLight2");
+  EXPECT_TRUE(first->HasState(csDesigning));
+  auto* cal = dynamic_cast<Zarcldrr::TFullCalendarLight*>(first);
+  ASSERT_NE(cal, nullptr);
+  EXPECT_EQ(cal->GetLeft(), 16);  // on the 8-pixel grid
+  const TDateTime before = cal->GetDate();
+  // A click on the calendar's next-month arrow selects the calendar; the
+  // month stays.
+  screen.Click(cal->ArrowButton(3));
+  EXPECT_EQ(cal->GetDate(), before);
+  ASSERT_EQ(window->Designer().Selection().size(), 1u);
+  EXPECT_EQ(window->Designer().Selection()[0], first);
+  EXPECT_NE(window->Designer().Handle(THandlePos::BottomRight), nullptr);
+  // Shift+click adds; a rubber band round both selects both.
+  person->ClickComponent(second, true);
+  EXPECT_EQ(window->Designer().Selection().size(), 2u);
+  person->ClickComponent(second);
+  person->Drag(4, 4, Form()->GetClientWidth() - 4, Form()->GetClientHeight() - 4);
+  EXPECT_EQ(window->Designer().Selection().size(), 2u);
+}
+
+TEST_F(DesignerWorkflow, MovingSizingNudgingDeletingAndUndoingThemAll) {
+  auto* cal = dynamic_cast<TControl*>(person->Drop("ZARComps", "TFullCalendarLight", 16, 16));
+  ASSERT_NE(cal, nullptr);
+  const TRect start = cal->GetBoundsRect();
+  // Drag by (37, 21): snapped to the grid, (40, 24). The mouse moves over
+  // the form, not with the calendar it drags.
+  screen.Press(cal, 10, 10);
+  screen.MoveTo(Form(), start.Left + 30, start.Top + 20);
+  screen.MoveTo(Form(), start.Left + 47, start.Top + 31);
+  screen.Release(Form(), start.Left + 47, start.Top + 31);
+  EXPECT_EQ(cal->GetLeft(), start.Left + 40);
+  EXPECT_EQ(cal->GetTop(), start.Top + 24);
+  screen.PressKey(VK_RIGHT, {ssCtrl});
+  EXPECT_EQ(cal->GetLeft(), start.Left + 41);
+  screen.PressKey(VK_DOWN, {ssShift});
+  EXPECT_EQ(cal->GetHeight(), start.Height() + 1);
+  TGrabHandle* corner = window->Designer().Handle(THandlePos::BottomRight);
+  ASSERT_NE(corner, nullptr);
+  screen.Press(corner, 2, 2);
+  screen.MoveTo(Form(), 400, 330);
+  screen.Release(Form(), 400, 330);
+  EXPECT_EQ(cal->GetLeft() + cal->GetWidth(), 400);
+  EXPECT_EQ(cal->GetTop() + cal->GetHeight(), 328);
+  screen.PressKey(VK_DELETE);
+  EXPECT_EQ(Form()->FindComponent("FullCalendarLight1"), nullptr);
+
+  // Undo brings each step back in turn, redo replays it.
+  for (int i = 0; i < 4; ++i) window->Designer().Undo();
+  auto* back = dynamic_cast<TControl*>(Form()->FindComponent("FullCalendarLight1"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetLeft(), start.Left + 40);
+  window->Designer().Undo();
+  back = dynamic_cast<TControl*>(Form()->FindComponent("FullCalendarLight1"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetBoundsRect(), start);
+  window->Designer().Undo();
+  EXPECT_EQ(Form()->FindComponent("FullCalendarLight1"), nullptr);
+  window->Designer().Redo();
+  EXPECT_NE(Form()->FindComponent("FullCalendarLight1"), nullptr);
+}
+
+TEST_F(DesignerWorkflow, TheInspectorEditsThroughTheEditorsAndARefusedEditChangesNothing) {
+  TComponent* a = person->Drop("ZARComps", "TFullCalendarLight", 16, 16);
+  TComponent* b = person->Drop("ZARComps", "TFullCalendarLight", 16, 300);
+  ASSERT_TRUE(a && b);
+  // The Date editor reads a two-digit year through the century window.
+  person->ClickComponent(a);
+  EXPECT_TRUE(person->Type("Date", "3/10/27"));
+  EXPECT_EQ(dynamic_cast<Zarcldrr::TFullCalendarLight*>(a)->GetDate(), EncodeDate(2027, 3, 10));
+  // A set opens into its elements.
+  person->Expand("WeekEnd");
+  EXPECT_GE(window->Inspector()->FindRow("WeekEnd.Monday"), 0);
+  // Both selected: the common rows, written to both.
+  person->ClickComponent(b, true);
+  EXPECT_EQ(window->Inspector()->FindRow("Name"), -1);
+  EXPECT_TRUE(person->Pick("Color", "clYellow"));
+  EXPECT_EQ(dynamic_cast<TControl*>(a)->GetColor(), clYellow);
+  EXPECT_EQ(dynamic_cast<TControl*>(b)->GetColor(), clYellow);
+  // A value the writer refuses for both: nothing changes, the inspector
+  // says why.
+  const std::string before = window->Designer().FormText();
+  EXPECT_FALSE(person->Type("BevelWidth", "0"));
+  EXPECT_FALSE(window->Inspector()->GetError().empty());
+  EXPECT_EQ(window->Designer().FormText(), before);
+}
+
+TEST_F(DesignerWorkflow, AFormSavedClosedAndReopenedIsIdenticalAndABadFileChangesNothing) {
+  person->Drop("ZARComps", "TFullCalendarLight", 16, 16);
+  person->Drop("Data Access", "TTable", 300, 24);
+  const std::filesystem::path file = dir / "form.lfm";
+  person->Command("Save As", file.string());
+  const std::string saved = Read(file);
+  EXPECT_NE(saved.find("object FullCalendarLight1: TFullCalendarLight"), std::string::npos);
+  person->Command("New");
+  EXPECT_EQ(Form()->GetComponentCount(), 0);
+  person->Command("Open", file.string());
+  EXPECT_EQ(WithoutDates(window->Designer().FormText()), WithoutDates(saved));
+
+  const std::filesystem::path bad = dir / "bad.lfm";
+  std::ofstream(bad) << "object Form1: TForm\n  Left = oops\nend\n";
+  person->Command("Open", bad.string());
+  EXPECT_NE(window->StatusText().find("Line 2"), std::string::npos) << window->StatusText();
+  EXPECT_EQ(WithoutDates(window->Designer().FormText()), WithoutDates(saved));
+}
+
+// The whole job: a calendar lit from a database, wired in the inspector,
+// saved, reopened and run.
+TEST_F(DesignerWorkflow, ACalendarWiredToATableLightsItsDaysWhenTheFormRuns) {
+  const std::string db = (dir / "appt.db").string();
+  MakeSampleDatabase(db);
+  TComponent* calendar = person->Drop("ZARComps", "TDBQFullCalendarLight", 16, 16);
+  TComponent* table = person->Drop("Data Access", "TTable", 300, 24);
+  TComponent* source = person->Drop("Data Access", "TDataSource", 340, 24);
+  ASSERT_TRUE(calendar && table && source);
+  person->ClickComponent(table);
+  ASSERT_TRUE(person->Type("DatabaseName", db));
+  ASSERT_TRUE(person->Type("TableName", "appt"));
+  ASSERT_TRUE(person->Pick("Active", "True"));
+  person->ClickComponent(source);
+  ASSERT_TRUE(person->Pick("DataSet", "Table1"));
+  person->ClickComponent(calendar);
+  ASSERT_TRUE(person->Pick("DataSource", "DataSource1"));
+  ASSERT_TRUE(person->Type("DataField", "start"));
+  ASSERT_TRUE(person->Pick("LookUpTable", "Table1"));
+  // The lookup field is picked from the table's date-time fields.
+  ASSERT_TRUE(person->Pick("LookUpField", "start")) << window->Inspector()->GetError();
+  ASSERT_TRUE(person->Type("Date", "3/10/27"));
+
+  const std::filesystem::path file = dir / "calendar.lfm";
+  person->Command("Save As", file.string());
+  person->Command("New");
+  person->Command("Open", file.string());
+  EXPECT_EQ(WithoutDates(window->Designer().FormText()), WithoutDates(Read(file)));
+  person->Command("Run");
+  TForm* running = window->Designer().RunningForm();
+  ASSERT_NE(running, nullptr) << window->StatusText();
+  screen.ProcessMessages();
+  auto* live = dynamic_cast<Zarcldrr::TDBQFullCalendarLight*>(running->FindComponent("DBQFullCalendarLight1"));
+  ASSERT_NE(live, nullptr);
+  EXPECT_FALSE(live->HasState(csDesigning));
+  // The sample's days lie in the month the calendar opens on.
+  std::uint16_t y = 0, m = 0, d = 0;
+  DecodeDate(live->GetDate(), y, m, d);
+  EXPECT_TRUE(live->DateIsInList(EncodeDate(y, m, 15)));
+  EXPECT_TRUE(live->DateIsInList(EncodeDate(y, m, 28)));
+  EXPECT_FALSE(live->DateIsInList(EncodeDate(y, m, 16)));
+  // Closing it returns to the designer, whose form is still designed.
+  running->Close();
+  screen.ProcessMessages();
+  EXPECT_EQ(window->Designer().RunningForm(), nullptr);
+  EXPECT_TRUE(Form()->HasState(csDesigning));
+}
+
+}  // namespace
