@@ -160,6 +160,34 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
     FList->SetFocus();
   });
 
+  FMenu = new TPopupMenu(this);
+  auto item = [&](const char* caption, TNotifyEvent click) {
+    auto* it = new TMenuItem(this);
+    it->SetCaption(caption);
+    it->SetOnClick(std::move(click));
+    FMenu->GetItems()->Add(it);
+    return it;
+  };
+  FMenuShow = item("&Show this day", [this](TObject*) { ShowMenuDay(); });
+  FMenuNew = item("&New appointment on this day", [this](TObject*) {
+    ShowMenuDay();
+    if (FDay->GetState() != dsBrowse) return;
+    FDay->Insert();
+    FTitle->SetFocus();
+    FTitle->SelectAll();
+  });
+  FMenuMove = item("&Move the current appointment here", [this](TObject*) { MoveCurrentTo(FMenuDay); });
+  item("-", nullptr);
+  item("&Refresh the lit days", [this](TObject*) {
+    FCalendar->Refresh();
+    UpdateStatus();
+  });
+  FMenu->SetOnPopup(TNotifyEvent(this, &TAppointmentsForm::MenuPopup));
+  FCalendar->SetPopupMenu(FMenu);
+  FCalendar->SetOnDateClick([this](TObject*, TDateTime day, TMouseButton button) {
+    if (button == mbRight) FMenuDay = std::floor(day);
+  });
+
   SetOnClose(TCloseEvent(this, &TAppointmentsForm::FormClose));
   SetActiveControl(FList);
   FDay->Open();
@@ -356,6 +384,36 @@ void TAppointmentsForm::UpdateStatus() {
            ShownName(FDatabaseName);
   }
   FStatus->SetCaption("  " + text);
+}
+
+void TAppointmentsForm::MenuPopup(TObject*) {
+  // The context key opens the menu on no day in particular: the shown one.
+  if (FMenuDay == 0) FMenuDay = std::floor(FCalendar->GetDate());
+  const std::string day = FormatDateTime("d mmm", FMenuDay);
+  FMenuShow->SetCaption("&Show " + day);
+  FMenuNew->SetCaption("&New appointment on " + day);
+  FMenuMove->SetCaption("&Move the current appointment to " + day);
+  TField* start = FDay->FindField(kStartField);
+  FMenuMove->SetEnabled(FDay->GetActive() && !FDay->IsEmpty() && FDay->GetState() != dsInsert && start &&
+                        !start->IsNull() && std::floor(start->GetAsDateTime()) != FMenuDay);
+}
+
+void TAppointmentsForm::ShowMenuDay() {
+  const TDateTime day = FMenuDay;
+  FMenuDay = 0;
+  if (day == 0) return;
+  FDay->CheckBrowseMode();
+  if (day != FShownDay) ShowDay(day);
+}
+
+void TAppointmentsForm::MoveCurrentTo(TDateTime day) {
+  FMenuDay = 0;
+  if (day == 0 || !FDay->GetActive() || FDay->IsEmpty()) return;
+  FDay->Edit();
+  TField* start = FDay->FieldByName(kStartField);
+  const TDateTime v = start->GetAsDateTime();
+  start->SetAsDateTime(std::floor(day) + (v - std::floor(v)));
+  FDay->Post();
 }
 
 void TAppointmentsForm::FormClose(TObject*, TCloseAction& action) {

@@ -14,6 +14,7 @@
 #include "apps/appointments/store.h"
 #include "apps/appointments/tour.h"
 #include "platform/backends/headless.h"
+#include "platform/controls/menu.h"
 #include "platform/data/iso_dates.h"
 #include "platform/data/session.h"
 #include "platform/system/sysutils.h"
@@ -262,6 +263,49 @@ TEST_P(AppointmentsTest, AReopenedDatabaseShowsEveryChange) {
   EXPECT_FALSE(Form->Calendar()->DateIsInList(from));
   EXPECT_TRUE(Form->Calendar()->DateIsInList(to));
   EXPECT_EQ(LitDays(), DbDaysOfShownMonth(now));
+}
+
+TEST_P(AppointmentsTest, TheCalendarsMenuAddsOnAndMovesToTheRightClickedDay) {
+  const long long id = std::stoll(Form->Day()->CurrentKey());
+  const TDateTime free = DayWith(0, kToday + 1);
+  ASSERT_NE(free, 0);
+  auto rightClick = [&](TDateTime day) {
+    auto* grid = Form->Calendar()->Calendar();
+    for (int row = 1; row < 7; ++row)
+      for (int col = 0; col < 7; ++col)
+        if (grid->GetCellText(col, row) == IntToStr(static_cast<int>(day - EncodeDate(2027, 3, 1)) + 1)) {
+          TRect r = grid->CellRect(col, row);
+          Screen.Click(grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2, mbRight);
+          return;
+        }
+  };
+  auto pick = [&](TMenuItem* item) {
+    ASSERT_TRUE(Form->CalendarMenu()->IsOpen());
+    TRect r = Form->CalendarMenu()->ItemBounds(item);
+    ASSERT_FALSE(r.IsEmpty());
+    Screen.Click(Form.get(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  };
+  rightClick(free);
+  pick(Form->MenuMove());
+  TSnapshot now = ReadBack(Db->Url());
+  ExpectOnlyChanged(now, {id});
+  EXPECT_EQ(now.at(id).Start.substr(0, 10), DateToIso(free));
+  EXPECT_EQ(now.at(id).Start.substr(10), Before.at(id).Start.substr(10));
+  EXPECT_TRUE(Form->Calendar()->DateIsInList(free));
+  EXPECT_EQ(Form->ShownDay(), free);
+
+  const TDateTime other = DayWith(0, free + 1);
+  ASSERT_NE(other, 0);
+  rightClick(other);
+  pick(Form->MenuNew());
+  EXPECT_EQ(Form->ShownDay(), other);
+  EXPECT_EQ(Form->Day()->GetState(), dsInsert);
+  Screen.Type("Piano tuner");
+  ClickButton(Screen, Form.get(), nbPost);
+  now = ReadBack(Db->Url());
+  EXPECT_EQ(now.rbegin()->second.Title, "Piano tuner");
+  EXPECT_EQ(now.rbegin()->second.Start.substr(0, 10), DateToIso(other));
+  EXPECT_TRUE(Form->Calendar()->DateIsInList(other));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AppointmentsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
