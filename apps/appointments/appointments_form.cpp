@@ -132,6 +132,13 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   FNavigator->SetBounds(x, 340, w, 28);
   FNavigator->SetDataSource(FDaySource);
   FNavigator->SetOnConfirmDelete(TConfirmEvent(this, &TAppointmentsForm::AskDelete));
+  // Refresh reads what other users wrote: the day and the lit days both.
+  FNavigator->SetOnClick([this](TObject*, TNavigateBtn button) {
+    if (button != nbRefresh) return;
+    FCalendar->Refresh();
+    FillList();
+    UpdateStatus();
+  });
 
   FConfirm = new TPanel(this);
   FConfirm->SetParent(this);

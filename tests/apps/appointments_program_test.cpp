@@ -105,12 +105,14 @@ TEST(AppointmentsProgram, TheHeadlessTourWritesItsPicturesAndPrintsTheirPaths) {
     picture.LoadFromPNG(p);
     EXPECT_GT(picture.GetWidth(), 600) << p;
   }
-  // The tour moved one appointment, renamed it, and lost nothing.
+  // The tour moved one appointment and put it back: the sample is whole.
   TSnapshot rows = ReadBack(db);
   EXPECT_GT(rows.size(), 200u);
-  int moved = 0;
-  for (auto& [id, r] : rows) moved += r.Title.rfind("Moved: ", 0) == 0;
-  EXPECT_EQ(moved, 1);
+  for (auto& [id, r] : rows) EXPECT_EQ(r.Title.find("Moved"), std::string::npos) << id;
+  // A second run finds the database made and takes the same tour on it.
+  auto again = RunProgram({kProgram, "--headless", "--db", db}, {{"LC_DEMO_OUT", out}, {"LC_ALL", "C.UTF-8"}}, 120000);
+  EXPECT_EQ(again.ExitCode, 0);
+  EXPECT_EQ(ReadBack(db), rows);
 }
 
 TEST(AppointmentsProgram, ABadCommandLineOrDatabaseGivesAClearErrorAndTouchesNothing) {

@@ -16,6 +16,7 @@
 #include "platform/backends/headless.h"
 #include "platform/controls/menu.h"
 #include "platform/data/iso_dates.h"
+#include "platform/data/query.h"
 #include "platform/data/session.h"
 #include "platform/system/sysutils.h"
 #include "tests/apps/appointments_support.h"
@@ -306,6 +307,28 @@ TEST_P(AppointmentsTest, TheCalendarsMenuAddsOnAndMovesToTheRightClickedDay) {
   EXPECT_EQ(now.rbegin()->second.Title, "Piano tuner");
   EXPECT_EQ(now.rbegin()->second.Start.substr(0, 10), DateToIso(other));
   EXPECT_TRUE(Form->Calendar()->DateIsInList(other));
+}
+
+TEST_P(AppointmentsTest, RefreshShowsWhatAnotherUserWrote) {
+  const TDateTime free = DayWith(0, kToday + 1);
+  ASSERT_NE(free, 0);
+  {
+    TQuery other(nullptr);
+    other.SetSessionName("another user");
+    other.SetDatabaseName(Db->Url());
+    other.GetSQL()->SetText("insert into appointments (title, start, duration, place) values (:t, :s, 30, '')");
+    for (TDateTime at : {kToday + 0.75, free + 0.5}) {
+      other.ParamByName("t")->SetAsString("Call back");
+      other.ParamByName("s")->SetAsDateTime(at);
+      other.ExecSQL();
+    }
+  }
+  Sessions().OpenSession("another user")->Close();
+  EXPECT_FALSE(Form->Calendar()->DateIsInList(free));
+  ClickButton(Screen, Form.get(), nbRefresh);
+  EXPECT_TRUE(Form->Calendar()->DateIsInList(free));
+  ASSERT_EQ(Form->ListLines().size(), 3u);
+  EXPECT_NE(Form->ListLines()[2].find("Call back"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AppointmentsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
