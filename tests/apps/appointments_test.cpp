@@ -84,8 +84,9 @@ class AppointmentsTest : public ::testing::TestWithParam<Engine> {
         ASSERT_NE(it, now.end()) << "row " << id << " was lost";
         EXPECT_EQ(it->second, row) << "row " << id << " changed";
       }
-    for (auto& [id, row] : now)
+    for (auto& [id, row] : now) {
       if (!Before.count(id)) EXPECT_TRUE(changed.count(id)) << "unexpected new row " << id << " " << row.Title;
+    }
   }
 
   THeadlessScreen Screen;
