@@ -85,7 +85,9 @@ class AppointmentsTest : public ::testing::TestWithParam<Engine> {
         EXPECT_EQ(it->second, row) << "row " << id << " changed";
       }
     for (auto& [id, row] : now) {
-      if (!Before.count(id)) EXPECT_TRUE(changed.count(id)) << "unexpected new row " << id << " " << row.Title;
+      if (!Before.count(id)) {
+        EXPECT_TRUE(changed.count(id)) << "unexpected new row " << id << " " << row.Title;
+      }
     }
   }
 
