@@ -28,7 +28,8 @@ TDesignerWindow::TDesignerWindow() : FDesigner(std::make_unique<TFormDesigner>()
   FMain = std::make_unique<TForm>(nullptr);
   FMain->SetName("DesignerMain");
   FMain->SetCaption("Form designer");
-  FMain->SetBounds(0, 0, 840, 128);
+  // Placed by the designer, so that its three windows never overlap.
+  FMain->SetBounds(8, 8, 840, 128);
 
   FToolbar = new TPanel(FMain.get());
   FToolbar->SetParent(FMain.get());
@@ -67,7 +68,7 @@ TDesignerWindow::TDesignerWindow() : FDesigner(std::make_unique<TFormDesigner>()
   FInspectorForm = std::make_unique<TForm>(nullptr);
   FInspectorForm->SetName("ObjectInspector");
   FInspectorForm->SetCaption("Object Inspector");
-  FInspectorForm->SetBounds(0, 150, 330, 560);
+  FInspectorForm->SetBounds(8, 160, 330, 560);
   FInspectorCaption = new TPanel(FInspectorForm.get());
   FInspectorCaption->SetParent(FInspectorForm.get());
   FInspectorCaption->SetAlign(alTop);

@@ -58,7 +58,7 @@ void TFormDesigner::NewForm() {
   form->SetDesigning(true);
   form->SetName("Form1");
   form->SetCaption("Form1");
-  form->SetBounds(350, 150, 480, 360);
+  form->SetBounds(350, 160, 480, 360);
   form->SetDesigner(this);
   const bool showing = FForm && FForm->GetVisible();
   ClearSelection();

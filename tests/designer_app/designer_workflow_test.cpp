@@ -177,17 +177,27 @@ TEST_F(DesignerWorkflow, TheInspectorEditsThroughTheEditorsAndARefusedEditChange
 }
 
 TEST_F(DesignerWorkflow, AFormSavedClosedAndReopenedIsIdenticalAndABadFileChangesNothing) {
-  person->Drop("ZARComps", "TFullCalendarLight", 16, 16);
+  TComponent* cal = person->Drop("ZARComps", "TFullCalendarLight", 16, 16);
   person->Drop("Data Access", "TTable", 300, 24);
+  // An event named on the Events tab is written under that name; a name
+  // that is no identifier is refused.
+  person->ClickComponent(cal);
+  person->ShowTab(TObjectInspector::TTab::Events);
+  ASSERT_TRUE(person->Type("OnChange", "Calendar1Change")) << window->Inspector()->GetError();
+  EXPECT_FALSE(person->Type("OnDateClick", "not a name"));
   const std::filesystem::path file = dir / "form.lfm";
   person->Command("Save As", file.string());
   const std::string saved = Read(file);
   EXPECT_NE(saved.find("object FullCalendarLight1: TFullCalendarLight"), std::string::npos);
+  EXPECT_NE(saved.find("OnChange = Calendar1Change"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("OnDateClick"), std::string::npos);
 
   person->Command("New");
   EXPECT_EQ(Form()->GetComponentCount(), 0);
   person->Command("Open", file.string());
   EXPECT_EQ(WithoutDates(window->Designer().FormText()), WithoutDates(saved));
+  EXPECT_EQ(window->Designer().GetHandlerName(Form()->FindComponent("FullCalendarLight1"), "OnChange"),
+            "Calendar1Change");
 
   const std::filesystem::path bad = dir / "bad.lfm";
   std::ofstream(bad) << "object Form1: TForm\n  Left = oops\nend\n";
