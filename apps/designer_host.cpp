@@ -1,6 +1,6 @@
 // A headless designer host: loads packages as the form designer does, prints
-// the component palette and the object inspector of one created component,
-// and sets properties through their editors.
+// the component palette and the object inspector of one created component
+// (its properties and its events), and sets properties through their editors.
 //
 //   designer_host [--class TFullCalendarLight] [--set Name=Value]... [package.so]...
 //
@@ -46,6 +46,8 @@ void PrintPalette() {
   }
 }
 
+// Properties first, then the events (as the inspector's two pages show
+// them), each event with its type and the handler's name.
 void PrintInspector(TComponent* component) {
   std::printf("Object inspector: %s\n", component->ClassName().c_str());
   const TClassInfo* cls = TClassRegistry::Instance().ClassOf(component);

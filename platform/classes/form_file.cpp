@@ -464,7 +464,7 @@ class TReader {
       ApplyProps(FRoot, top);
       for (const TObjectNode& child : top.Children) ReadChild(child, FRoot);
       ResolveFixups();
-      for (const auto& [c, line] : FLoadOrder) Guard(line, [&] { c->Loaded(); });
+      for (const auto& loaded : FLoadOrder) Guard(loaded.second, [&] { loaded.first->Loaded(); });
       FRoot->SetLoading(false);
       for (const TFixup& f : FGlobalFixups) {
         const std::size_t dot = f.Target.find('.');
@@ -593,7 +593,7 @@ class TReader {
     if (pl.Value.K != TRawValue::vIdent || pl.Value.S.find('.') != std::string::npos)
       Bad(pl, "a handler name expected");
     if (SameText(pl.Value.S, "nil")) return SetGuard(pl, [&] { p.Set(obj, TValue(TMethod())); });
-    TMethod method = FMethods ? FMethods->FindMethod(pl.Value.S) : TMethod();
+    TMethod method = FMethods ? FMethods->FindMethodFor(pl.Value.S, p) : TMethod();
     if (!method.Assigned() && FBinder && obj == c) return Bind(c, pl);
     if (!method.Assigned())
       throw EReadError(pl.Line, "Method " + pl.Value.S + " for event " + pl.Name + " not found in " +
