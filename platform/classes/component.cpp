@@ -157,6 +157,10 @@ void TComponent::Loaded() { SetComponentStateFlags(csLoading | csReading, false)
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component) RemoveFreeNotification(component);
+  // While a form file is read, its components come one after another and
+  // learn of each other through the reader's fixups: telling every one of
+  // every newcomer would make reading quadratic.
+  if (operation == opInsert && HasState(csLoading)) return;
   // A notified component may free others; walk by index and re-clamp.
   for (int i = GetComponentCount() - 1; i >= 0; --i) {
     if (i >= GetComponentCount()) {

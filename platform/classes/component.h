@@ -87,7 +87,7 @@ class TComponent : public TObject {
  protected:
   // Told of components inserted into or removed from the owner tree and of the
   // freeing of components this one subscribed to. The base forwards it to the
-  // owned components.
+  // owned components; insertions while loading stay with the owner.
   virtual void Notification(TComponent* component, TOperation operation);
   // Sets csDestroying here and in every owned component.
   void Destroying();

@@ -921,6 +921,9 @@ void TWindowSystem::InvalidateParentArea(TWindow* w) {
 bool TWindowSystem::InvalidateRect(HWND window, const TRect* r, bool erase) {
   TWindow* w = Find(window);
   if (!w) return false;
+  // A window that is not showing paints nothing; showing it invalidates it
+  // whole. Skipping here keeps building a hidden form linear in its controls.
+  if (!Showing(w)) return true;
   TRect origin = RectOnSurface(w);
   TRect s = r ? r->Offset(origin.Left, origin.Top) : origin;
   InvalidateOnSurface(w, TopLeft(origin), s, erase, true);
