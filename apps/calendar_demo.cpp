@@ -3,8 +3,9 @@
 //   calendar_demo [--headless|--desktop] [DATE...]
 //
 // Each DATE (in the locale's short date format, or yyyy-mm-dd) is lit.
-// Right-click a day to light or unlight it. Resize the window and the
-// calendar picks the font size that fills it.
+// Right-click a day (or press the context-menu key) for a menu that lights
+// or unlights it, clears every lit day or goes back to today. Resize the
+// window and the calendar picks the font size that fills it.
 //
 // Without a display the demo runs a short scripted tour on the headless
 // screen and writes PNG pictures to out/ (or to LC_DEMO_OUT), printing
@@ -21,6 +22,7 @@
 #include "platform/backends/headless.h"
 #include "platform/controls/application.h"
 #include "platform/controls/form.h"
+#include "platform/controls/menu.h"
 #include "platform/controls/panel.h"
 #include "platform/system/locale.h"
 #include "platform/system/sysutils.h"
@@ -62,13 +64,11 @@ class TDemo {
     Calendar->SetOnListChange([this](TObject*) { ShowStatus(); });
     Calendar->SetOnDateClick([this](TObject*, TDateTime day, TMouseButton button) {
       LastClick = DateToStr(day) + " (" + ButtonName(button) + ")";
-      if (button == mbRight) {
-        if (Calendar->DateIsInList(day)) Calendar->RemoveDate(day);
-        else Calendar->AddDate(day);
-        Calendar->Calendar()->Invalidate();
-      }
+      // The grid reports the day before the menu opens.
+      if (button == mbRight) ClickedDay = day;
       ShowStatus();
     });
+    BuildMenu();
     ShowStatus();
     // For the desktop test: where the next-month arrow is once laid out.
     if (const char* report = std::getenv("LC_DEMO_REPORT"); report && *report) {
@@ -77,12 +77,71 @@ class TDemo {
     }
   }
 
+  TMenuItem* AddItem(const std::string& caption, void (TDemo::*action)()) {
+    auto* item = new TMenuItem(Form.get());
+    item->SetCaption(caption);
+    if (action) item->SetOnClick([this, action](TObject*) { (this->*action)(); });
+    Menu->GetItems()->Add(item);
+    return item;
+  }
+
+  void BuildMenu() {
+    Menu = new TPopupMenu(Form.get());
+    LightItem = AddItem("&Light this day", &TDemo::LightDay);
+    UnlightItem = AddItem("&Unlight this day", &TDemo::UnlightDay);
+    AddItem("-", nullptr);
+    ClearItem = AddItem("&Clear all lit days", &TDemo::ClearDays);
+    AddItem("&Today", &TDemo::GoToday);
+    Menu->SetOnPopup([this](TObject*) {
+      // A right click on a day names it; the keyboard means the shown date.
+      MenuDay = ClickedDay != 0 ? ClickedDay : Floor(Calendar->GetDate());
+      ClickedDay = 0;
+      const bool lit = Calendar->DateIsInList(MenuDay);
+      LightItem->SetEnabled(!lit);
+      UnlightItem->SetEnabled(lit);
+      ClearItem->SetEnabled(Calendar->CountDate() > 0);
+    });
+    Calendar->SetPopupMenu(Menu);
+  }
+
+  void LightDay() {
+    Calendar->AddDate(MenuDay);
+    Calendar->Calendar()->Invalidate();
+  }
+  void UnlightDay() {
+    Calendar->RemoveDate(MenuDay);
+    Calendar->Calendar()->Invalidate();
+  }
+  void ClearDays() {
+    Calendar->Clear();
+    Calendar->Calendar()->Invalidate();
+    ShowStatus();
+  }
+  void GoToday() { Calendar->SetDate(Date()); }
+
+  // Where a day of the shown month is, in the form's coordinates.
+  TPoint DayPoint(int day) const {
+    Zarcldrr::TCalendarLighted* grid = Calendar->Calendar();
+    for (int row = 1; row < 7; ++row)
+      for (int col = 0; col < 7; ++col)
+        if (grid->GetCellText(col, row) == IntToStr(day)) {
+          const TRect r = grid->CellRect(col, row);
+          return {Calendar->GetLeft() + grid->GetLeft() + (r.Left + r.Right) / 2,
+                  Calendar->GetTop() + grid->GetTop() + (r.Top + r.Bottom) / 2};
+        }
+    return {};
+  }
+
   void ReportArrow() {
     TControl* next = Calendar->ArrowButton(3);
     const int x = Calendar->GetLeft() + next->GetLeft() + next->GetWidth() / 2;
     const int y = Calendar->GetTop() + next->GetTop() + next->GetHeight() / 2;
+    const TPoint day = DayPoint(20);
+    std::string lit;
+    for (int i = 0; i < Calendar->CountDate(); ++i) lit += " " + IntToStr(Floor(Calendar->GetDateFromList(i)));
     if (FILE* f = std::fopen(ReportPath.c_str(), "w")) {
-      std::fprintf(f, "next-month %d %d\n", x, y);
+      std::fprintf(f, "next-month %d %d\nday-20 %d %d %d\nlit%s\n", x, y, day.X, day.Y,
+                   Floor(Calendar->GetDate()), lit.c_str());
       std::fclose(f);
     }
   }
@@ -100,11 +159,15 @@ class TDemo {
     Status->SetCaption("  " + DateToStr(Calendar->GetDate()) + "   clicked: " +
                        (LastClick.empty() ? "-" : LastClick) + "   lit: " + (lit.empty() ? "-" : lit));
     Form->SetCaption("Lit calendar - " + FormatSettings().LongMonthNames[m] + " " + IntToStr(y));
+    if (!ReportPath.empty()) ReportArrow();
   }
 
   std::unique_ptr<TForm> Form;
   TPanel* Status = nullptr;
   TFullCalendarLight* Calendar = nullptr;
+  TPopupMenu* Menu = nullptr;
+  TMenuItem *LightItem = nullptr, *UnlightItem = nullptr, *ClearItem = nullptr;
+  TDateTime ClickedDay = 0, MenuDay = 0;
   std::string LastClick;
   std::string ReportPath;
 };
@@ -139,9 +202,17 @@ int RunTour(const std::vector<TDateTime>& lit) {
   demo.Calendar->DateEdit()->SelectAll();
   screen.Type(DateToStr(EncodeDate(2027, 2, 14)));
   screen.PressKey(VK_RETURN);
-  screen.Click(demo.Calendar->Calendar(), demo.Calendar->Calendar()->GetWidth() / 2,
-               demo.Calendar->Calendar()->GetHeight() / 2, mbRight);
   shot("demo-4-typed-date.png");
+
+  // The menu on the 20th, the pointer over its first line, then picked.
+  const TPoint day = demo.DayPoint(20);
+  screen.Press(demo.Form.get(), day.X, day.Y, mbRight);
+  screen.Release(demo.Form.get(), day.X, day.Y, mbRight);
+  const TRect light = demo.Menu->ItemBounds(demo.LightItem);
+  screen.MoveTo(demo.Form.get(), (light.Left + light.Right) / 2, (light.Top + light.Bottom) / 2);
+  shot("demo-5-popup-menu.png");
+  screen.Click(demo.Form.get(), (light.Left + light.Right) / 2, (light.Top + light.Bottom) / 2);
+  shot("demo-6-lit-from-the-menu.png");
   return 0;
 }
 

@@ -1,6 +1,6 @@
 // A headless designer host: loads packages as the form designer does, prints
-// the component palette and the object inspector of one created component,
-// and sets properties through their editors.
+// the component palette and the object inspector of one created component
+// (its properties and its events), and sets properties through their editors.
 //
 //   designer_host [--class TFullCalendarLight] [--set Name=Value]... [package.so]...
 //
@@ -46,18 +46,27 @@ void PrintPalette() {
   }
 }
 
+// Properties first, then the events (as the inspector's two pages show
+// them), each event with its type and the handler's name.
 void PrintInspector(TComponent* component) {
   std::printf("Object inspector: %s\n", component->ClassName().c_str());
   const TClassInfo* cls = TClassRegistry::Instance().ClassOf(component);
-  for (const TPropInfo& p : cls->Properties()) {
+  auto print = [&](const TPropInfo& p, const std::string& kind) {
     std::string value;
     try {
       value = GetEditorClass(&p, component)->Create({component}, &p)->GetValue();
     } catch (const std::exception& e) {
       value = std::string("<") + e.what() + ">";
     }
-    std::printf("  %-18s %-22s %s\n", p.Name.c_str(), GetEditorClass(&p, component)->Name.c_str(), value.c_str());
-  }
+    std::printf("  %-18s %-22s %s\n", p.Name.c_str(), kind.c_str(), value.c_str());
+  };
+  const auto isEvent = [](const TPropInfo& p) { return p.Type && p.Type->Kind == TTypeKind::tkMethod; };
+  for (const TPropInfo& p : cls->Properties())
+    if (!isEvent(p)) print(p, GetEditorClass(&p, component)->Name);
+  // Events show their type, as the designer's events page does.
+  std::printf("Events: %s\n", component->ClassName().c_str());
+  for (const TPropInfo& p : cls->Properties())
+    if (isEvent(p)) print(p, p.Type->Name);
 }
 
 }  // namespace

@@ -21,14 +21,12 @@ namespace {
 
 constexpr std::size_t kUndoDepth = 200;
 
-bool IsIdentifier(const std::string& s) {
-  if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
-  return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
-}
-
 }  // namespace
 
-TFormDesigner::TFormDesigner() : FChrome(std::make_unique<TComponent>(nullptr)) { NewForm(); }
+TFormDesigner::TFormDesigner()
+    : FChrome(std::make_unique<TComponent>(nullptr)), FMethods(std::make_unique<TDesignMethods>()) {
+  NewForm();
+}
 
 TFormDesigner::~TFormDesigner() {
   StopRunning();
@@ -68,31 +66,21 @@ void TFormDesigner::NewForm() {
   FIcons.clear();
   if (FForm) FForm->SetDesigner(nullptr);
   FForm = std::move(form);
-  FHandlers.clear();
+  FMethods = std::make_unique<TDesignMethods>();
   if (showing) FForm->Show();
 }
 
 std::string TFormDesigner::FormText() const {
-  return WriteComponentToText(FForm.get(), [this](const TComponent* c) {
-    std::vector<std::pair<std::string, std::string>> out;
-    for (const auto& [key, handler] : FHandlers)
-      if (key.first == c->GetName()) out.emplace_back(key.second, handler);
-    return out;
-  });
+  return WriteComponentToText(FForm.get(), FMethods.get());
 }
 
 void TFormDesigner::LoadText(const std::string& text) {
   auto form = std::make_unique<TForm>(nullptr);
   form->SetDesigning(true);
   form->SetDesigner(this);
-  std::map<std::pair<std::string, std::string>, std::string> handlers;
   // At design time a handler is only a name: any identifier is taken.
-  ReadComponentFromText(text, form.get(),
-                        [&handlers](TComponent* c, const std::string& event, const std::string& method) {
-                          if (!IsIdentifier(method)) return false;
-                          handlers[{c->GetName(), event}] = method;
-                          return true;
-                        });
+  auto methods = std::make_unique<TDesignMethods>();
+  ReadComponentFromText(text, form.get(), methods.get());
   const bool showing = FForm && FForm->GetVisible();
   const TRect where = FForm ? FForm->GetBoundsRect() : TRect{};
   ClearSelection();
@@ -100,7 +88,7 @@ void TFormDesigner::LoadText(const std::string& text) {
   FIcons.clear();
   if (FForm) FForm->SetDesigner(nullptr);
   FForm = std::move(form);
-  FHandlers = std::move(handlers);
+  FMethods = std::move(methods);
   (void)where;
   if (showing) FForm->Show();
   UpdateIcons();
@@ -350,8 +338,6 @@ void TFormDesigner::DeleteSelection() {
         delete it->second;
         FIcons.erase(it);
       }
-      for (auto it = FHandlers.begin(); it != FHandlers.end();)
-        it = it->first.first == name ? FHandlers.erase(it) : std::next(it);
       delete c;
     }
   }
@@ -362,17 +348,20 @@ void TFormDesigner::DeleteSelection() {
 // ---------------------------------------------------------------- events
 
 std::string TFormDesigner::GetHandlerName(const TComponent* component, const std::string& event) const {
-  auto it = FHandlers.find({component->GetName(), event});
-  return it == FHandlers.end() ? std::string() : it->second;
+  const TPropInfo* p = FindPropInfo(component, event);
+  if (!p || !p->Get) return {};
+  const TValue v = p->Get(component);
+  const auto* m = std::get_if<TMethod>(&v);
+  return m && m->Assigned() ? FMethods->MethodName(*m) : std::string();
 }
 
 void TFormDesigner::SetHandlerName(TComponent* component, const std::string& event, const std::string& handler) {
+  const TPropInfo* p = FindPropInfo(component, event);
+  if (!p || !IsEventProperty(*p) || !p->Set) throw EPropertyError(component->GetName() + " has no event " + event);
   if (!handler.empty() && !IsIdentifier(handler))
     throw EPropertyError("'" + handler + "' is not a valid handler name");
-  BeginChange();
-  if (handler.empty()) FHandlers.erase({component->GetName(), event});
-  else FHandlers[{component->GetName(), event}] = handler;
-  Changed();
+  const TMethod m = handler.empty() ? TMethod() : FMethods->FindMethodFor(handler, *p);
+  p->Set(component, TValue(m));
 }
 
 // ---------------------------------------------------------------- test mode
@@ -383,8 +372,8 @@ TForm* TFormDesigner::RunForm() {
   auto* form = new TForm(FChrome.get());
   try {
     // No code stands behind the handler names at design time: they bind to
-    // nothing, so the form runs with its own behaviour only.
-    ReadComponentFromText(text, form, [](TComponent*, const std::string&, const std::string&) { return true; });
+    // handlers that do nothing, so the form runs with its own behaviour.
+    ReadComponentFromText(text, form, FMethods.get());
   } catch (...) {
     delete form;
     throw;

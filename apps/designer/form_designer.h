@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/designer/event_names.h"
 #include "platform/classes/properties.h"
 #include "platform/controls/designer_hook.h"
 #include "platform/controls/form.h"
@@ -88,8 +89,8 @@ class TFormDesigner : public plat::TDesignerHook {
   // A fresh form read from `text` (design state, with this designer).
   void LoadText(const std::string& text);
 
-  // ---- events: the handler names typed in the inspector, by component and
-  // event. There is no code behind them at design time.
+  // ---- events: the handler names typed in the inspector. There is no code
+  // behind them at design time; "" clears the handler.
   std::string GetHandlerName(const TComponent* component, const std::string& event) const;
   void SetHandlerName(TComponent* component, const std::string& event, const std::string& handler);
 
@@ -147,7 +148,7 @@ class TFormDesigner : public plat::TDesignerHook {
   std::vector<TStep> FUndo, FRedo;
   std::string FFileName;
   bool FModified = false;
-  std::map<std::pair<std::string, std::string>, std::string> FHandlers;  // (component, event) -> name
+  std::unique_ptr<TDesignMethods> FMethods;
 
   enum class TDrag { None, Move, Band, Size };
   TDrag FDrag = TDrag::None;

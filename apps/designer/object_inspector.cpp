@@ -534,8 +534,7 @@ bool TObjectInspector::Commit(int row, const std::string& text) {
   };
   bool ok = false;
   try {
-    ok = target.Kind == TKind::Event ? (ApplyValue(target, text), true)
-                                     : FDesigner->Change("Set " + target.Path, [&] { ApplyValue(target, text); });
+    ok = FDesigner->Change("Set " + target.Path, [&] { ApplyValue(target, text); });
   } catch (const std::exception& e) {
     refused = target.Path + ": " + e.what();
     ok = false;

@@ -25,6 +25,8 @@
 
 namespace plat {
 
+struct TPropInfo;
+
 class TMethod {
  public:
   TMethod() = default;
@@ -72,6 +74,12 @@ class IMethodResolver {
   virtual TMethod FindMethod(const std::string& name) const = 0;
   // The name under which `method` is offered, or "" when it is none of these.
   virtual std::string MethodName(const TMethod& method) const = 0;
+  // The handler called `name` for `event` (a published event property). A
+  // designer answers with a stand-in of the event's type for any name.
+  virtual TMethod FindMethodFor(const std::string& name, const TPropInfo& event) const {
+    (void)event;
+    return FindMethod(name);
+  }
 };
 
 // A list of named handlers: the usual way for a root to be a resolver.

@@ -108,6 +108,10 @@ struct TPropInfo {
   std::function<bool(const TObject*)> StoredIf;       // extra stored test (ParentFont...)
   // The class name of an object property (tkClass).
   std::string ClassName;
+  // Events (tkMethod): a handler of the event's own type that does nothing.
+  // A designer binds handler names to these, as no code stands behind them
+  // while a form is being designed.
+  std::function<TMethod()> StubHandler;
 
   // The form-file rule: written unless it equals its default or StoredIf says no.
   bool IsStored(const TObject* obj) const;
@@ -177,6 +181,17 @@ template <class T>
 struct IsEvent : std::false_type {};
 template <class... A>
 struct IsEvent<TEvent<A...>> : std::true_type {};
+
+template <class E>
+struct StubOf;
+template <class... A>
+struct StubOf<TEvent<A...>> {
+  static TMethod Make() { return TMethod(TEvent<A...>([](A...) {})); }
+};
+template <class E>
+TMethod Stub() {
+  return StubOf<E>::Make();
+}
 
 template <class V>
 TValue ToValue(const V& v) {
@@ -270,6 +285,7 @@ class TClassBuilder {
     }
     if constexpr (std::is_pointer_v<std::decay_t<V>>)
       p.ClassName = ClassNameOf(typeid(std::remove_cv_t<std::remove_pointer_t<std::decay_t<V>>>));
+    if constexpr (detail::IsEvent<std::decay_t<V>>::value) p.StubHandler = [] { return detail::Stub<std::decay_t<V>>(); };
     Replace(std::move(p));
     return *this;
   }
@@ -284,6 +300,7 @@ class TClassBuilder {
     p.Set = [field, name](TObject* o, const TValue& v) {
       static_cast<T*>(o)->*field = detail::FromValue<TEvent<A...>>(v, name);
     };
+    p.StubHandler = [] { return detail::Stub<TEvent<A...>>(); };
     Replace(std::move(p));
     return *this;
   }

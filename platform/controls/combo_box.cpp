@@ -796,6 +796,10 @@ static const TClassInfo& kComboInfo =
         .Property("Text", &TComboBox::GetText, &TComboBox::SetText)
         .Default(TValue(std::string()))
         .StoredIf([](const TComboBox* c) { return c->GetStyle() == csDropDown; })
-        .Creatable();
+        .Creatable()
+        .Property("OnChange", &TComboBox::GetOnChange, &TComboBox::SetOnChange)
+        .Property("OnCloseUp", &TComboBox::GetOnCloseUp, &TComboBox::SetOnCloseUp)
+        .Property("OnDropDown", &TComboBox::GetOnDropDown, &TComboBox::SetOnDropDown)
+        .Property("OnSelect", &TComboBox::GetOnSelect, &TComboBox::SetOnSelect);
 
 }  // namespace plat

@@ -207,16 +207,22 @@ TMenuItem::~TMenuItem() {
   if (FParent) FParent->Remove(this);
 }
 
+void TMenuItem::Changed() const {
+  if (TPopupMenu* menu = GetMenu(); menu && menu->FChain) menu->FChain->Repaint();
+}
+
 void TMenuItem::SetChecked(bool checked) {
   FChecked = checked;
   if (checked && FRadioItem && FParent)
     for (TMenuItem* sibling : FParent->FItems)
       if (sibling != this && sibling->FRadioItem && sibling->FGroupIndex == FGroupIndex) sibling->FChecked = false;
+  Changed();
 }
 
 void TMenuItem::SetRadioItem(bool radio) {
   FRadioItem = radio;
   if (FChecked) SetChecked(true);
+  Changed();
 }
 
 void TMenuItem::SetGroupIndex(std::uint8_t index) {
@@ -291,7 +297,7 @@ TPopupMenu::~TPopupMenu() {
 
 void TPopupMenu::SetPopupComponent(TControl* control) {
   if (control == FPopupComponent) return;
-  if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
+  // The link stays: the control may still hold this menu as its PopupMenu.
   FPopupComponent = control;
   if (control) control->FreeNotification(this);
 }
@@ -384,7 +390,7 @@ bool MenuFilterMessage(TWinControl* target, TMessage& m) {
   const bool keyDown = m.Msg == WM_KEYDOWN || m.Msg == WM_SYSKEYDOWN;
   const auto key = static_cast<unsigned short>(m.WParam);
   if (!open) {
-    if (!keyDown || IsModifier(key)) return false;
+    if (!keyDown || IsModifier(key) || target->HasState(csDesigning)) return false;
     const TShortCut shortCut = ShortCut(key, KeyShiftState());
     for (TControl* c = target; c; c = c->GetParent()) {
       TPopupMenu* menu = c->GetPopupMenu();
@@ -497,7 +503,8 @@ static const TClassInfo& kMenuItemInfo = DeclareClass<TMenuItem, TComponent>("TM
                                              .Default(0)
                                              .Property("Visible", &TMenuItem::GetVisible, &TMenuItem::SetVisible)
                                              .Default(true)
-                                             .Creatable();
+                                             .Creatable()
+                                             .Property("OnClick", &TMenuItem::GetOnClick, &TMenuItem::SetOnClick);
 
 static const TClassInfo& kPopupMenuInfo =
     DeclareClass<TPopupMenu, TComponent>("TPopupMenu")
@@ -505,6 +512,7 @@ static const TClassInfo& kPopupMenuInfo =
         .Default(static_cast<int>(paLeft))
         .Property("AutoPopup", &TPopupMenu::GetAutoPopup, &TPopupMenu::SetAutoPopup)
         .Default(true)
-        .Creatable();
+        .Creatable()
+        .Property("OnPopup", &TPopupMenu::GetOnPopup, &TPopupMenu::SetOnPopup);
 
 }  // namespace plat

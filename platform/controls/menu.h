@@ -56,7 +56,10 @@ class TMenuItem : public TComponent {
   ~TMenuItem() override;
 
   const std::string& GetCaption() const { return FCaption; }
-  void SetCaption(const std::string& caption) { FCaption = caption; }
+  void SetCaption(const std::string& caption) {
+    FCaption = caption;
+    Changed();
+  }
   // A caption of "-" makes the item a separator line.
   bool IsLine() const { return FCaption == "-"; }
   bool GetChecked() const { return FChecked; }
@@ -68,14 +71,23 @@ class TMenuItem : public TComponent {
   std::uint8_t GetGroupIndex() const { return FGroupIndex; }
   void SetGroupIndex(std::uint8_t index);
   bool GetEnabled() const { return FEnabled; }
-  void SetEnabled(bool enabled) { FEnabled = enabled; }
+  void SetEnabled(bool enabled) {
+    FEnabled = enabled;
+    Changed();
+  }
   bool GetVisible() const { return FVisible; }
   void SetVisible(bool visible) { FVisible = visible; }
   // The default item is shown in bold.
   bool GetDefault() const { return FDefault; }
-  void SetDefault(bool value) { FDefault = value; }
+  void SetDefault(bool value) {
+    FDefault = value;
+    Changed();
+  }
   TShortCut GetShortCut() const { return FShortCut; }
-  void SetShortCut(TShortCut shortCut) { FShortCut = shortCut; }
+  void SetShortCut(TShortCut shortCut) {
+    FShortCut = shortCut;
+    Changed();
+  }
   const std::string& GetHint() const { return FHint; }
   void SetHint(const std::string& hint) { FHint = hint; }
 
@@ -103,6 +115,8 @@ class TMenuItem : public TComponent {
 
  private:
   friend class TPopupMenu;
+  // An open menu shows the change.
+  void Changed() const;
   std::string FCaption;
   bool FChecked = false;
   bool FRadioItem = false;
@@ -169,6 +183,7 @@ class TPopupMenu : public TComponent {
  private:
   friend class TMenuChain;
   friend bool MenuFilterMessage(TWinControl* target, TMessage& message);
+  friend class TMenuItem;
   std::unique_ptr<TMenuItem> FItems;
   bool FAutoPopup = true;
   TPopupAlignment FAlignment = paLeft;

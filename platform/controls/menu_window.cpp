@@ -132,6 +132,12 @@ bool TMenuChain::OpenLevel(TMenuItem* item, TRect anchor, bool sideways, TPopupA
 
 void TMenuChain::Close() { CloseFrom(0); }
 
+void TMenuChain::Repaint() {
+  TWindowSystem& ws = WindowSystem();
+  for (const TLevel& l : FLevels)
+    if (ws.IsWindow(l.Window)) ws.InvalidateRect(l.Window, nullptr, true);
+}
+
 void TMenuChain::CloseFrom(int level) {
   TWindowSystem& ws = WindowSystem();
   while (static_cast<int>(FLevels.size()) > std::max(level, 0)) {

@@ -24,6 +24,8 @@ class TMenuChain {
   // false when the menu has no visible line.
   bool Open(HWND top, TPoint at, TPopupAlignment alignment);
   void Close();
+  // Paints every open level again (an item changed).
+  void Repaint();
   int Levels() const { return static_cast<int>(FLevels.size()); }
   // The windows still exist and show.
   bool Showing() const;

@@ -492,11 +492,21 @@ void TWinControl::DoEnter() {
 void TWinControl::DoExit() {
   if (FOnExit) FOnExit(this);
 }
+static const bool kWinControlEvents = [] {
+  RegisterEventType<TKeyEvent>("TKeyEvent");
+  RegisterEventType<TKeyPressEvent>("TKeyPressEvent");
+  return true;
+}();
 
 static const TClassInfo& kWinControlInfo =
     DeclareClass<TWinControl, TControl>("TWinControl")
         .Property("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder)
         .Property("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop)
-        .Default(TValue(false));
+        .Default(TValue(false))
+        .Property("OnEnter", &TWinControl::GetOnEnter, &TWinControl::SetOnEnter)
+        .Property("OnExit", &TWinControl::GetOnExit, &TWinControl::SetOnExit)
+        .Property("OnKeyDown", &TWinControl::GetOnKeyDown, &TWinControl::SetOnKeyDown)
+        .Property("OnKeyPress", &TWinControl::GetOnKeyPress, &TWinControl::SetOnKeyPress)
+        .Property("OnKeyUp", &TWinControl::GetOnKeyUp, &TWinControl::SetOnKeyUp);
 
 }  // namespace plat

@@ -263,7 +263,7 @@ void TMethodProperty::SetValue(const std::string& value) {
   const std::string name = Trim(value);
   if (name.empty()) return SetAll(TValue(TMethod()));
   const IMethodResolver* r = ResolverOf(GetComponent(0));
-  TMethod m = r ? r->FindMethod(name) : TMethod();
+  TMethod m = r ? r->FindMethodFor(name, *GetPropInfo()) : TMethod();
   if (!m.Assigned()) throw EPropertyError("There is no method " + name + " for " + GetName());
   const std::type_info* wanted = GetPropInfo()->Type ? GetPropInfo()->Type->EventType : nullptr;
   if (wanted && *wanted != *m.EventType())

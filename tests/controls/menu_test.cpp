@@ -7,6 +7,7 @@
 
 #include "platform/backends/headless.h"
 #include "platform/classes/form_file.h"
+#include "platform/classes/methods.h"
 #include "platform/controls/customcontrol.h"
 #include "platform/controls/form.h"
 #include "platform/controls/menu.h"
@@ -102,6 +103,11 @@ TEST_F(PopupMenuTest, ARightClickOpensTheMenuAtThePointerAfterMouseDown) {
   // The menu lies above the pad: the pixels there are the menu's.
   EXPECT_EQ(Screen.Pixel(Form.get(), r.Left + 1, r.Top + r.Height() / 2), ColorToPixel(clMenu));
   EXPECT_EQ(Screen.Pixel(Form.get(), r.Left, r.Top + 5), ColorToPixel(clBtnShadow));
+  // ...and stay above it when the pad paints again.
+  Pad->SetColor(clRed);
+  Pad->Invalidate();
+  EXPECT_EQ(Screen.Pixel(Form.get(), r.Left + 1, r.Top + r.Height() / 2), ColorToPixel(clMenu));
+  EXPECT_EQ(Screen.Pixel(Pad, 5, 5), ColorToPixel(clRed));
   if (const char* dir = std::getenv("LC_MENU_PNG")) Screen.SavePNG(Form.get(), std::string(dir) + "/menu.png");
 }
 
@@ -157,6 +163,23 @@ TEST_F(PopupMenuTest, HoverHighlightsAndAClickPicks) {
   ASSERT_EQ(Menu->OpenLevels(), 2);
   EXPECT_EQ(Menu->LevelItem(1), More);
   EXPECT_GE(Menu->LevelBounds(1).Left, Menu->LevelBounds(0).Right - 5);
+  // Checking an item while the menu shows puts the tick in its first column.
+  auto tickShown = [&] {
+    const TRect r = Menu->ItemBounds(Light);
+    for (int x = r.Left; x < r.Left + r.Height(); ++x)
+      for (int y = r.Top; y < r.Bottom; ++y)
+        if (Screen.Pixel(Form.get(), x, y) != ColorToPixel(clMenu)) return true;
+    return false;
+  };
+  EXPECT_FALSE(tickShown());
+  Light->SetChecked(true);
+  EXPECT_TRUE(tickShown());
+  if (const char* dir = std::getenv("LC_MENU_PNG")) {
+    Alpha->SetRadioItem(true);
+    Alpha->SetChecked(true);
+    Today->SetDefault(true);
+    Screen.SavePNG(Form.get(), std::string(dir) + "/sub-menu.png");
+  }
   ClickItem(Beta);
   EXPECT_EQ(Log, (std::vector<std::string>{"pick &Beta"}));
   EXPECT_FALSE(Menu->IsOpen());
@@ -237,6 +260,15 @@ TEST_F(PopupMenuTest, AcceleratorsAndShortCutsPick) {
   Today->SetEnabled(false);
   Screen.PressKey('T', TShiftState{ssCtrl});
   EXPECT_EQ(LastLog(), "key 84");
+
+  // A control being designed opens no menu and runs no item.
+  Today->SetEnabled(true);
+  Pad->SetDesigning(true);
+  Log.clear();
+  Screen.PressKey('T', TShiftState{ssCtrl});
+  RightClickPad(30, 20);
+  EXPECT_FALSE(Menu->IsOpen());
+  EXPECT_EQ(Log.front(), "key 84");
 }
 
 TEST_F(PopupMenuTest, TheContextKeyOpensAtThePointerOrTheControl) {
@@ -329,6 +361,19 @@ TEST_F(PopupMenuTest, HandlersMayFreeTheMenuAndFreeingItClosesIt) {
   EXPECT_FALSE(Menu->IsOpen());
 }
 
+TEST_F(PopupMenuTest, TheMenuForgetsAControlThatWent) {
+  RightClickPad(30, 20);
+  Screen.PressKey(VK_ESCAPE);
+  ASSERT_EQ(Menu->GetPopupComponent(), Pad);
+  Pad->SetPopupMenu(nullptr);  // the menu still names the pad
+  delete Pad;
+  Pad = nullptr;
+  EXPECT_EQ(Menu->GetPopupComponent(), nullptr);
+  Menu->Popup(100, 100);  // on the active form
+  EXPECT_TRUE(Menu->IsOpen());
+  EXPECT_EQ(Menu->GetOpenForm(), Form.get());
+}
+
 TEST(MenuItem, RadioItemsOfAGroupCheckOneAtATime) {
   TPopupMenu menu(nullptr);
   TMenuItem* items[4];
@@ -393,6 +438,7 @@ TEST(MenuFormFile, AMenuItsItemsAndTheReferenceRoundTrip) {
       "  end\n"
       "  object PopupMenu1: TPopupMenu\n"
       "    Alignment = paRight\n"
+      "    OnPopup = MenuPopup\n"
       "    object Light1: TMenuItem\n"
       "      Caption = '&Light'\n"
       "      Default = True\n"
@@ -413,12 +459,11 @@ TEST(MenuFormFile, AMenuItsItemsAndTheReferenceRoundTrip) {
       "    end\n"
       "  end\n"
       "end\n";
-  std::vector<std::string> bound;
-  auto resolver = [&](TComponent* c, const std::string& event, const std::string& method) {
-    bound.push_back(c->GetName() + "." + event + "=" + method);
-    return true;
-  };
-  std::unique_ptr<TComponent> root(ReadComponentFromText(text, nullptr, resolver));
+  int lit = 0, popups = 0;
+  TMethodTable methods;
+  methods.Add("LightClick", TNotifyEvent([&](TObject*) { ++lit; }));
+  methods.Add("MenuPopup", TNotifyEvent([&](TObject*) { ++popups; }));
+  std::unique_ptr<TComponent> root(ReadComponentFromText(text, nullptr, &methods));
   auto* panel = dynamic_cast<TPanel*>(root->FindComponent("Panel1"));
   auto* menu = dynamic_cast<TPopupMenu*>(root->FindComponent("PopupMenu1"));
   ASSERT_TRUE(panel && menu);
@@ -429,20 +474,27 @@ TEST(MenuFormFile, AMenuItsItemsAndTheReferenceRoundTrip) {
   EXPECT_TRUE(menu->GetItems()->GetItem(1)->IsLine());
   TMenuItem* day = menu->GetItems()->GetItem(2)->GetItem(0);
   EXPECT_TRUE(day->GetChecked() && day->GetRadioItem());
-  EXPECT_EQ(bound, (std::vector<std::string>{"Light1.OnClick=LightClick"}));
+  menu->GetItems()->GetItem(0)->Click();
+  menu->GetOnPopup()(menu);
+  EXPECT_EQ(lit, 1);
+  EXPECT_EQ(popups, 1);
 
-  auto namer = [](const TComponent* c) {
-    std::vector<std::pair<std::string, std::string>> events;
-    if (c->GetName() == "Light1") events.emplace_back("OnClick", "LightClick");
-    return events;
-  };
-  const std::string written = WriteComponentToText(root.get(), namer);
+  const std::string written = WriteComponentToText(root.get(), &methods);
+  const std::string menuPart = text.substr(text.find("  object PopupMenu1"));
+  ASSERT_NE(written.find("  object PopupMenu1"), std::string::npos) << written;
+  EXPECT_EQ(written.substr(written.find("  object PopupMenu1")), menuPart);
   EXPECT_NE(written.find("    PopupMenu = PopupMenu1\n"), std::string::npos) << written;
-  EXPECT_NE(written.find("    object Views1: TMenuItem\n      Caption = 'Views'\n      object Day1: TMenuItem\n"),
-            std::string::npos)
-      << written;
-  std::unique_ptr<TComponent> again(ReadComponentFromText(written, nullptr, resolver));
-  EXPECT_EQ(WriteComponentToText(again.get(), namer), written);
+  std::unique_ptr<TComponent> again(ReadComponentFromText(written, nullptr, &methods));
+  EXPECT_EQ(WriteComponentToText(again.get(), &methods), written);
+
+  // A handler the root does not offer is an error naming its line.
+  const std::string unknown = "object Form1: TForm\n  object Item1: TMenuItem\n    OnClick = Nowhere\n  end\nend\n";
+  try {
+    delete ReadComponentFromText(unknown, nullptr, &methods);
+    ADD_FAILURE() << "no error";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.GetLine(), 3);
+  }
 }
 
 }  // namespace

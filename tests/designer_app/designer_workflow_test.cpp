@@ -183,6 +183,7 @@ TEST_F(DesignerWorkflow, AFormSavedClosedAndReopenedIsIdenticalAndABadFileChange
   person->Command("Save As", file.string());
   const std::string saved = Read(file);
   EXPECT_NE(saved.find("object FullCalendarLight1: TFullCalendarLight"), std::string::npos);
+
   person->Command("New");
   EXPECT_EQ(Form()->GetComponentCount(), 0);
   person->Command("Open", file.string());
