@@ -620,5 +620,45 @@ TEST(SelfSizingFit, EveryMonthCanBePickedWithTheMouseAtSmallSizes) {
   }
 }
 
+// Counts the hidden composites its font search makes.
+class TCountingCalendar : public TFullCalendarLight {
+ public:
+  using TFullCalendarLight::TFullCalendarLight;
+  int Hidden = 0;
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    // Told while the new component is still being built: its owner says
+    // whose it is, not yet its class.
+    if (operation == TOperation::opInsert && component->GetOwner() == this) ++Hidden;
+    TFullCalendarLight::Notification(component, operation);
+  }
+};
+
+TEST(SelfSizingFit, EachSizeIsMeasuredOnceAndTheNestedResizeMeasuresNothing) {
+  THeadlessScreen screen;
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetBounds(0, 0, 1200, 1200);
+  auto* cal = new TCountingCalendar(form.get());
+  cal->SetParent(form.get());
+  form->Show();
+  screen.ProcessMessages();
+  const int made = cal->Hidden;  // its own children and the first paint's search
+  cal->SetBounds(0, 0, 1100, 2000);  // ends at 51 and snaps: a nested resize
+  EXPECT_EQ(cal->GetFont()->GetSize(), TFullCalendarLight::kMaxFontSize);
+  EXPECT_GT(cal->Hidden, made);
+  EXPECT_LE(cal->Hidden - made, TFullCalendarLight::kMaxFontSize - TFullCalendarLight::kMinFontSize + 1);
+  const int first = cal->Hidden;
+  for (int h : {300, 700, 2000, 209, 400}) cal->SetBounds(0, 0, 1100, h);
+  EXPECT_EQ(cal->Hidden, first);
+  // Another face is measured afresh, once.
+  cal->GetFont()->SetStyle({fsBold});
+  cal->SetBounds(0, 0, 1100, 401);
+  const int bold = cal->Hidden;
+  EXPECT_GT(bold, first);
+  cal->SetBounds(0, 0, 1100, 400);
+  EXPECT_EQ(cal->Hidden, bold);
+}
+
 }  // namespace
 }  // namespace Zarcldrr
