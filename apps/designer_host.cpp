@@ -51,28 +51,22 @@ void PrintPalette() {
 void PrintInspector(TComponent* component) {
   std::printf("Object inspector: %s\n", component->ClassName().c_str());
   const TClassInfo* cls = TClassRegistry::Instance().ClassOf(component);
-  auto isEvent = [](const TPropInfo& p) { return p.Type && p.Type->Kind == TTypeKind::tkMethod; };
-  for (const TPropInfo& p : cls->Properties()) {
-    if (isEvent(p)) continue;
+  auto print = [&](const TPropInfo& p, const std::string& kind) {
     std::string value;
     try {
       value = GetEditorClass(&p, component)->Create({component}, &p)->GetValue();
     } catch (const std::exception& e) {
       value = std::string("<") + e.what() + ">";
     }
-    std::printf("  %-18s %-22s %s\n", p.Name.c_str(), GetEditorClass(&p, component)->Name.c_str(), value.c_str());
-  }
-  std::printf("Events\n");
-  for (const TPropInfo& p : cls->Properties()) {
-    if (!isEvent(p)) continue;
-    std::string handler;
-    try {
-      handler = GetEditorClass(&p, component)->Create({component}, &p)->GetValue();
-    } catch (const std::exception& e) {
-      handler = std::string("<") + e.what() + ">";
-    }
-    std::printf("  %-18s %-22s %s\n", p.Name.c_str(), p.Type->Name.c_str(), handler.c_str());
-  }
+    std::printf("  %-18s %-22s %s\n", p.Name.c_str(), kind.c_str(), value.c_str());
+  };
+  const auto isEvent = [](const TPropInfo& p) { return p.Type && p.Type->Kind == TTypeKind::tkMethod; };
+  for (const TPropInfo& p : cls->Properties())
+    if (!isEvent(p)) print(p, GetEditorClass(&p, component)->Name);
+  // Events show their type, as the designer's events page does.
+  std::printf("Events: %s\n", component->ClassName().c_str());
+  for (const TPropInfo& p : cls->Properties())
+    if (isEvent(p)) print(p, p.Type->Name);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Painting a chain of nested panels, every fourth one a pixel inside its
+// Painting a chain of nested panels, every eighth one a pixel inside its
 // parent, so that all of them show: the work per window should not grow with
 // its depth.
 #include <benchmark/benchmark.h>
@@ -21,7 +21,7 @@ struct TNestedPanels {
     for (int i = 0; i < depth; ++i) {
       auto* panel = new TPanel(&Form);
       panel->SetParent(parent);
-      const int inset = i % 4 == 0 ? 1 : 0;
+      const int inset = i % 8 == 0 ? 1 : 0;
       side -= 2 * inset;
       panel->SetBounds(inset, inset, side, side);
       panel->SetBevelOuter(bvNone);
@@ -41,6 +41,6 @@ void BM_RepaintNestedPanels(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_RepaintNestedPanels)->Arg(100)->Arg(300)->Arg(1000)->Complexity();
+BENCHMARK(BM_RepaintNestedPanels)->Arg(100)->Arg(300)->Arg(1000)->Arg(2500)->Complexity();
 
 }  // namespace

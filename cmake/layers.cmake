@@ -8,6 +8,8 @@
 # a design-time package that applications never link.
 set(LC_ROOT ${PROJECT_SOURCE_DIR})
 set(LC_BUILD_ROOT ${PROJECT_BINARY_DIR})
+# Every test sees only the fonts of the packages ./run installs.
+set(LC_TEST_ENVIRONMENT "FONTCONFIG_FILE=${LC_ROOT}/tests/fonts/fonts.conf")
 set_property(GLOBAL PROPERTY LC_LAYERS "")
 set_property(GLOBAL PROPERTY LC_APP_LAYERS "")
 set_property(GLOBAL PROPERTY LC_PACKAGES "")

@@ -124,7 +124,8 @@ const TClassInfo& kButPanelClass =
         .Property("Down", &TButPanel::GetDown, &TButPanel::SetDown)
         .Property("ExternalState", &TButPanel::GetExternalState, &TButPanel::SetExternalState)
         .Property("Glyph", &TButPanel::GetGlyph, &TButPanel::SetGlyph)
-        .Creatable();
+        .Creatable()
+        .Property("OnTick", &TButPanel::GetOnTick, &TButPanel::SetOnTick);
 
 }  // namespace
 

@@ -88,7 +88,12 @@ void TDBFullCalendarLight::DateShow() {
 
 void TDBFullCalendarLight::Edit1Exit(TObject* Sender) {
   TObject* was = std::exchange(FStepSender, Sender);
-  const bool typed = Sender == YearSpin() && std::exchange(FYearTyped, false);
+  // The edits mark what the person types; each step takes the mark once.
+  TCustomEdit* edit = Sender == DateEdit() ? static_cast<TCustomEdit*>(DateEdit())
+                      : Sender == YearSpin() ? static_cast<TCustomEdit*>(YearSpin())
+                                             : nullptr;
+  const bool typed = edit && edit->GetModified();
+  if (edit) edit->SetModified(false);
   const bool wasTyped = std::exchange(FStepTyped, typed);
   TFinally restore([this, was, wasTyped] {
     FStepSender = was;
@@ -108,6 +113,11 @@ bool TDBFullCalendarLight::ReadField(TField* field, TDateTime& Value, bool repor
   try {
     if (field->IsNull()) return false;
     Value = field->GetAsDateTime();
+    // A value no calendar holds would be refused by SetDate (NaN too).
+    static const TDateTime first = EncodeDate(1, 1, 1), afterLast = EncodeDate(9999, 12, 31) + 1;
+    if (!(Value >= first && Value < afterLast))
+      throw EConvertError(Format("'%g' in field '%s' is not a date within the years 1 to 9999",
+                                 {Value, field->GetFieldName()}));
     FReportedError.clear();
     return true;
   } catch (const std::exception& e) {
@@ -196,13 +206,14 @@ void TDBFullCalendarLight::Change() {
   // Taken before OnChange runs, so a date its handler sets is written.
   const bool fromField = std::exchange(FTakingField, false);
   const bool showing = std::exchange(FShowing, false);
-  // Any step but a pass through the date edit picks the date it shows.
-  const bool pick = FStepSender != nullptr && FStepSender != DateEdit();
+  // Any step picks the date it shows, but for a pass through the date edit
+  // with nothing typed.
+  const bool pick = FStepSender != nullptr && (FStepSender != DateEdit() || FStepTyped);
   auto wanted = [&](TField* field) { return field && !fromField && !showing && Moved(field, pick); };
   if (wanted(GetField()) && !CanWrite()) return Refuse();
   TFullCalendarLight::Change();
   if (!wanted(GetField())) return;
-  if (!FStepTyped) return WriteField();
+  if (FStepSender != YearSpin() || !FStepTyped) return WriteField();
   // A year being typed passes through years nobody means (2, 20, 200 on the
   // way to 2006): the record is edited now and gets the date once confirmed.
   FStandIn = false;
@@ -214,11 +225,7 @@ void TDBFullCalendarLight::Change() {
 }
 
 void TDBFullCalendarLight::YearKeyPress(TObject* /*Sender*/, char32_t& Key) {
-  if (Key == U'\r') {
-    if (FPending && GetField()) WriteField();
-  } else if ((Key >= U'0' && Key <= U'9') || Key == U'-' || Key == U'\b') {
-    FYearTyped = true;
-  }
+  if (Key == U'\r' && FPending && GetField()) WriteField();
 }
 
 void TDBFullCalendarLight::CmExit(TMessage& Message) {

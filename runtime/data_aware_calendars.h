@@ -38,8 +38,8 @@ class TDBFullCalendarLight : public TFullCalendarLight {
   plat::TField* GetField() const;
 
   void DateShow() override;
-  // Notes which child moves the date, so that Change tells a person's pick
-  // from a pass through the date edit that leaves the date as it was.
+  // Notes which child moves the date and whether its text was typed, so that
+  // Change tells a person's pick from a pass through the date edit.
   void Edit1Exit(plat::TObject* Sender) override;
   // Takes the current record's date once loading ends.
   void Loaded() override;
@@ -80,9 +80,8 @@ class TDBFullCalendarLight : public TFullCalendarLight {
   TDateTime FStandInDate = 0;
   // The child whose step Edit1Exit is running.
   plat::TObject* FStepSender = nullptr;
-  // A key that types into the year box came; the step it causes is typing.
-  bool FYearTyped = false;
-  // The step running is a year being typed: the record gets it once confirmed.
+  // The step running comes from text the person typed into the date edit
+  // or the year box (not from text the calendar wrote there itself).
   bool FStepTyped = false;
   // A typed year waits in Date: the record is being edited and gets the date
   // on Enter, on leaving, at the next pick or when the link asks for data.

@@ -184,7 +184,11 @@ void TFullCalendarAncestor::SetWeekEnd(TLightDay V) {
 // The relays change the list without the grid's change notification, which
 // would otherwise have to be kept from the navigation by detaching it.
 void TFullCalendarAncestor::KeepGridDispatching() {
-  if (!(FCalendar->GetOnChange() == FDispatcher)) FCalendar->SetOnChange(FDispatcher);
+  // The composite binds nothing but the dispatcher to the grid's change
+  // event, so a handler bound to it is the dispatcher; anything else (none,
+  // or someone else's) gives way to it.
+  const TNotifyEvent& current = FCalendar->GetOnChange();
+  if (!current.Assigned() || current.Data() != this) FCalendar->SetOnChange(FDispatcher);
 }
 
 void TFullCalendarAncestor::AddDate(TDateTime D) {
@@ -301,10 +305,11 @@ void TFullCalendarAncestor::ArrowImage(TBitmap* Bitmap, bool PointLeft) {
   TCanvas* canvas = Bitmap->GetCanvas();
   const int w = Bitmap->GetWidth();
   const int h = Bitmap->GetHeight();
+  // The whole bitmap in the panel's colour (a polygon around it whose outline
+  // lies outside would paint the same pixels, at several times the cost of
+  // this fill, and layouts draw these glyphs often).
   canvas->GetBrush()->SetColor(GetColor());
-  canvas->GetPen()->SetColor(GetColor());
-  // The outline lies outside the bitmap: only the fill shows.
-  canvas->Polygon({Point(-1, -1), Point(w, -1), Point(w, h), Point(-1, h)});
+  canvas->FillRect(Rect(0, 0, w, h));
   canvas->GetPen()->SetColor(clGray);
   canvas->GetBrush()->SetColor(clBlue);
   if (PointLeft)
@@ -839,7 +844,15 @@ const TClassInfo& kFullCalendarAncestorClass =
         // A right click on any child bubbles up to this menu, after the
         // grid's OnDateClick has told a handler which day it was.
         .Property("PopUpMenu", &TControl::GetPopupMenu, &TControl::SetPopupMenu)
-        .Creatable();
+        .Creatable()
+        .Property("OnChange", &TFullCalendarAncestor::GetOnChange, &TFullCalendarAncestor::SetOnChange)
+        .Property("OnDateClick", &TFullCalendarAncestor::GetOnDateClick, &TFullCalendarAncestor::SetOnDateClick)
+        .Property("OnDateDblClick", &TFullCalendarAncestor::GetOnDateDblClick, &TFullCalendarAncestor::SetOnDateDblClick)
+        .Property("OnEnter", &TFullCalendarAncestor::GetOnEnter, &TFullCalendarAncestor::SetOnEnter)
+        .Property("OnExit", &TFullCalendarAncestor::GetOnExit, &TFullCalendarAncestor::SetOnExit)
+        .Property("OnListChange", &TFullCalendarAncestor::GetOnListChange, &TFullCalendarAncestor::SetOnListChange)
+        .Property("OnPaint", &TFullCalendarAncestor::GetOnPaint, &TFullCalendarAncestor::SetOnPaint)
+        .Property("OnClear", &TFullCalendarAncestor::GetOnClear, &TFullCalendarAncestor::SetOnClear);
 
 }  // namespace
 

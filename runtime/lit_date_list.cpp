@@ -13,6 +13,15 @@ std::int32_t DayOf(plat::TPointer item) { return static_cast<std::int32_t>(plat:
 plat::TPointer ItemOf(std::int32_t day) { return plat::IntToItem(day); }
 bool DayLess(plat::TPointer a, plat::TPointer b) { return DayOf(a) < DayOf(b); }
 
+// DayNumber, with the common case inline: lookups light thousands of days.
+std::int32_t DayOfDate(plat::TDateTime D) {
+  if (D >= -2147483648.0 && D < 2147483647.0) {
+    const auto whole = static_cast<std::int32_t>(D);  // toward zero
+    return D < whole ? whole - 1 : whole;
+  }
+  return DayNumber(D);  // NaN and values past any day number
+}
+
 }  // namespace
 
 int CompareDayNumbers(plat::TPointer item1, plat::TPointer item2) {
@@ -20,7 +29,6 @@ int CompareDayNumbers(plat::TPointer item1, plat::TPointer item2) {
   return a < b ? -1 : a > b ? 1 : 0;
 }
 
-bool TListDates::KnownSorted() const { return GetCount() < 2 || FSortedVersion == Version(); }
 
 int TListDates::IndexOfDay(std::int32_t Day) const {
   const auto& items = Items();
@@ -44,7 +52,7 @@ bool TListDates::Contains(std::int32_t Day) const {
 }
 
 bool TListDates::AddDate(plat::TDateTime D) {
-  const std::int32_t day = DayNumber(D);
+  const std::int32_t day = DayOfDate(D);
   // Anything that unsorted the list went through TList, which is not ours to
   // watch; one pass tells whether the full sort is needed.
   const auto& items = std::as_const(*this).Items();
@@ -66,9 +74,11 @@ bool TListDates::AddDate(plat::TDateTime D) {
 }
 
 bool TListDates::AddDateFast(plat::TDateTime D) {
-  const std::int32_t day = DayNumber(D);
-  if (Contains(day)) return false;
-  const bool stillSorted = KnownSorted() && (GetCount() == 0 || DayOf(Last()) < day);
+  const std::int32_t day = DayOfDate(D);
+  const auto& items = std::as_const(*this).Items();
+  // Past the end of an ascending list a day is new without a search.
+  const bool stillSorted = KnownSorted() && (items.empty() || DayOf(items.back()) < day);
+  if (!stillSorted && Contains(day)) return false;
   const bool indexCurrent = FDaysVersion == Version();
   Add(ItemOf(day));
   if (stillSorted) MarkSorted();
@@ -81,7 +91,7 @@ bool TListDates::AddDateFast(plat::TDateTime D) {
 }
 
 bool TListDates::RemoveDate(plat::TDateTime D) {
-  const int index = IndexOfDay(DayNumber(D));
+  const int index = IndexOfDay(DayOfDate(D));
   if (index < 0) return false;
   const bool wasSorted = KnownSorted();
   Delete(index);
@@ -89,7 +99,13 @@ bool TListDates::RemoveDate(plat::TDateTime D) {
   return true;
 }
 
-bool TListDates::DateIsInList(plat::TDateTime D) const { return Contains(DayNumber(D)); }
+void TListDates::Clear() {
+  // The room stays: a cleared list is usually filled again at once (the next
+  // month's lit days).
+  Items().clear();
+}
+
+bool TListDates::DateIsInList(plat::TDateTime D) const { return Contains(DayOfDate(D)); }
 
 void TListDates::SortAsDate() {
   if (KnownSorted()) return;
@@ -101,7 +117,7 @@ plat::TDateTime TListDates::GetDate(int Index) const { return DayToDate(DayOf(Ge
 
 void TListDates::PutDate(int Index, plat::TDateTime D) {
   CheckIndex(Index);
-  const std::int32_t day = DayNumber(D);
+  const std::int32_t day = DayOfDate(D);
   // Still ascending if the new day fits between its neighbours.
   bool stillSorted = KnownSorted() && (Index == 0 || DayOf(Get(Index - 1)) <= day) &&
                      (Index == GetCount() - 1 || day <= DayOf(Get(Index + 1)));

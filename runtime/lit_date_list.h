@@ -28,6 +28,8 @@ class TListDates : public plat::TList {
   // Deletes the first item equal to the day of D, if any; true when one went.
   bool RemoveDate(plat::TDateTime D);
   bool DateIsInList(plat::TDateTime D) const;
+  // Empties the list and keeps its room.
+  void Clear() override;
   void SortAsDate();
   // Midnight of the day at Index; EListError outside 0..Count-1.
   plat::TDateTime GetDate(int Index) const;
@@ -35,7 +37,7 @@ class TListDates : public plat::TList {
   void PutDate(int Index, plat::TDateTime D);
 
  private:
-  bool KnownSorted() const;
+  bool KnownSorted() const { return GetCount() < 2 || FSortedVersion == Version(); }
   void MarkSorted() { FSortedVersion = Version(); }
   // Index of the first item equal to Day, or -1.
   int IndexOfDay(std::int32_t Day) const;

@@ -174,6 +174,11 @@ namespace {
 const TTypeInfo* const kDayOfWeekType = RegisterEnumType<TDayOfWeek>(
     "TDayOfWeek", {"SunDay", "Monday", "TuesDay", "WednesDay", "ThursDay", "FriDay", "SaturDay"});
 const TTypeInfo* const kLightDayType = LightDayTypeInfo();
+const bool kDateEvents = [] {
+  plat::RegisterEventType<TDateNotifyEvent>("TDateNotifyEvent");
+  plat::RegisterEventType<TDateMouseNotifyEvent>("TDateMouseNotifyEvent");
+  return true;
+}();
 
 const TClassInfo& kCalendarLightedClass =
     DeclareClass<TCalendarLighted, TCalendar>("TCalendarLighted")
@@ -197,7 +202,9 @@ const TClassInfo& kCalendarLightedClass =
                   &TCalendarLighted::SetDefaultRowHeight)
         .Default(24)
         .Property("WeekEnd", &TCalendarLighted::GetWeekEnd, &TCalendarLighted::SetWeekEnd)
-        .Creatable();
+        .Creatable()
+        .Property("OnDateClick", &TCalendarLighted::GetOnDateClick, &TCalendarLighted::SetOnDateClick)
+        .Property("OnDateDblClick", &TCalendarLighted::GetOnDateDblClick, &TCalendarLighted::SetOnDateDblClick);
 
 }  // namespace
 

@@ -57,6 +57,11 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   FDay->OnNewRecord = TDataSetNotifyEvent(this, &TAppointmentsForm::NewRecord);
   FDay->AfterPost = TDataSetNotifyEvent(this, &TAppointmentsForm::Written);
   FDay->AfterDelete = TDataSetNotifyEvent(this, &TAppointmentsForm::Written);
+  // The day's last appointment going leaves no date to show: the calendar
+  // lets go of the record first, so it keeps the day instead of an empty date.
+  FDay->BeforeDelete = [this](TDataSet*) {
+    if (FDay->ViewCount() <= 1) FCalendarSource->SetEnabled(false);
+  };
   FDaySource = new TDataSource(this);
   FDaySource->SetDataSet(FDay);
   FDaySource->OnStateChange = TNotifyEvent(this, &TAppointmentsForm::DayStateChange);
@@ -127,6 +132,13 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   FNavigator->SetBounds(x, 340, w, 28);
   FNavigator->SetDataSource(FDaySource);
   FNavigator->SetOnConfirmDelete(TConfirmEvent(this, &TAppointmentsForm::AskDelete));
+  // Refresh reads what other users wrote: the day and the lit days both.
+  FNavigator->SetOnClick([this](TObject*, TNavigateBtn button) {
+    if (button != nbRefresh) return;
+    FCalendar->Refresh();
+    FillList();
+    UpdateStatus();
+  });
 
   FConfirm = new TPanel(this);
   FConfirm->SetParent(this);
@@ -153,6 +165,34 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   FConfirmNo->SetOnClick([this](TObject*) {
     FConfirm->SetVisible(false);
     FList->SetFocus();
+  });
+
+  FMenu = new TPopupMenu(this);
+  auto item = [&](const char* caption, TNotifyEvent click) {
+    auto* it = new TMenuItem(this);
+    it->SetCaption(caption);
+    it->SetOnClick(std::move(click));
+    FMenu->GetItems()->Add(it);
+    return it;
+  };
+  FMenuShow = item("&Show this day", [this](TObject*) { ShowMenuDay(); });
+  FMenuNew = item("&New appointment on this day", [this](TObject*) {
+    ShowMenuDay();
+    if (FDay->GetState() != dsBrowse) return;
+    FDay->Insert();
+    FTitle->SetFocus();
+    FTitle->SelectAll();
+  });
+  FMenuMove = item("&Move the current appointment here", [this](TObject*) { MoveCurrentTo(FMenuDay); });
+  item("-", nullptr);
+  item("&Refresh the lit days", [this](TObject*) {
+    FCalendar->Refresh();
+    UpdateStatus();
+  });
+  FMenu->SetOnPopup(TNotifyEvent(this, &TAppointmentsForm::MenuPopup));
+  FCalendar->SetPopupMenu(FMenu);
+  FCalendar->SetOnDateClick([this](TObject*, TDateTime day, TMouseButton button) {
+    if (button == mbRight) FMenuDay = std::floor(day);
   });
 
   SetOnClose(TCloseEvent(this, &TAppointmentsForm::FormClose));
@@ -351,6 +391,36 @@ void TAppointmentsForm::UpdateStatus() {
            ShownName(FDatabaseName);
   }
   FStatus->SetCaption("  " + text);
+}
+
+void TAppointmentsForm::MenuPopup(TObject*) {
+  // The context key opens the menu on no day in particular: the shown one.
+  if (FMenuDay == 0) FMenuDay = std::floor(FCalendar->GetDate());
+  const std::string day = FormatDateTime("d mmm", FMenuDay);
+  FMenuShow->SetCaption("&Show " + day);
+  FMenuNew->SetCaption("&New appointment on " + day);
+  FMenuMove->SetCaption("&Move the current appointment to " + day);
+  TField* start = FDay->FindField(kStartField);
+  FMenuMove->SetEnabled(FDay->GetActive() && !FDay->IsEmpty() && FDay->GetState() != dsInsert && start &&
+                        !start->IsNull() && std::floor(start->GetAsDateTime()) != FMenuDay);
+}
+
+void TAppointmentsForm::ShowMenuDay() {
+  const TDateTime day = FMenuDay;
+  FMenuDay = 0;
+  if (day == 0) return;
+  FDay->CheckBrowseMode();
+  if (day != FShownDay) ShowDay(day);
+}
+
+void TAppointmentsForm::MoveCurrentTo(TDateTime day) {
+  FMenuDay = 0;
+  if (day == 0 || !FDay->GetActive() || FDay->IsEmpty()) return;
+  FDay->Edit();
+  TField* start = FDay->FieldByName(kStartField);
+  const TDateTime v = start->GetAsDateTime();
+  start->SetAsDateTime(std::floor(day) + (v - std::floor(v)));
+  FDay->Post();
 }
 
 void TAppointmentsForm::FormClose(TObject*, TCloseAction& action) {

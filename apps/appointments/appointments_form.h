@@ -17,6 +17,7 @@
 #include "platform/controls/form.h"
 #include "platform/controls/label.h"
 #include "platform/controls/list_box.h"
+#include "platform/controls/menu.h"
 #include "platform/controls/panel.h"
 #include "platform/data/data_source.h"
 #include "platform/data/table.h"
@@ -53,6 +54,11 @@ class TAppointmentsForm : public plat::TForm {
   plat::TButton* ConfirmYes() const { return FConfirmYes; }
   plat::TButton* ConfirmNo() const { return FConfirmNo; }
   plat::TPanel* Status() const { return FStatus; }
+  // The calendar's pop-up menu and its items.
+  plat::TPopupMenu* CalendarMenu() const { return FMenu; }
+  plat::TMenuItem* MenuShow() const { return FMenuShow; }
+  plat::TMenuItem* MenuNew() const { return FMenuNew; }
+  plat::TMenuItem* MenuMove() const { return FMenuMove; }
 
   void WndProc(plat::TMessage& m) override;
 
@@ -70,6 +76,10 @@ class TAppointmentsForm : public plat::TForm {
   void UpdateStatus();
   void AfterWrite();
   void FormClose(plat::TObject* sender, plat::TCloseAction& action);
+  void MenuPopup(plat::TObject* sender);
+  // Shows the day the menu was opened on (a pending edit is posted first).
+  void ShowMenuDay();
+  void MoveCurrentTo(plat::TDateTime day);
 
   plat::TTable* FLookUp = nullptr;
   TDayAppointments* FDay = nullptr;
@@ -87,6 +97,9 @@ class TAppointmentsForm : public plat::TForm {
   plat::TLabel* FConfirmText = nullptr;
   plat::TButton *FConfirmYes = nullptr, *FConfirmNo = nullptr;
   plat::TPanel* FStatus = nullptr;
+  plat::TPopupMenu* FMenu = nullptr;
+  plat::TMenuItem *FMenuShow = nullptr, *FMenuNew = nullptr, *FMenuMove = nullptr;
+  plat::TDateTime FMenuDay = 0;  // the day right-clicked last
   std::vector<std::string> FKeys;  // per list line
   plat::TDateTime FShownDay = 0;
   std::string FDatabaseName;

@@ -8,7 +8,8 @@
 // appointments.db (~/.local/share/litcalendars/ when XDG_DATA_HOME is not
 // set); a new database starts with a sample year. Without a display the
 // program takes a scripted tour on the headless screen, writes its pictures
-// to out/ (or LC_DEMO_OUT) as appointments-*.png and prints their paths.
+// to out/ (or LC_DEMO_OUT) as appointments-*.png and prints their paths; the
+// appointment it moves is put back at the end.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "apps/appointments/store.h"
 #include "platform/data/session.h"
 #include "platform/system/sysutils.h"
 
@@ -86,6 +87,9 @@ int RunTour(const std::string& databaseName, TDateTime today, const std::string&
   shot("3-picked-day");
 
   // Edit its first appointment and move it to a free day of the month.
+  const std::string key = form->Day()->CurrentKey();
+  const std::string title = form->TitleEdit()->GetText();
+  const TDateTime start = form->Day()->FieldByName(kStartField)->GetAsDateTime();
   ClickButton(screen, form.get(), nbEdit);
   TypeInto(screen, form->TitleEdit(), "Moved: " + form->TitleEdit()->GetText());
   TDateTime free = FindDay(form.get(), busy + 1, false);
@@ -105,6 +109,18 @@ int RunTour(const std::string& databaseName, TDateTime today, const std::string&
   form->Show();
   screen.Wait(700);
   shot("5-reopened");
+
+  // The tour leaves the user's appointments as it found them.
+  TDayAppointments* day = form->Day();
+  if (!day->Locate(key)) {
+    std::fprintf(stderr, "appointments tour: the moved appointment is gone\n");
+    return 1;
+  }
+  day->Edit();
+  day->FieldByName("title")->SetAsString(title);
+  day->FieldByName(kStartField)->SetAsDateTime(start);
+  day->Post();
+  screen.ProcessMessages();
   return 0;
 }
 

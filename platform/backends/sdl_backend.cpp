@@ -200,6 +200,9 @@ TSdlBackend::TSdlBackend() {
                             "' video driver, which shows no windows)");
   }
   SDL_StartTextInput();
+  // The window system may destroy a window itself (a close that skips the
+  // window manager's protocol): SDL reports that only as a raw X event.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 bool TSdlBackend::IsDisplayDriver(const char* driver) {
@@ -266,6 +269,10 @@ TSurface TSdlBackend::CreateSurface(HWND window, int width, int height) {
   if (n.Window) {
     n.Id = SDL_GetWindowID(n.Window);
     FById[n.Id] = window;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(n.Window, &info) && info.subsystem == SDL_SYSWM_X11)
+      n.XWindow = static_cast<unsigned long>(info.info.x11.window);
   } else {
     std::cerr << "Cannot open a desktop window: " << SDL_GetError() << std::endl;
   }
@@ -310,6 +317,12 @@ void TSdlBackend::ShowWindow(HWND window, bool visible) {
   n->Shown = visible;
   if (!n->Window) return;
   if (visible) {
+    // A form its code placed shows where it asked; others where the window
+    // manager puts them.
+    if (auto* form = dynamic_cast<TWinControl*>(TWinControl::FindControl(window)); form && form->GetPlacedByCode()) {
+      TRect r = TWindowSystem::Current().GetWindowRect(window);
+      SDL_SetWindowPosition(n->Window, r.Left, r.Top);
+    }
     SDL_ShowWindow(n->Window);
     PresentAll(window);
   } else {
@@ -421,6 +434,12 @@ void TSdlBackend::Handle(TWindowSystem& system, const SDL_Event& e) {
     case SDL_TEXTINPUT:
       ForEachCodePoint(e.text.text, [&](unsigned cp) { system.InjectChar(cp); });
       return;
+    case SDL_SYSWMEVENT: {
+      const SDL_SysWMmsg* m = e.syswm.msg;
+      if (m && m->subsystem == SDL_SYSWM_X11 && m->msg.x11.event.type == DestroyNotify)
+        NativeWindowDestroyed(system, static_cast<unsigned long>(m->msg.x11.event.xdestroywindow.window));
+      return;
+    }
     default:
       // SDL_QUIT needs nothing: each window's close arrives on its own.
       return;
@@ -456,6 +475,19 @@ void TSdlBackend::WindowEvent(TWindowSystem& system, const SDL_Event& e) {
       return;
     default:
       return;
+  }
+}
+
+void TSdlBackend::NativeWindowDestroyed(TWindowSystem& system, unsigned long xWindow) {
+  for (auto& [h, n] : FWindows) {
+    if (!n.Window || n.XWindow != xWindow) continue;
+    // Gone for good: nothing shows it any more, and closing its form is what
+    // the person who closed it meant. A form that refuses to close still
+    // counts as not showing, so the message loop can end.
+    n.Shown = false;
+    n.XWindow = 0;
+    if (system.IsWindow(h)) system.PostMessage(h, WM_CLOSE);
+    return;
   }
 }
 

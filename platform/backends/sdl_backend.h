@@ -55,6 +55,7 @@ class TSdlBackend : public TBackend {
     std::uint32_t Id = 0;          // SDL's window id, as events name it
     bool Shown = false;
     int Presents = 0;
+    unsigned long XWindow = 0;  // the X window behind it, when SDL runs on X
   };
   struct TPendingMotion {
     HWND Window = 0;
@@ -69,6 +70,8 @@ class TSdlBackend : public TBackend {
   void Handle(TWindowSystem& system, const SDL_Event& e);
   void WindowEvent(TWindowSystem& system, const SDL_Event& e);
   void Activate(TWindowSystem& system, HWND top);
+  // The window system destroyed a native window behind our back.
+  void NativeWindowDestroyed(TWindowSystem& system, unsigned long xWindow);
   void FlushMotion(TWindowSystem& system);
 
   TMonotonicClock FClock;

@@ -436,7 +436,7 @@ struct TFixup {
 
 class TReader {
  public:
-  explicit TReader(const IMethodResolver* methods) : FMethods(methods) {}
+  TReader(const IMethodResolver* methods, const TMethodResolver* binder) : FMethods(methods), FBinder(binder) {}
 
   TComponent* Read(const TObjectNode& top, TComponent* rootOrOwner) {
     TClassRegistry& reg = TClassRegistry::Instance();
@@ -464,7 +464,7 @@ class TReader {
       ApplyProps(FRoot, top);
       for (const TObjectNode& child : top.Children) ReadChild(child, FRoot);
       ResolveFixups();
-      for (const auto& [c, line] : FLoadOrder) Guard(line, [&] { c->Loaded(); });
+      for (const auto& loaded : FLoadOrder) Guard(loaded.second, [&] { loaded.first->Loaded(); });
       FRoot->SetLoading(false);
       for (const TFixup& f : FGlobalFixups) {
         const std::size_t dot = f.Target.find('.');
@@ -574,6 +574,7 @@ class TReader {
       return;
     }
     const TPropInfo* p = FindPropInfo(obj, rest);
+    if (!p && obj == c && FBinder && rest.size() > 2 && SameText(rest.substr(0, 2), "On")) return Bind(c, pl);
     if (!p) throw EReadError(pl.Line, "Property " + pl.Name + " does not exist");
     if (!p->Set) throw EReadError(pl.Line, "Property " + pl.Name + " is read-only");
     const TTypeKind kind = p->Type ? p->Type->Kind : TTypeKind::tkInteger;
@@ -583,16 +584,17 @@ class TReader {
       else FFixups.push_back({c, obj, p, v.S, pl.Line});
       return;
     }
-    if (kind == TTypeKind::tkMethod) return Event(obj, *p, pl);
+    if (kind == TTypeKind::tkMethod) return Event(c, obj, *p, pl);
     TValue value = Convert(*p, pl);
     SetGuard(pl, [&] { p->Set(obj, value); });
   }
 
-  void Event(TObject* obj, const TPropInfo& p, const TPropLine& pl) {
+  void Event(TComponent* c, TObject* obj, const TPropInfo& p, const TPropLine& pl) {
     if (pl.Value.K != TRawValue::vIdent || pl.Value.S.find('.') != std::string::npos)
       Bad(pl, "a handler name expected");
     if (SameText(pl.Value.S, "nil")) return SetGuard(pl, [&] { p.Set(obj, TValue(TMethod())); });
     TMethod method = FMethods ? FMethods->FindMethodFor(pl.Value.S, p) : TMethod();
+    if (!method.Assigned() && FBinder && obj == c) return Bind(c, pl);
     if (!method.Assigned())
       throw EReadError(pl.Line, "Method " + pl.Value.S + " for event " + pl.Name + " not found in " +
                                     (FRoot->GetName().empty() ? FRoot->ClassName() : FRoot->GetName()));
@@ -600,6 +602,14 @@ class TReader {
     if (wanted && *wanted != *method.EventType())
       Bad(pl, "method " + pl.Value.S + " does not fit the event's type " + p.Type->Name);
     SetGuard(pl, [&] { p.Set(obj, TValue(method)); });
+  }
+
+  // The program's own binding, for handlers its root does not offer.
+  void Bind(TComponent* c, const TPropLine& pl) {
+    if (pl.Value.K != TRawValue::vIdent || pl.Value.S.find('.') != std::string::npos)
+      Bad(pl, "a handler name expected");
+    const bool bound = Guard(pl.Line, [&] { return (*FBinder)(c, pl.Name, pl.Value.S); });
+    if (!bound) throw EReadError(pl.Line, "Method " + pl.Value.S + " for event " + pl.Name + " not found");
   }
 
   static TValue Convert(const TPropInfo& p, const TPropLine& pl) {
@@ -692,6 +702,7 @@ class TReader {
   }
 
   const IMethodResolver* FMethods;
+  const TMethodResolver* FBinder;
   TComponent* FRoot = nullptr;
   std::vector<TComponent*> FCreated;  // children, creation order
   std::vector<std::pair<TComponent*, int>> FLoadOrder;  // with the line each begins on
@@ -732,8 +743,8 @@ std::string FloatText(double d) {
 
 class TWriter {
  public:
-  TWriter(const TComponent* root, const IMethodResolver* methods)
-      : FRoot(root), FMethods(methods ? methods : root->GetMethodResolver()) {}
+  TWriter(const TComponent* root, const IMethodResolver* methods, const TMethodNamer* namer)
+      : FRoot(root), FMethods(methods ? methods : root->GetMethodResolver()), FNamer(namer) {}
 
   std::string Write() {
     for (int i = 0; i < FRoot->GetComponentCount(); ++i) {
@@ -758,7 +769,13 @@ class TWriter {
       throw EWriteError("Component " + c->GetName() + " nests deeper than " + std::to_string(MaxFormNesting) +
                         " levels");
     FOut += Indent(level) + "object " + c->GetName() + ": " + info->Name() + "\n";
+    const std::size_t propsAt = FOut.size();
     WriteProps(c, "", level + 1, 0);
+    if (FNamer)
+      for (const auto& [event, handler] : (*FNamer)(c)) {
+        const std::string line = Indent(level + 1) + event + " = ";
+        if (FOut.find("\n" + line, propsAt - 1) == std::string::npos) FOut += line + handler + "\n";
+      }
     if (auto it = FNested.find(c); it != FNested.end())
       for (const TComponent* k : it->second) WriteObject(k, level + 1);
     FOut += Indent(level) + "end\n";
@@ -856,6 +873,7 @@ class TWriter {
 
   const TComponent* FRoot;
   const IMethodResolver* FMethods;
+  const TMethodNamer* FNamer;
   std::unordered_map<const TComponent*, std::vector<const TComponent*>> FNested;  // in creation order
   std::string FOut;
 };
@@ -871,12 +889,22 @@ void RegisterBinaryData(const TBinaryDataHandler& handler) { Hooks().Binary.push
 
 TComponent* ReadComponentFromText(const std::string& text, TComponent* rootOrOwner, const IMethodResolver* methods) {
   const TObjectNode top = TParser(text).ParseRoot();
-  return TReader(methods).Read(top, rootOrOwner);
+  return TReader(methods, nullptr).Read(top, rootOrOwner);
+}
+
+TComponent* ReadComponentFromText(const std::string& text, TComponent* rootOrOwner, const TMethodResolver& binder) {
+  const TObjectNode top = TParser(text).ParseRoot();
+  return TReader(nullptr, binder ? &binder : nullptr).Read(top, rootOrOwner);
 }
 
 std::string WriteComponentToText(const TComponent* root, const IMethodResolver* methods) {
   if (!root) throw EWriteError("No component to write");
-  return TWriter(root, methods).Write();
+  return TWriter(root, methods, nullptr).Write();
+}
+
+std::string WriteComponentToText(const TComponent* root, const TMethodNamer& namer) {
+  if (!root) throw EWriteError("No component to write");
+  return TWriter(root, nullptr, namer ? &namer : nullptr).Write();
 }
 
 }  // namespace plat

@@ -77,6 +77,17 @@ TComponent* ReadComponentFromText(const std::string& text, TComponent* rootOrOwn
 // else the root's resolver) names their handler.
 std::string WriteComponentToText(const TComponent* root, const IMethodResolver* methods = nullptr);
 
+// The same, for a program that binds and names handlers itself instead of
+// through the root: `binder` binds `component`'s event to the handler called
+// `methodName` (false: there is none, the read fails), also for events that
+// are not published; `namer` lists a component's (event, handler) pairs.
+using TMethodResolver =
+    std::function<bool(TComponent* component, const std::string& eventName, const std::string& methodName)>;
+using TMethodNamer =
+    std::function<std::vector<std::pair<std::string, std::string>>(const TComponent* component)>;
+TComponent* ReadComponentFromText(const std::string& text, TComponent* rootOrOwner, const TMethodResolver& binder);
+std::string WriteComponentToText(const TComponent* root, const TMethodNamer& namer);
+
 // ---------------------------------------------------------------- hooks
 
 // Makes `child` a child of `parent` where both can have that relation (a

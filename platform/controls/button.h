@@ -41,6 +41,8 @@ class TButton : public TCustomControl {
 
  protected:
   void Paint() override;
+  // A quick second click is a click of its own.
+  void WMLButtonDblClk(TMessage& m) override { WMLButtonDown(m); }
   void Dispatch(TMessage& m) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;

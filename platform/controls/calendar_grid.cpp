@@ -196,7 +196,7 @@ void TCalendar::BoundsChanged(bool moved, bool resized) {
 }
 
 void TCalendar::SetGridLineWidth(int value) {
-  value = std::max(value, 0);
+  value = std::clamp(value, 0, kMaxCoord);
   if (value == FGridLineWidth) return;
   FGridLineWidth = value;
   FitCells();
@@ -204,14 +204,14 @@ void TCalendar::SetGridLineWidth(int value) {
 }
 
 void TCalendar::SetDefaultRowHeight(int value) {
-  value = std::max(value, 0);
+  value = std::clamp(value, 0, kMaxCoord);
   if (value == FDefaultRowHeight) return;
   FDefaultRowHeight = value;
   Invalidate();
 }
 
 void TCalendar::SetDefaultColWidth(int value) {
-  value = std::max(value, 0);
+  value = std::clamp(value, 0, kMaxCoord);
   if (value == FDefaultColWidth) return;
   FDefaultColWidth = value;
   Invalidate();
@@ -376,6 +376,7 @@ static const TClassInfo& kCalendarInfo =
         // Stored only where it differs from what the grid's Height gives.
         .Property("DefaultRowHeight", &TCalendar::GetDefaultRowHeight, &TCalendar::SetDefaultRowHeight)
         .StoredIf([](const TCalendar* c) { return c->GetDefaultRowHeight() != c->FittedRowHeight(); })
-        .Creatable();
+        .Creatable()
+        .Property("OnChange", &TCalendar::GetOnChange, &TCalendar::SetOnChange);
 
 }  // namespace plat

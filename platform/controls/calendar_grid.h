@@ -67,10 +67,10 @@ class TCalendar : public TCustomControl {
 
   // ---- geometry
   int GetGridLineWidth() const { return FGridLineWidth; }
-  // Below 0 counts as 0; recomputes the cell sizes from the current size.
+  // Kept within 0..kMaxCoord; recomputes the cell sizes from the current size.
   void SetGridLineWidth(int value);
   int GetDefaultRowHeight() const { return FDefaultRowHeight; }
-  // Holds until the next resize. Below 0 counts as 0.
+  // Holds until the next resize. Kept within 0..kMaxCoord, as is the column width.
   void SetDefaultRowHeight(int value);
   int GetDefaultColWidth() const { return FDefaultColWidth; }
   void SetDefaultColWidth(int value);

@@ -15,7 +15,7 @@ namespace plat {
 
 namespace {
 
-constexpr int kScrollStrip = 6;  // the list's scroll indicator, when it has more items than rows
+constexpr int kScrollStrip = 8;  // the narrowest scroll bar of the list
 constexpr int kWheelRows = 3;
 
 // UTF-8 steps, so that the caret never sits inside a character.
@@ -86,7 +86,8 @@ int TComboListBox::GetItemHeight() const { return GetCanvas()->TextHeight("Wg") 
 
 int TComboListBox::ItemAtPos(int x, int y) const {
   int ih = GetItemHeight();
-  if (x < 1 || x >= GetWidth() - 1 || y < 1 || ih <= 0) return -1;
+  int right = GetWidth() - 1 - (Count() > FRows ? ScrollBarWidth() : 0);
+  if (x < 1 || x >= right || y < 1 || ih <= 0) return -1;
   int row = (y - 1) / ih;
   if (row >= FRows) return -1;
   int index = FTopIndex + row;
@@ -96,7 +97,7 @@ int TComboListBox::ItemAtPos(int x, int y) const {
 TRect TComboListBox::ItemRect(int index) const {
   if (index < FTopIndex || index >= FTopIndex + FRows || index >= Count()) return {};
   int ih = GetItemHeight();
-  int right = GetWidth() - 1 - (Count() > FRows ? kScrollStrip : 0);
+  int right = GetWidth() - 1 - (Count() > FRows ? ScrollBarWidth() : 0);
   int top = 1 + (index - FTopIndex) * ih;
   return Rect(1, top, right, top + ih);
 }
@@ -132,7 +133,7 @@ void TComboListBox::Paint() {
   int n = Count();
   int ih = GetItemHeight();
   bool scrolls = n > FRows;
-  int right = r.Right - 1 - (scrolls ? kScrollStrip : 0);
+  int right = r.Right - 1 - (scrolls ? ScrollBarWidth() : 0);
   for (int row = 0; row < FRows; ++row) {
     int index = FTopIndex + row;
     TRect ir = Rect(1, 1 + row * ih, right, 1 + (row + 1) * ih);
@@ -144,20 +145,18 @@ void TComboListBox::Paint() {
     else c->FillRect(ir);
   }
   if (scrolls) {
-    TRect strip = Rect(right, 1, r.Right - 1, r.Bottom - 1);
     c->GetBrush()->SetColor(clBtnFace);
-    c->FillRect(strip);
-    int h = strip.Height();
-    int thumbTop = strip.Top + h * FTopIndex / n;
-    int thumbHeight = std::max(4, h * FRows / n);
-    thumbTop = std::min(thumbTop, strip.Bottom - thumbHeight);
+    c->FillRect(ScrollBarRect());
     c->GetBrush()->SetColor(clBtnShadow);
-    c->FillRect(Rect(strip.Left + 1, thumbTop, strip.Right - 1, thumbTop + thumbHeight));
+    c->FillRect(ThumbRect());
   }
 }
 
 void TComboListBox::Dispatch(TMessage& m) {
   switch (m.Msg) {
+    case WM_MOUSEWHEEL:
+      if (FCombo) FCombo->WndProc(m);
+      return;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -179,9 +178,55 @@ void TComboListBox::Dispatch(TMessage& m) {
 
 // Every branch that reaches the box returns at once: the box's handlers may
 // free the box and this list with it.
+TRect TComboListBox::ScrollBarRect() const {
+  if (Count() <= FRows) return {};
+  TRect r = GetClientRect();
+  return Rect(r.Right - 1 - ScrollBarWidth(), 1, r.Right - 1, r.Bottom - 1);
+}
+
+int TComboListBox::ScrollBarWidth() const { return std::clamp(GetItemHeight() * 3 / 4, kScrollStrip, 24); }
+
+TRect TComboListBox::ThumbRect() const {
+  TRect bar = ScrollBarRect();
+  int n = Count();
+  if (bar.IsEmpty() || n <= 0) return {};
+  int h = bar.Height();
+  int thumbHeight = std::max(4, h * FRows / n);
+  int thumbTop = std::min(bar.Top + h * FTopIndex / n, bar.Bottom - thumbHeight);
+  return Rect(bar.Left + 1, thumbTop, bar.Right - 1, thumbTop + thumbHeight);
+}
+
+// The scroll bar: a press above or below the thumb turns a page, the thumb
+// follows a drag.
+bool TComboListBox::ScrollBarMouse(TMessage& m, int x, int y) {
+  TRect bar = ScrollBarRect();
+  if (m.Msg == WM_LBUTTONUP) {
+    bool was = FDragOffset >= 0;
+    FDragOffset = -1;
+    return was || (!bar.IsEmpty() && bar.Contains({x, y}));
+  }
+  if (m.Msg == WM_MOUSEMOVE) {
+    if (FDragOffset < 0) return false;
+    int before = FTopIndex;
+    int h = std::max(1, bar.Height());
+    FTopIndex = (y - FDragOffset - bar.Top) * Count() / h;
+    ClampTop();
+    if (FTopIndex != before) Invalidate();
+    return true;
+  }
+  if (m.Msg != WM_LBUTTONDOWN && m.Msg != WM_LBUTTONDBLCLK) return false;
+  if (bar.IsEmpty() || !bar.Contains({x, y})) return false;
+  TRect thumb = ThumbRect();
+  if (y < thumb.Top) ScrollBy(-FRows);
+  else if (y >= thumb.Bottom) ScrollBy(FRows);
+  else FDragOffset = y - thumb.Top;
+  return true;
+}
+
 void TComboListBox::Mouse(TMessage& m) {
   if (!FCombo || !FCombo->FDroppedDown) return;
   int x = PointX(m.LParam), y = PointY(m.LParam);
+  if (ScrollBarMouse(m, x, y)) return;
   bool inside = GetClientRect().Contains({x, y});
   switch (m.Msg) {
     case WM_MOUSEMOVE:
@@ -351,11 +396,24 @@ void TComboBox::PlaceList() {
   TWindowSystem& ws = WindowSystem();
   TPoint origin = ws.ClientToTopLevel(GetHandle(), {0, 0});
   int n = FItems->Count();
-  FList->FRows = std::clamp(n, 1, FDropDownCount);
-  int height = FList->FRows * FList->GetItemHeight() + 2;
-  int top = origin.Y + GetHeight();
-  // Opens upwards when it does not fit below and does fit above.
-  if (top + height > form->GetClientHeight() && origin.Y - height >= 0) top = origin.Y - height;
+  const int ih = std::max(1, FList->GetItemHeight());
+  const int wanted = std::clamp(n, 1, FDropDownCount);
+  // Below the box when the list fits there, else above when it fits there,
+  // else shortened on the side with more room: always inside the form.
+  const int below = (form->GetClientHeight() - (origin.Y + GetHeight()) - 2) / ih;
+  const int above = (origin.Y - 2) / ih;
+  bool up = false;
+  int rows = wanted;
+  if (below < wanted) {
+    if (above >= wanted) up = true;
+    else {
+      up = above > below;
+      rows = std::max(1, up ? above : below);
+    }
+  }
+  FList->FRows = rows;
+  int height = rows * ih + 2;
+  int top = up ? origin.Y - height : origin.Y + GetHeight();
   FList->SetBounds(origin.X, top, GetWidth(), height);
   FList->ClampTop();
   if (FList->FItemIndex >= 0) FList->Highlight(FList->FItemIndex);
@@ -564,7 +622,9 @@ void TComboBox::Dispatch(TMessage& m) {
   if (delta == 0) return;
   int notches = delta > 0 ? -1 : 1;  // wheel away from the user: up the list
   if (FDroppedDown && FList) return FList->ScrollBy(notches * kWheelRows);
-  if (Focused() && GetEnabled()) UserSelect(StepIndex(FItemIndex < 0 && notches < 0 ? 0 : FItemIndex, notches));
+  // Over the closed box the wheel picks the next or previous item.
+  if (GetEnabled() && !HasState(csDesigning))
+    UserSelect(StepIndex(FItemIndex < 0 && notches < 0 ? 0 : FItemIndex, notches));
 }
 
 void TComboBox::WMSetFocus(TMessage& m) {
@@ -604,14 +664,25 @@ void TComboBox::CloseUp() {
 
 // ---------------------------------------------------------------- painting
 
-// The drop button keeps the width of a scroll bar whatever the font, as the
-// spin box's buttons do: layouts that size a box for its widest text plus a
-// fixed margin then fit at every font size.
-constexpr int kDropButtonWidth = 17;
+int DropButtonWidthFor(int innerHeight) {
+  if (innerHeight <= kDropButtonWidth) return std::max(0, innerHeight);
+  return kDropButtonWidth + (innerHeight - kDropButtonWidth) / 3;
+}
+
+int TComboBox::WidestText() const {
+  TCanvas* c = GetCanvas();
+  int widest = c->TextWidth(GetText());
+  for (int i = 0; i < FItems->Count(); ++i) widest = std::max(widest, c->TextWidth(FItems->Get(i)));
+  return widest;
+}
 
 TRect TComboBox::ButtonRect() const {
   TRect inner = Rect(kEditBorder, kEditBorder, GetWidth() - kEditBorder, GetHeight() - kEditBorder);
-  int side = std::clamp(inner.Height(), 0, kDropButtonWidth);
+  int side = DropButtonWidthFor(inner.Height());
+  // A larger button never takes room the texts need: layouts size a box for
+  // its widest text plus the margin of the button at the default font.
+  if (side > kDropButtonWidth)
+    side = std::max(kDropButtonWidth, std::min(side, inner.Width() - kEditPadding - WidestText()));
   return Rect(std::max(inner.Left, inner.Right - side), inner.Top, inner.Right, inner.Bottom);
 }
 
@@ -656,9 +727,11 @@ void TComboBox::Paint() {
     if (FDroppedDown) Frame3D(c, edge, clBtnShadow, clBtnShadow, 1);
     else DrawEdge(c, edge, EDGE_RAISED);
     int shift = FDroppedDown ? 1 : 0;
-    int cx = b.Left + b.Width() / 2 + shift, cy = b.Top + b.Height() / 2 + shift;
+    // Four rows at the default size, more as the button grows with the font.
+    int rows = std::max(4, std::min(b.Width(), b.Height()) / 4);
+    int cx = b.Left + b.Width() / 2 + shift, cy = b.Top + b.Height() / 2 + shift - (rows - 4) / 2;
     c->GetBrush()->SetColor(enabled ? clBtnText : clGrayText);
-    for (int i = 0; i < 4; ++i) c->FillRect(Rect(cx - 3 + i, cy - 1 + i, cx + 4 - i, cy + i));
+    for (int i = 0; i < rows; ++i) c->FillRect(Rect(cx - rows + 1 + i, cy - 1 + i, cx + rows - i, cy + i));
   }
 
   TRect area = TextArea();
@@ -723,6 +796,10 @@ static const TClassInfo& kComboInfo =
         .Property("Text", &TComboBox::GetText, &TComboBox::SetText)
         .Default(TValue(std::string()))
         .StoredIf([](const TComboBox* c) { return c->GetStyle() == csDropDown; })
-        .Creatable();
+        .Creatable()
+        .Property("OnChange", &TComboBox::GetOnChange, &TComboBox::SetOnChange)
+        .Property("OnCloseUp", &TComboBox::GetOnCloseUp, &TComboBox::SetOnCloseUp)
+        .Property("OnDropDown", &TComboBox::GetOnDropDown, &TComboBox::SetOnDropDown)
+        .Property("OnSelect", &TComboBox::GetOnSelect, &TComboBox::SetOnSelect);
 
 }  // namespace plat

@@ -30,6 +30,13 @@ namespace plat {
 
 enum TComboBoxStyle { csDropDown, csDropDownList };
 
+// The drop button's width at the default font; it grows with taller boxes.
+inline constexpr int kDropButtonWidth = 17;
+// The drop button's width for the height inside a box's border (a square up
+// to kDropButtonWidth, then a third of each further pixel). The box narrows
+// it again where its widest text would not fit beside it.
+int DropButtonWidthFor(int innerHeight);
+
 class TComboBox;
 
 // The drop-down list window of a TComboBox (made by the box; never parented
@@ -49,6 +56,10 @@ class TComboListBox : public TCustomControl {
   int ItemAtPos(int x, int y) const;
   // The client rectangle of an item in view (empty otherwise).
   TRect ItemRect(int index) const;
+  // The scroll bar at the right, while there are more items than rows
+  // (empty otherwise), and its thumb.
+  TRect ScrollBarRect() const;
+  TRect ThumbRect() const;
 
  protected:
   void Paint() override;
@@ -63,6 +74,9 @@ class TComboListBox : public TCustomControl {
   void ScrollBy(int rows);
   void ClampTop();
   void Mouse(TMessage& m);
+  int ScrollBarWidth() const;
+  // True when the scroll bar took the mouse message.
+  bool ScrollBarMouse(TMessage& m, int x, int y);
   void CaptureChanged(TMessage& m);
 
   TComboBox* FCombo;
@@ -70,6 +84,7 @@ class TComboListBox : public TCustomControl {
   int FRows = 1;
   int FTopIndex = 0;
   int FItemIndex = -1;
+  int FDragOffset = -1;  // where the dragged thumb was taken, -1 when not dragged
 };
 
 class TComboBox : public TCustomControl {
@@ -96,6 +111,8 @@ class TComboBox : public TCustomControl {
   TComboListBox* GetListBox() const { return FDroppedDown ? FList : nullptr; }
   // Caret position in the editable part, in bytes of Text.
   int GetCaretPos() const { return FCaret; }
+  // The drop button, in client coordinates.
+  TRect GetButtonRect() const { return ButtonRect(); }
 
   // The height always follows the font (EditHeightFor).
   void SetBounds(int left, int top, int width, int height) override;
@@ -148,6 +165,8 @@ class TComboBox : public TCustomControl {
   void SetTextQuiet(const std::string& s);
   int MatchIndex(const std::string& s, bool anyCase) const;
   TRect ButtonRect() const;
+  // The widest of the items and the text, in the box's font.
+  int WidestText() const;
   TRect TextArea() const;
   int CaretFromX(int x) const;
 

@@ -43,8 +43,10 @@ TControl::~TControl() {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-  width = std::max(width, 0);
-  height = std::max(height, 0);
+  left = ClampCoord(left);
+  top = ClampCoord(top);
+  width = std::max(ClampCoord(width), 0);
+  height = std::max(ClampCoord(height), 0);
   if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
   bool moved = left != FLeft || top != FTop;
   bool resized = width != FWidth || height != FHeight;
@@ -59,8 +61,10 @@ void TControl::BoundsChanged(bool, bool) {
   if (FParent && FAlign != alNone) FParent->Realign();
 }
 
-void TControl::SetClientWidth(int v) { SetWidth(v + (FWidth - GetClientWidth())); }
-void TControl::SetClientHeight(int v) { SetHeight(v + (FHeight - GetClientHeight())); }
+void TControl::SetClientWidth(int v) { SetWidth(ClampCoord(static_cast<long long>(v) + (FWidth - GetClientWidth()))); }
+void TControl::SetClientHeight(int v) {
+  SetHeight(ClampCoord(static_cast<long long>(v) + (FHeight - GetClientHeight())));
+}
 
 void TControl::SetVisible(bool visible) {
   if (visible == FVisible) return;
@@ -289,6 +293,12 @@ static const bool kControlTypes = [] {
   return true;
 }();
 
+static const bool kControlEvents = [] {
+  RegisterEventType<TMouseEvent>("TMouseEvent");
+  RegisterEventType<TMouseMoveEvent>("TMouseMoveEvent");
+  return true;
+}();
+
 static const TClassInfo& kControlInfo =
     DeclareClass<TControl, TComponent>("TControl")
         .Property("Left", &TControl::GetLeft, &TControl::SetLeft)
@@ -312,6 +322,12 @@ static const TClassInfo& kControlInfo =
         .Default(TValue(true))
         .Property("Visible", &TControl::GetVisible, &TControl::SetVisible)
         .Default(TValue(true))
-        .Property("PopupMenu", &TControl::GetPopupMenu, &TControl::SetPopupMenu);
+        .Property("PopupMenu", &TControl::GetPopupMenu, &TControl::SetPopupMenu)
+        .Property("OnClick", &TControl::GetOnClick, &TControl::SetOnClick)
+        .Property("OnDblClick", &TControl::GetOnDblClick, &TControl::SetOnDblClick)
+        .Property("OnMouseDown", &TControl::GetOnMouseDown, &TControl::SetOnMouseDown)
+        .Property("OnMouseMove", &TControl::GetOnMouseMove, &TControl::SetOnMouseMove)
+        .Property("OnMouseUp", &TControl::GetOnMouseUp, &TControl::SetOnMouseUp)
+        .Property("OnResize", &TControl::GetOnResize, &TControl::SetOnResize);
 
 }  // namespace plat

@@ -65,6 +65,15 @@ class TControlTracker {
   std::shared_ptr<bool> FAlive;
 };
 
+// The range of a control's Left, Top, Width and Height: the classic window
+// API's 16-bit coordinates.
+constexpr int kMinCoord = -32768;
+constexpr int kMaxCoord = 32767;
+// v brought into kMinCoord..kMaxCoord.
+constexpr int ClampCoord(long long v) {
+  return static_cast<int>(v < kMinCoord ? kMinCoord : v > kMaxCoord ? kMaxCoord : v);
+}
+
 class TControl : public TComponent {
  public:
   explicit TControl(TComponent* owner);
@@ -79,8 +88,10 @@ class TControl : public TComponent {
   void SetTop(int v) { SetBounds(FLeft, v, FWidth, FHeight); }
   void SetWidth(int v) { SetBounds(FLeft, FTop, v, FHeight); }
   void SetHeight(int v) { SetBounds(FLeft, FTop, FWidth, v); }
-  // Negative sizes count as 0. With a window, a size change arrives as
-  // WM_SIZE before SetBounds returns.
+  // Positions are kept within kMinCoord..kMaxCoord and sizes within
+  // 0..kMaxCoord, whoever writes them (code, a form file, SetPropValue), so
+  // that no sum of coordinates overflows. With a window, a size change
+  // arrives as WM_SIZE before SetBounds returns.
   virtual void SetBounds(int left, int top, int width, int height);
   TRect GetBoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
   void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }

@@ -516,6 +516,7 @@ static const TClassInfo& kCustomEditInfo =
         .Property("MaxLength", &TCustomEdit::GetMaxLength, &TCustomEdit::SetMaxLength)
         .Default(0)
         .Property("ReadOnly", &TCustomEdit::GetReadOnly, &TCustomEdit::SetReadOnly)
-        .Default(TValue(false));
+        .Default(TValue(false))
+        .Property("OnChange", &TCustomEdit::GetOnChange, &TCustomEdit::SetOnChange);
 
 }  // namespace plat

@@ -163,6 +163,11 @@ void TCustomForm::DefaultHandler(TMessage& m) { TWinControl::DefaultHandler(m); 
 void TCustomForm::WMClose(TMessage&) { Close(); }
 
 TForm::TForm(TComponent* owner) : TCustomForm(owner) {}
+static const bool kFormEvents = [] {
+  RegisterEventType<TCloseEvent>("TCloseEvent");
+  RegisterEventType<TCloseQueryEvent>("TCloseQueryEvent");
+  return true;
+}();
 
 static const TClassInfo& kFormInfo = DeclareClass<TCustomForm, TWinControl>("TCustomForm");
 using TFormIntGetter = int (TForm::*)() const;
@@ -177,6 +182,10 @@ static const TClassInfo& kTFormInfo =
                   static_cast<void (TForm::*)(TColor)>(&TForm::SetColor))
         .Type("TColor")
         .Default(static_cast<int>(clBtnFace))
-        .Creatable();
+        .Creatable()
+        .Property("OnActivate", &TForm::GetOnActivate, &TForm::SetOnActivate)
+        .Property("OnClose", &TForm::GetOnClose, &TForm::SetOnClose)
+        .Property("OnCloseQuery", &TForm::GetOnCloseQuery, &TForm::SetOnCloseQuery)
+        .Property("OnShow", &TForm::GetOnShow, &TForm::SetOnShow);
 
 }  // namespace plat

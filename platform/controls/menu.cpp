@@ -525,8 +525,8 @@ static const TClassInfo& kMenuItemInfo = DeclareClass<TMenuItem, TComponent>("TM
                                              .Default(0)
                                              .Property("Visible", &TMenuItem::GetVisible, &TMenuItem::SetVisible)
                                              .Default(true)
-                                             .Property("OnClick", &TMenuItem::GetOnClick, &TMenuItem::SetOnClick)
-                                             .Creatable();
+                                             .Creatable()
+                                             .Property("OnClick", &TMenuItem::GetOnClick, &TMenuItem::SetOnClick);
 
 static const TClassInfo& kPopupMenuInfo =
     DeclareClass<TPopupMenu, TComponent>("TPopupMenu")
@@ -534,7 +534,7 @@ static const TClassInfo& kPopupMenuInfo =
         .Default(static_cast<int>(paLeft))
         .Property("AutoPopup", &TPopupMenu::GetAutoPopup, &TPopupMenu::SetAutoPopup)
         .Default(true)
-        .Property("OnPopup", &TPopupMenu::GetOnPopup, &TPopupMenu::SetOnPopup)
-        .Creatable();
+        .Creatable()
+        .Property("OnPopup", &TPopupMenu::GetOnPopup, &TPopupMenu::SetOnPopup);
 
 }  // namespace plat

@@ -59,11 +59,22 @@ bool TSpinEdit::IsValidChar(char32_t key) const {
 
 // ---------------------------------------------------------------- geometry
 
+int SpinButtonWidthFor(int innerHeight) {
+  constexpr int kDefaultInner = 17;  // a box at the default font
+  return innerHeight <= kDefaultInner ? kSpinButtonWidth : kSpinButtonWidth + (innerHeight - kDefaultInner) / 3;
+}
+
 TRect TSpinEdit::ButtonColumn() const {
   TRect r = GetClientRect();
   int right = r.Right - kEditBorder;
-  return {std::max(r.Left + kEditBorder, right - kSpinButtonWidth), r.Top + kEditBorder, right,
-          std::max(r.Top + kEditBorder, r.Bottom - kEditBorder)};
+  int top = r.Top + kEditBorder, bottom = std::max(top, r.Bottom - kEditBorder);
+  int width = SpinButtonWidthFor(bottom - top);
+  // Growing with the font, the buttons leave the text the room it needs.
+  if (width > kSpinButtonWidth) {
+    int room = right - (r.Left + kEditBorder) - kEditPadding - GetCanvas()->TextWidth(GetText());
+    width = std::max(kSpinButtonWidth, std::min(width, room));
+  }
+  return {std::max(r.Left + kEditBorder, right - width), top, right, bottom};
 }
 
 TRect TSpinEdit::GetUpButtonRect() const {

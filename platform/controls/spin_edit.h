@@ -15,8 +15,12 @@ namespace plat {
 
 inline constexpr unsigned kSpinInitialDelay = 400;
 inline constexpr unsigned kSpinRepeatInterval = 100;
-// The width of the button column.
+// The width of the button column at the default font.
 inline constexpr int kSpinButtonWidth = 15;
+// The column's width for the height inside the box's border: wider by a
+// third of each pixel above the default box's. The box narrows it again where
+// its text would not fit beside it.
+int SpinButtonWidthFor(int innerHeight);
 
 class TSpinEdit : public TCustomEdit {
  public:

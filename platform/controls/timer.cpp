@@ -77,6 +77,7 @@ static const TClassInfo& kTimerInfo =
         .Default(1000)
         .Property("Tag", &TTimer::GetTag, &TTimer::SetTag)
         .Default(0)
-        .Creatable();
+        .Creatable()
+        .Property("OnTimer", &TTimer::GetOnTimer, &TTimer::SetOnTimer);
 
 }  // namespace plat

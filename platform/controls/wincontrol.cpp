@@ -274,6 +274,7 @@ void TWinControl::DestroyHandle() {
 }
 
 void TWinControl::BoundsChanged(bool moved, bool resized) {
+  if (moved && IsTopLevel()) FPlacedByCode = true;
   if (FHandle) {
     // The window answers with WM_SIZE, whose handler realigns.
     WindowSystem().MoveWindow(FHandle, GetBoundsRect());
@@ -365,7 +366,14 @@ void TWinControl::Dispatch(TMessage& m) {
   }
 }
 
-void TWinControl::DefaultHandler(TMessage& m) { TControl::DefaultHandler(m); }
+void TWinControl::DefaultHandler(TMessage& m) {
+  // A wheel nobody below took goes on to the parent, which may scroll.
+  if (m.Msg == WM_MOUSEWHEEL && GetParent()) {
+    GetParent()->WndProc(m);
+    return;
+  }
+  TControl::DefaultHandler(m);
+}
 
 void TWinControl::PaintWindow(HDC dc) {
   TWindowSystem::FillSolidRect(dc, GetClientRect(), ColorToPixel(GetColor()));
@@ -484,11 +492,21 @@ void TWinControl::DoEnter() {
 void TWinControl::DoExit() {
   if (FOnExit) FOnExit(this);
 }
+static const bool kWinControlEvents = [] {
+  RegisterEventType<TKeyEvent>("TKeyEvent");
+  RegisterEventType<TKeyPressEvent>("TKeyPressEvent");
+  return true;
+}();
 
 static const TClassInfo& kWinControlInfo =
     DeclareClass<TWinControl, TControl>("TWinControl")
         .Property("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder)
         .Property("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop)
-        .Default(TValue(false));
+        .Default(TValue(false))
+        .Property("OnEnter", &TWinControl::GetOnEnter, &TWinControl::SetOnEnter)
+        .Property("OnExit", &TWinControl::GetOnExit, &TWinControl::SetOnExit)
+        .Property("OnKeyDown", &TWinControl::GetOnKeyDown, &TWinControl::SetOnKeyDown)
+        .Property("OnKeyPress", &TWinControl::GetOnKeyPress, &TWinControl::SetOnKeyPress)
+        .Property("OnKeyUp", &TWinControl::GetOnKeyUp, &TWinControl::SetOnKeyUp);
 
 }  // namespace plat

@@ -24,6 +24,10 @@ class TWinControl : public TControl {
 
   // ---- window
   HWND GetHandle() const { return FHandle; }
+  // A top-level control that its code (or its form file) moved after it was
+  // made: a desktop puts its window at Left, Top. Otherwise the desktop's
+  // window manager places it.
+  bool GetPlacedByCode() const { return FPlacedByCode; }
   bool HandleAllocated() const { return FHandle != 0; }
   // The control behind a window of this application (nullptr if none).
   static TWinControl* FindControl(HWND window);
@@ -151,6 +155,7 @@ class TWinControl : public TControl {
   bool FAligning = false;
   bool FRealignPending = false;
   bool FRealignAgain = false;  // a child changed its own size during the pass
+  bool FPlacedByCode = false;
   TKeyEvent FOnKeyDown, FOnKeyUp;
   TKeyPressEvent FOnKeyPress;
   TNotifyEvent FOnEnter, FOnExit;

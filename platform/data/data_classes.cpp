@@ -8,11 +8,18 @@ namespace plat {
 
 namespace {
 
+const bool kDataEvents = [] {
+  RegisterEventType<TDataSetNotifyEvent>("TDataSetNotifyEvent");
+  RegisterEventType<TDataChangeEvent>("TDataChangeEvent");
+  return true;
+}();
+
 const TClassInfo& kDataSet = DeclareClass<TDataSet, TComponent>("TDataSet")
                                  .Property("Active", &TDataSet::GetActive, &TDataSet::SetActive)
                                  .Default(TValue(false))
                                  .Property("ReadOnly", &TDataSet::GetReadOnly, &TDataSet::SetReadOnly)
-                                 .Default(TValue(false));
+                                 .Default(TValue(false))
+                                 .Event("OnNewRecord", &TDataSet::OnNewRecord);
 
 const TClassInfo& kDBDataSet =
     DeclareClass<TDBDataSet, TDataSet>("TDBDataSet")
@@ -35,7 +42,10 @@ const TClassInfo& kDataSource = DeclareClass<TDataSource, TComponent>("TDataSour
                                     .Default(TValue(true))
                                     .Property("AutoEdit", &TDataSource::GetAutoEdit, &TDataSource::SetAutoEdit)
                                     .Default(TValue(true))
-                                    .Creatable();
+                                    .Creatable()
+                                    .Event("OnDataChange", &TDataSource::OnDataChange)
+                                    .Event("OnStateChange", &TDataSource::OnStateChange)
+                                    .Event("OnUpdateData", &TDataSource::OnUpdateData);
 
 }  // namespace
 

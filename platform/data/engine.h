@@ -67,9 +67,13 @@ class TDbConnection {
   virtual std::string EngineName() const = 0;
   // The placeholder text of parameter `index` (1-based) in this engine's SQL.
   virtual std::string Placeholder(int index) const = 0;
-  // The SQL of a bound date-and-time literal (index as above), written so
-  // that it compares with a column the way the column's type compares.
-  virtual std::string DateTimeLiteral(int index) const { return Placeholder(index); }
+  // The SQL of a bound literal that names a whole day (index as above),
+  // written so that a date and a timestamp column both compare with it as
+  // instants; rangeBound: ">=" or "<" stands before it.
+  virtual std::string DayLiteral(int index, bool rangeBound) const {
+    (void)rangeBound;
+    return Placeholder(index);
+  }
   // Runs a statement that returns rows. EDatabaseError with the engine's
   // message when the engine refuses it.
   virtual std::unique_ptr<TDbCursor> OpenCursor(const std::string& sql, const TDbParams& params) = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 
 namespace plat {
@@ -153,8 +154,17 @@ bool NamePosition(const std::string& before, const std::string& s, size_t after)
   return false;
 }
 
+// The text ends in ">=" or "<": the literal after it is the lower or upper
+// bound of a range.
+bool RangeBound(const std::string& before) {
+  size_t e = before.size();
+  while (e > 0 && std::isspace(static_cast<unsigned char>(before[e - 1]))) --e;
+  if (e >= 2 && before[e - 2] == '>' && before[e - 1] == '=') return true;
+  return e >= 1 && before[e - 1] == '<' && (e < 2 || (before[e - 2] != '<' && before[e - 2] != '='));
+}
+
 TLocalSql TranslateLocalSql(const std::string& sql, const std::function<std::string(int)>& placeholder,
-                            const std::function<std::string(int)>& dateTimePlaceholder) {
+                            const std::function<std::string(int, bool)>& dayPlaceholder) {
   TLocalSql out;
   std::map<std::string, int> named;  // upper-cased name -> placeholder index
   auto add = [&](TSqlParamRef ref) {
@@ -168,11 +178,13 @@ TLocalSql TranslateLocalSql(const std::string& sql, const std::function<std::str
         TDateTime value;
         bool hasTime;
         if (!inner.empty() && !NamePosition(out.Text, sql, after) && ParseDateLiteral(inner, value, hasTime)) {
+          // A time of exactly midnight names the same instant as the day alone.
+          bool day = !hasTime || std::llround(value * 86400000.0) % 86400000 == 0;
           TSqlParamRef ref;
-          ref.Literal.Type = hasTime ? ftDateTime : ftDate;
+          ref.Literal.Type = day ? ftDate : ftDateTime;
           ref.Literal.Value = value;
           int index = add(std::move(ref));
-          out.Text += hasTime && dateTimePlaceholder ? dateTimePlaceholder(index) : placeholder(index);
+          out.Text += day && dayPlaceholder ? dayPlaceholder(index, RangeBound(out.Text)) : placeholder(index);
         } else {
           out.Text += token;
         }

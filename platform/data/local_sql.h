@@ -28,11 +28,13 @@ struct TLocalSql {
 };
 
 // Rewrites `sql` for an engine whose placeholder for index n is placeholder(n);
-// a literal with a time of day gets dateTimePlaceholder(n) when given.
+// a literal that names a whole day (no time, or midnight) gets
+// dayPlaceholder(n, rangeBound) when given, rangeBound telling that ">=" or
+// "<" stands right before it.
 // A token that reads as a date but names no day ("2/30/2000") raises
 // EDatabaseError rather than reaching the engine as an identifier.
 TLocalSql TranslateLocalSql(const std::string& sql, const std::function<std::string(int)>& placeholder,
-                            const std::function<std::string(int)>& dateTimePlaceholder = {});
+                            const std::function<std::string(int, bool)>& dayPlaceholder = {});
 
 // The distinct :name parameters of `sql`, in order of first appearance.
 std::vector<std::string> SqlParamNames(const std::string& sql);

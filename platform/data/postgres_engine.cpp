@@ -122,6 +122,7 @@ class TPgCursor : public TDbCursor {
   std::vector<TDbColumn> FColumns;
   std::deque<PGresult*> FPending;  // rows already received, one per result
   bool FStreaming = true;
+  std::string FError;  // a refusal met while settling, raised at its row
 };
 
 class TPgConnection : public TDbConnection {
@@ -377,6 +378,10 @@ bool TPgCursor::Fetch(std::vector<TDbValue>& row) {
     FPending.pop_front();
   } else if (FStreaming && FConn) {
     r = NextResult();
+  } else if (!FError.empty()) {
+    std::string m = std::move(FError);
+    FError.clear();
+    throw EDatabaseError(m);
   }
   if (!r) return false;
   TResult hold(r);
@@ -396,8 +401,14 @@ bool TPgCursor::Fetch(std::vector<TDbValue>& row) {
 }
 
 void TPgCursor::Settle() {
-  while (FStreaming)
-    if (PGresult* r = NextResult()) FPending.push_back(r);
+  // A refusal of this statement belongs to its own reader, not to the
+  // statement that made it settle.
+  try {
+    while (FStreaming)
+      if (PGresult* r = NextResult()) FPending.push_back(r);
+  } catch (const EDatabaseError& e) {
+    FError = e.what();
+  }
 }
 
 void TPgCursor::Abandon() {

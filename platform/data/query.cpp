@@ -44,7 +44,7 @@ std::vector<TDbColumn> TQuery::InternalOpen() {
   TDbConnection& conn = Connect();
   try {
     TLocalSql sql = TranslateLocalSql(
-        text, [&](int i) { return conn.Placeholder(i); }, [&](int i) { return conn.DateTimeLiteral(i); });
+        text, [&](int i) { return conn.Placeholder(i); }, [&](int i, bool bound) { return conn.DayLiteral(i, bound); });
     FCursor = conn.OpenCursor(sql.Text, Bind(sql));
   } catch (...) {
     Disconnect();
@@ -153,7 +153,7 @@ void TQuery::ExecSQL() {
   TDbConnection& conn = Connect(true);
   try {
     TLocalSql sql = TranslateLocalSql(
-        text, [&](int i) { return conn.Placeholder(i); }, [&](int i) { return conn.DateTimeLiteral(i); });
+        text, [&](int i) { return conn.Placeholder(i); }, [&](int i, bool bound) { return conn.DayLiteral(i, bound); });
     FRowsAffected = conn.Execute(sql.Text, Bind(sql));
   } catch (...) {
     if (!GetActive()) {

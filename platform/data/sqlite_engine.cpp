@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -252,9 +253,14 @@ class TSqliteConnection : public TDbConnection {
   }
   std::string EngineName() const override { return "SQLite"; }
   std::string Placeholder(int index) const override { return "?" + std::to_string(index); }
-  // A date column holds "YYYY-MM-DD", a timestamp "YYYY-MM-DD HH:MM:SS": the
-  // collation compares both as instants, so a date equals its midnight.
-  std::string DateTimeLiteral(int index) const override { return Placeholder(index) + " COLLATE ISODATE"; }
+  // A date column holds "YYYY-MM-DD", a timestamp "YYYY-MM-DD HH:MM:SS". A
+  // day bound as "YYYY-MM-DD" orders right against both as the lower or upper
+  // end of a range (>=, <); any other comparison would take a timestamp at
+  // midnight for later than its day, so there the collation compares both as
+  // instants (at the cost of an index).
+  std::string DayLiteral(int index, bool rangeBound) const override {
+    return rangeBound ? Placeholder(index) : Placeholder(index) + " COLLATE ISODATE";
+  }
 
   bool DiscardIfCreatedEmpty() override {
     if (!FCreated) return false;
@@ -298,21 +304,39 @@ class TSqliteConnection : public TDbConnection {
 
   TDbTableInfo DescribeTable(const std::string& name) override {
     TDbTableInfo info;
-    std::string exact;
+    std::string exact, schema = "main";
     bool withoutRowid = false;
-    {
+    // The name as one table name first; then, for schema.table of plain
+    // parts, that table of that attached schema (the schema name is spliced
+    // in quoted; the table name travels as a value).
+    auto find = [&](const std::string& inSchema, const std::string& table) {
       TSqliteCursor c(FHandle,
-                      "SELECT name, sql FROM sqlite_schema WHERE type = 'table' AND name = ?1 "
-                      "COLLATE NOCASE",
-                      {{name}});
+                      "SELECT name, sql FROM " + QuoteIdentifier(inSchema) +
+                          ".sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
+                      {{table}});
       std::vector<TDbValue> row;
-      if (!c.Fetch(row)) throw EDatabaseError("Table '" + name + "' does not exist");
+      if (!c.Fetch(row)) return false;
       exact = std::get<std::string>(row[0]);
-      if (auto* sql = std::get_if<std::string>(&row[1])) withoutRowid = UpperCase(*sql).find("WITHOUT ROWID") != std::string::npos;
+      schema = inSchema;
+      if (auto* sql = std::get_if<std::string>(&row[1]))
+        withoutRowid = UpperCase(*sql).find("WITHOUT ROWID") != std::string::npos;
+      return true;
+    };
+    size_t dot = name.find('.');
+    bool found = find("main", name);
+    if (!found && dot != std::string::npos && name.find('.', dot + 1) == std::string::npos &&
+        IsPlainIdentifier(name.substr(0, dot)) && IsPlainIdentifier(name.substr(dot + 1))) {
+      try {
+        found = find(name.substr(0, dot), name.substr(dot + 1));
+      } catch (const EDatabaseError&) {
+        // No such schema.
+      }
     }
-    info.QuotedName = QuoteIdentifier(exact);
-    TSqliteCursor c(FHandle, "SELECT name, type, \"notnull\", dflt_value, pk, hidden FROM pragma_table_xinfo(?1)",
-                    {{exact}});
+    if (!found) throw EDatabaseError("Table '" + name + "' does not exist");
+    info.QuotedName = schema == "main" ? QuoteIdentifier(exact) : QuoteIdentifier(schema) + "." + QuoteIdentifier(exact);
+    TSqliteCursor c(FHandle,
+                    "SELECT name, type, \"notnull\", dflt_value, pk, hidden FROM pragma_table_xinfo(?1, ?2)",
+                    {{exact}, {schema}});
     std::vector<TDbValue> row;
     std::vector<std::pair<long long, std::string>> pk;
     while (c.Fetch(row)) {

@@ -110,7 +110,7 @@ bool TDBNavigator::ButtonAt(int x, int y, TNavigateBtn& button) const {
 
 void TDBNavigator::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TNavigateBtn b;
-  if (button == mbLeft && !shift.Contains(ssDouble) && ButtonAt(x, y, b) && ButtonEnabled(b)) {
+  if (button == mbLeft && ButtonAt(x, y, b) && ButtonEnabled(b)) {
     FHeld = true;
     FHeldButton = b;
     FHeldInside = true;

@@ -64,6 +64,8 @@ class TDBNavigator : public TCustomControl {
 
  protected:
   void Paint() override;
+  // A quick second click is a click of its own.
+  void WMLButtonDblClk(TMessage& m) override { WMLButtonDown(m); }
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;

@@ -15,7 +15,6 @@ namespace plat {
 
 namespace {
 
-constexpr int kMaxSide = 32767;
 
 // Writes through a temporary file, so a failed save never leaves a cut-off
 // file where a good one was.
@@ -75,15 +74,16 @@ void TBitmap::Adopt(std::unique_ptr<std::uint32_t[]> pixels, int width, int heig
 void TBitmap::Changed() { OnChange(this); }
 
 void TBitmap::SetSize(int width, int height) {
-  if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide)
-    throw EInvalidGraphic("Invalid bitmap size " + IntToStr(width) + " x " + IntToStr(height));
+  if (width < 0 || height < 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide)
+    throw EInvalidGraphic("Invalid bitmap size " + IntToStr(width) + " x " + IntToStr(height) + ": each side must lie within 0 to " +
+                          IntToStr(kMaxSurfaceSide));
   if (width == FSurface.Width && height == FSurface.Height) return;
   if (width == 0 || height == 0) {
     Adopt(nullptr, width, height);
     Changed();
     return;
   }
-  auto pixels = std::make_unique<std::uint32_t[]>(static_cast<std::size_t>(width) * height);
+  auto pixels = AllocatePixels(width, height, "a bitmap");
   std::fill_n(pixels.get(), static_cast<std::size_t>(width) * height, 0xFFFFFFu);
   int keepW = std::min(width, FSurface.Width), keepH = std::min(height, FSurface.Height);
   for (int y = 0; y < keepH; ++y)
@@ -103,8 +103,7 @@ void TBitmap::Assign(const TBitmap* source) {
   }
   std::unique_ptr<std::uint32_t[]> pixels;
   if (!source->Empty()) {
-    std::size_t n = static_cast<std::size_t>(source->GetWidth()) * source->GetHeight();
-    pixels = std::make_unique<std::uint32_t[]>(n);
+    pixels = AllocatePixels(source->GetWidth(), source->GetHeight(), "a bitmap");
     for (int y = 0; y < source->GetHeight(); ++y)
       std::memcpy(pixels.get() + static_cast<std::size_t>(y) * source->GetWidth(), source->FSurface.Row(y),
                   static_cast<std::size_t>(source->GetWidth()) * 4);
@@ -166,11 +165,17 @@ void TBitmap::LoadFromPNG(const std::string& path) {
     throw EInvalidGraphic("Cannot read '" + path + "' as PNG");
   }
   int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
-  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+  if (w <= 0 || h <= 0 || w > kMaxSurfaceSide || h > kMaxSurfaceSide) {
     cairo_surface_destroy(png);
     throw EInvalidGraphic("'" + path + "' has an unsupported size");
   }
-  auto pixels = std::make_unique<std::uint32_t[]>(static_cast<std::size_t>(w) * h);
+  std::unique_ptr<std::uint32_t[]> pixels;
+  try {
+    pixels = AllocatePixels(w, h, "a bitmap");
+  } catch (...) {
+    cairo_surface_destroy(png);
+    throw;
+  }
   cairo_surface_t* dst = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.get()),
                                                              CAIRO_FORMAT_RGB24, w, h, w * 4);
   // Transparent parts come out over white, as on a fresh bitmap.

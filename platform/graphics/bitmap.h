@@ -44,7 +44,9 @@ class TBitmap : public TObject {
   void SetWidth(int width) { SetSize(width, GetHeight()); }
   void SetHeight(int height) { SetSize(GetWidth(), height); }
   // Keeps the overlapping part of the image; new pixels are white. Negative
-  // sizes or more than 32767 pixels a side raise EInvalidGraphic.
+  // sizes or more than kMaxSurfaceSide pixels a side raise EInvalidGraphic
+  // naming the size, memory that cannot be had EOutOfResources; either way the
+  // bitmap stays as it was.
   void SetSize(int width, int height);
   bool Empty() const { return FSurface.Width == 0 || FSurface.Height == 0; }
 

@@ -9,7 +9,6 @@ namespace plat::detail {
 
 namespace {
 
-constexpr int kMaxSide = 32767;
 constexpr std::uint32_t BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3;
 
 [[noreturn]] void Bad(const std::string& why) { throw EInvalidGraphic("Invalid bitmap: " + why); }
@@ -115,7 +114,7 @@ TDibImage DecodeDib(const std::uint8_t* data, std::size_t size, bool fileHeader)
     Bad("unsupported " + std::to_string(bpp) + " bits per pixel");
   bool topDown = height < 0;
   if (topDown) height = -height;
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+  if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide)
     Bad("size " + std::to_string(width) + " x " + std::to_string(height) + " out of range");
 
   TDibImage img;
@@ -148,7 +147,7 @@ TDibImage DecodeDib(const std::uint8_t* data, std::size_t size, bool fileHeader)
   }
   TField red(masks[0]), green(masks[1]), blue(masks[2]);
 
-  img.Pixels = std::make_unique<std::uint32_t[]>(static_cast<std::size_t>(width) * height);
+  img.Pixels = AllocatePixels(static_cast<int>(width), static_cast<int>(height), "a bitmap");
   for (int row = 0; row < img.Height; ++row) {
     const std::uint8_t* src = r.At(bitsOffset + static_cast<std::size_t>(row) * rowBytes);
     int y = topDown ? row : img.Height - 1 - row;

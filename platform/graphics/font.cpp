@@ -1,5 +1,6 @@
 #include "platform/graphics/font.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/classes/properties.h"
@@ -12,9 +13,8 @@ namespace plat {
 namespace {
 int gPixelsPerInch = 96;
 
-int PointsToHeight(int points) {
-  return -static_cast<int>(std::lround(points * static_cast<double>(gPixelsPerInch) / 72.0));
-}
+double PointsToPixels(int points) { return std::round(points * static_cast<double>(gPixelsPerInch) / 72.0); }
+int PointsToHeight(int points) { return -static_cast<int>(PointsToPixels(points)); }
 }  // namespace
 
 int GetPixelsPerInch() { return gPixelsPerInch; }
@@ -50,18 +50,18 @@ void TFont::SetName(const std::string& name) {
 }
 
 int TFont::GetSize() const {
-  // A positive Height is a cell height; its size in points is reported the
-  // same way, which is what the class library does too.
-  return static_cast<int>(std::lround(-FHeight * 72.0 / gPixelsPerInch));
+  const int size = static_cast<int>(std::lround(std::abs(FHeight) * 72.0 / gPixelsPerInch));
+  return size > 0 ? size : 1;  // a height of a pixel or two is still a font
 }
 
 void TFont::SetSize(int points) {
   if (points <= 0) throw ERangeError("A font size must be positive, not " + IntToStr(points));
-  SetHeight(PointsToHeight(points));
+  SetHeight(-static_cast<int>(std::min<double>(PointsToPixels(points), MaxFontHeight)));
 }
 
 void TFont::SetHeight(int height) {
   if (height == 0) throw ERangeError("A font height of 0 makes no font");
+  height = std::clamp(height, -MaxFontHeight, MaxFontHeight);
   if (height == FHeight) return;
   FHeight = height;
   Changed();

@@ -5,8 +5,13 @@
 // a negative Height is the character (em) height, so Size in points maps to
 // Height = -round(Size * ppi / 72) and back Size = round(-Height * 72 / ppi).
 // A positive Height is a cell height: the font is realised at the largest em
-// height whose line (ascent + descent) fits in it. Integer point sizes survive
-// the round trip at every usual pixel density.
+// height whose line (ascent + descent) fits in it, and its Size is that cell
+// height in points (a positive number, so that code which takes the Size and
+// sets it again gets a font). Integer point sizes survive the round trip at
+// every usual pixel density.
+//
+// Heights lie within -MaxFontHeight..MaxFontHeight (0 excluded) in either
+// sign: a height or size beyond is taken as the largest one of its sign.
 #include <string>
 
 #include "platform/graphics/colors.h"
@@ -24,6 +29,7 @@ void SetPixelsPerInch(int ppi);
 // The face and size every new TFont starts with; controls use them as well.
 inline constexpr const char* DefaultFontName = "DejaVu Sans";
 inline constexpr int DefaultFontSize = 8;
+inline constexpr int MaxFontHeight = 4096;
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
@@ -65,7 +71,7 @@ class TFont : public TGraphicsObject {
   // A size of 0 or below is refused (ERangeError): it would make no font.
   void SetSize(int points);
   int GetHeight() const { return FHeight; }
-  // 0 is refused (ERangeError).
+  // 0 is refused (ERangeError); heights past MaxFontHeight are clamped.
   void SetHeight(int height);
   TFontStyles GetStyle() const { return FStyle; }
   void SetStyle(TFontStyles style);

@@ -2,18 +2,46 @@
 
 #include <algorithm>
 #include <chrono>
+#include <new>
+#include <string>
 #include <thread>
 
 namespace plat {
+
+namespace {
+
+std::string SizeText(int width, int height) {
+  const double mib = static_cast<double>(width) * height * 4 / (1024.0 * 1024.0);
+  return std::to_string(width) + " x " + std::to_string(height) + " pixels (" +
+         std::to_string(static_cast<long long>(mib + 0.5)) + " MiB)";
+}
+
+}  // namespace
+
+std::unique_ptr<std::uint32_t[]> AllocatePixels(int width, int height, const char* what) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  try {
+    return std::unique_ptr<std::uint32_t[]>(new std::uint32_t[static_cast<std::size_t>(width) * height]);
+  } catch (const std::bad_alloc&) {
+    throw EOutOfResources(std::string("Not enough memory for ") + what + " of " + SizeText(width, height));
+  }
+}
 
 TMemoryBackend::TMemoryBackend() : FClock(std::make_unique<TMonotonicClock>()) {}
 TMemoryBackend::TMemoryBackend(std::unique_ptr<TClock> clock) : FClock(std::move(clock)) {}
 
 TSurface TMemoryBackend::CreateSurface(HWND window, int width, int height) {
-  width = std::max(width, 0);
-  height = std::max(height, 0);
+  width = std::clamp(width, 0, kMaxSurfaceSide);
+  height = std::clamp(height, 0, kMaxSurfaceSide);
   TImage& img = FImages[window];
-  img.Pixels.assign(static_cast<std::size_t>(width) * height, 0x00FFFFFFu);
+  try {
+    // Either the new pixels or, on failure, the old image as it was.
+    img.Pixels.assign(static_cast<std::size_t>(width) * height, 0x00FFFFFFu);
+  } catch (const std::bad_alloc&) {
+    if (!img.Surface.Pixels) FImages.erase(window);
+    throw EOutOfResources("Not enough memory for a window image of " + SizeText(width, height));
+  }
   img.Surface.Pixels = img.Pixels.empty() ? nullptr : img.Pixels.data();
   img.Surface.Width = width;
   img.Surface.Height = height;

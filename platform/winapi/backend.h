@@ -23,9 +23,11 @@ class TBackend {
   virtual ~TBackend() = default;
   virtual std::string Name() const = 0;
 
-  // The off-screen image of a top-level window, width x height pixels, cleared
-  // to white. The backend owns the memory; the surface stays valid until the
-  // next Resize/Destroy of that window.
+  // The off-screen image of a top-level window, width x height pixels (each
+  // within 0..kMaxSurfaceSide), cleared to white. The backend owns the memory;
+  // the surface stays valid until the next Resize/Destroy of that window.
+  // EOutOfResources when the memory cannot be had; a failed resize leaves the
+  // old image.
   virtual TSurface CreateSurface(HWND window, int width, int height) = 0;
   // A new image for a resized window; its old pixels are gone (the window
   // system invalidates the whole window).

@@ -1,7 +1,11 @@
 #pragma once
 // Geometry, pixel surfaces and device contexts: the seam between windows and drawing.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+
+#include "platform/system/exceptions.h"
 
 namespace plat {
 
@@ -44,6 +48,20 @@ inline TRect Bounds(int left, int top, int width, int height) {
 }
 inline TPoint Point(int x, int y) { return {x, y}; }
 
+// No image, a window's or a bitmap's, has a side longer than this: 16384 x
+// 16384 pixels are 1 GiB. A window may be larger; its image then covers only
+// this much of it, and a bitmap refuses the size.
+constexpr int kMaxSurfaceSide = 16384;
+
+// Memory for an image could not be had; the message names the size.
+class EOutOfResources : public Exception {
+  using Exception::Exception;
+};
+
+// Pixels for a width x height image (both within 0..kMaxSurfaceSide), not
+// initialised; EOutOfResources naming `what` and the size when memory fails.
+std::unique_ptr<std::uint32_t[]> AllocatePixels(int width, int height, const char* what);
+
 // A block of 32-bit pixels, 0x00RRGGBB in native byte order (cairo's RGB24
 // layout). Top row first; Stride is in bytes.
 struct TSurface {
@@ -52,7 +70,8 @@ struct TSurface {
   int Height = 0;
   int Stride = 0;
   std::uint32_t* Row(int y) const {
-    return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(Pixels) + y * Stride);
+    return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(Pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * Stride);
   }
 };
 

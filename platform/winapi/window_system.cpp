@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <new>
+#include <string>
 
 #include "platform/system/exceptions.h"
 
@@ -85,6 +87,24 @@ unsigned ButtonMessage(TMouseButtonId b, bool down, bool dbl) {
 
 TPoint TopLeft(const TRect& r) { return {r.Left, r.Top}; }
 
+// The image of a larger window covers only its first kMaxSurfaceSide pixels
+// each way: drawing beyond is clipped away, as outside any screen.
+int ImageSide(int side) { return std::clamp(side, 0, kMaxSurfaceSide); }
+
+}  // namespace
+
+TSurface TWindowSystem::NewImage(HWND window, const TRect& bounds, bool resize) {
+  const int width = ImageSide(bounds.Width()), height = ImageSide(bounds.Height());
+  try {
+    return resize ? FBackend->ResizeSurface(window, width, height) : FBackend->CreateSurface(window, width, height);
+  } catch (const std::bad_alloc&) {
+    throw EOutOfResources("Not enough memory for a window image of " + std::to_string(width) + " x " +
+                          std::to_string(height) + " pixels");
+  }
+}
+
+namespace {
+
 }  // namespace
 
 TWindowSystem& TWindowSystem::Current() {
@@ -121,7 +141,7 @@ void TWindowSystem::SetBackend(std::unique_ptr<TBackend> backend) {
   FBackend = std::move(backend);
   for (HWND h : FTopLevels) {
     TWindow* w = Find(h);
-    w->Surface = FBackend->CreateSurface(h, w->Bounds.Width(), w->Bounds.Height());
+    w->Surface = NewImage(h, w->Bounds, false);
     FBackend->SetWindowText(h, w->Text);
     FBackend->ShowWindow(h, w->Visible);
     RefreshDCs(w);
@@ -159,8 +179,15 @@ HWND TWindowSystem::CreateWindow(const TCreateParams& params) {
   if (w->Parent) {
     Find(w->Parent)->Children.push_back(w->Handle);
   } else {
+    try {
+      w->Surface = NewImage(w->Handle, w->Bounds, false);
+    } catch (...) {
+      // No image, no window: nothing of it stays behind.
+      FBackend->DestroySurface(w->Handle);
+      FWindows.erase(w->Handle);
+      throw;
+    }
     FTopLevels.push_back(w->Handle);
-    w->Surface = FBackend->CreateSurface(w->Handle, w->Bounds.Width(), w->Bounds.Height());
     FBackend->SetWindowText(w->Handle, w->Text);
     FBackend->ShowWindow(w->Handle, w->Visible);
   }
@@ -263,7 +290,7 @@ bool TWindowSystem::SetParent(HWND window, HWND parent) {
     Find(parent)->Children.push_back(window);
   } else {
     FTopLevels.push_back(window);
-    w->Surface = FBackend->CreateSurface(window, w->Bounds.Width(), w->Bounds.Height());
+    w->Surface = NewImage(window, w->Bounds, false);
     FBackend->ShowWindow(window, w->Visible);
   }
   InvalidateRect(window, nullptr, true);
@@ -279,12 +306,14 @@ bool TWindowSystem::MoveWindow(HWND window, const TRect& bounds) {
   if (b == w->Bounds) return true;
   bool moved = b.Left != w->Bounds.Left || b.Top != w->Bounds.Top;
   bool resized = b.Width() != w->Bounds.Width() || b.Height() != w->Bounds.Height();
-  InvalidateParentArea(w);
-  w->Bounds = b;
+  // The new image first: when it cannot be had, the window keeps its place,
+  // its size and its old image.
   if (!w->Parent && resized) {
-    w->Surface = FBackend->ResizeSurface(window, b.Width(), b.Height());
+    w->Surface = NewImage(window, b, true);
     RefreshDCs(w);
   }
+  InvalidateParentArea(w);
+  w->Bounds = b;
   w->Invalid = w->Invalid.Intersect(GetClientRect(window));
   InvalidateRect(window, nullptr, true);
   if (moved) SendMessage(window, WM_MOVE, 0, MakeLParam(b.Left, b.Top));
@@ -555,7 +584,11 @@ std::optional<TMsg> TWindowSystem::RouteInput(const TQueued& q, bool apply) {
       return msg;
     }
     case TQueued::MouseWheel: {
-      HWND target = FFocus ? FFocus : FActive;
+      // The wheel turns what is under the pointer (or what holds the mouse),
+      // as on today's desktops; the focus takes it where nothing is.
+      HWND target = FCapture;
+      if (!target && Find(q.Hwnd)) target = WindowFromPoint(q.Hwnd, q.P);
+      if (!target || !AcceptsInput(target)) target = FFocus ? FFocus : FActive;
       if (!target || !AcceptsInput(target)) return std::nullopt;
       msg.Hwnd = target;
       msg.Message = WM_MOUSEWHEEL;
@@ -958,10 +991,12 @@ HDC TWindowSystem::GetDC(HWND window) {
 int TWindowSystem::ReleaseDC(HWND, HDC dc) {
   auto it = std::find_if(FDCs.begin(), FDCs.end(), [dc](const auto& d) { return &d->Dc == dc; });
   if (it == FDCs.end()) return 0;
-  if ((*it)->Top && !(*it)->Dc.Clip.IsEmpty()) {
+  const TSurface* image = (*it)->Dc.Surface;
+  const TRect drawn = image ? (*it)->Dc.Clip.Intersect(Rect(0, 0, image->Width, image->Height)) : TRect{};
+  if ((*it)->Top && !drawn.IsEmpty()) {
     HWND top = (*it)->Top;
     FToPresent.insert(top);
-    FPresentRects[top] = FPresentRects[top].Union((*it)->Dc.Clip);
+    FPresentRects[top] = FPresentRects[top].Union(drawn);
   }
   FDCs.erase(it);
   return 1;

@@ -90,6 +90,10 @@ class TWindowSystem {
   }
 
   // ---- windows
+  // A top-level window's image covers at most kMaxSurfaceSide pixels each
+  // way; a larger window keeps its size and draws nothing past its image.
+  // When the image's memory cannot be had, CreateWindow and MoveWindow raise
+  // EOutOfResources naming the size and leave the window as it was (none).
   HWND CreateWindow(const TCreateParams& params);
   // Destroys the window and its children without sending them anything: the
   // controls behind them are going away. Their timers and queued messages go.
@@ -205,6 +209,9 @@ class TWindowSystem {
   struct TQueued;
   struct TDC;
 
+  // The backend's image for a top-level window of these bounds, clamped to
+  // kMaxSurfaceSide; EOutOfResources naming the size when memory fails.
+  TSurface NewImage(HWND window, const TRect& bounds, bool resize);
   TWindow* Find(HWND window) const;
   TWindow* Top(TWindow* w) const;
   TRect RectOnSurface(const TWindow* w) const;  // window rect in image coordinates

@@ -70,6 +70,21 @@ TEST(DemoOnTheDesktop, NextMonthArrowMovesTheMonth) {
   EXPECT_TRUE(changed);
 }
 
+TEST(DemoOnTheDesktop, EndsWhenTheWindowSystemClosesItsWindow) {
+  const std::string demo = std::string(LC_BINARY_DIR) + "/bin/calendar_demo";
+  TDesktopSession session;
+  std::string why;
+  if (!session.Start(why)) GTEST_SKIP() << "No desktop test without an X server: " << why;
+  ASSERT_TRUE(session.Launch({demo, "--desktop"}, {{"LC_ALL", "C.UTF-8"}}));
+  std::string window = session.FindWindow(MonthTitle(Date()), 20000);
+  ASSERT_FALSE(window.empty());
+  SleepMs(200);
+  ASSERT_TRUE(session.Xdotool({"windowclose", window}).has_value());
+  std::optional<int> code = session.WaitExit(15000);
+  ASSERT_TRUE(code.has_value()) << "still running without its window";
+  EXPECT_EQ(*code, 0);
+}
+
 // As a user's shell runs it: SDL chooses its own video driver, and the display
 // named does not open.
 TEST(DemoOnTheDesktop, WithoutADisplayDesktopFailsClearlyAndAutomaticTakesTheHeadlessScreen) {

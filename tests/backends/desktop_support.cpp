@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -341,7 +342,11 @@ int RunChildForm(const std::string& title, const std::string& log) {
   Log(log, "backend " + BackendKindName(kind));
   TForm* form = nullptr;
   Application().CreateForm(form);
-  form->SetBounds(0, 0, 320, 200);
+  int left = 0, top = 0;
+  if (const char* at = std::getenv(kChildPositionVariable); at && std::sscanf(at, "%d,%d", &left, &top) == 2)
+    form->SetBounds(left, top, 320, 200);
+  else
+    form->SetBounds(0, 0, 320, 200);
   form->SetColor(clWhite);
   form->SetText(title);
   auto* pad = new TCustomControl(form);

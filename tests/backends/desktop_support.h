@@ -103,5 +103,7 @@ bool WaitFor(F&& ready, int timeoutMs) {
 // receives, one line per event, to the file named by LC_DESKTOP_LOG.
 constexpr const char* kChildVariable = "LC_DESKTOP_CHILD";
 constexpr const char* kChildLogVariable = "LC_DESKTOP_LOG";
+// "x,y": the form is moved there (a form that asks for its position).
+constexpr const char* kChildPositionVariable = "LC_DESKTOP_AT";
 
 }  // namespace plat::test

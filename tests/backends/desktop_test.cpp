@@ -84,5 +84,25 @@ TEST(DesktopWindow, ClickTypeResizeAndCloseReachTheForm) {
   EXPECT_TRUE(Has(log(), "exit")) << log();
 }
 
+TEST(DesktopWindow, AFormThatAsksForAPlaceGetsIt) {
+  TDesktopSession session;
+  std::string why;
+  if (!session.Start(why)) GTEST_SKIP() << "No desktop test without an X server: " << why;
+  struct TCase {
+    const char* At;
+    bool Placed;
+  };
+  for (const TCase& c : {TCase{"123,77", true}, TCase{"", false}}) {
+    SCOPED_TRACE(c.At);
+    std::string title = "LC placed " + std::to_string(getpid()) + (c.Placed ? " a" : " b");
+    ASSERT_TRUE(session.Launch({"/proc/self/exe"},
+                               {{kChildVariable, title}, {kChildLogVariable, "/dev/null"}, {kChildPositionVariable, c.At}}));
+    std::string window = session.FindWindow(title, 15000);
+    ASSERT_FALSE(window.empty());
+    TRect g = session.Geometry(window);
+    EXPECT_EQ(g.Left == 123 && g.Top == 77, c.Placed) << g.Left << "," << g.Top;
+  }
+}
+
 }  // namespace
 }  // namespace plat::test

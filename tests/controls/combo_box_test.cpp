@@ -213,6 +213,113 @@ TEST_F(ComboBoxTest, ALongListShowsDropDownCountRowsAndScrolls) {
   EXPECT_EQ(Combo->GetText(), "Twelve");
 }
 
+TEST_F(ComboBoxTest, EveryItemOfALongListCanBeReachedWithTheMouse) {
+  for (int i = 5; i < 12; ++i) Combo->GetItems()->Add(kNumbers[i]);
+  Combo->SetItemIndex(10);
+  Screen.Click(Combo);
+  TComboListBox* list = Combo->GetListBox();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetRowCount(), 8);  // DropDownCount's default
+  // It opens with the current item in view.
+  EXPECT_FALSE(list->ItemRect(10).IsEmpty());
+  EXPECT_EQ(list->GetTopIndex(), 3);
+
+  // The scroll bar: a press above the thumb turns a page back, a drag of
+  // the thumb to the bottom shows the last items, and the wheel scrolls.
+  TRect bar = list->ScrollBarRect();
+  ASSERT_FALSE(bar.IsEmpty());
+  EXPECT_GE(bar.Width(), 8);
+  Screen.Click(list, bar.Left + 2, bar.Top + 1);
+  EXPECT_EQ(list->GetTopIndex(), 0);
+  EXPECT_TRUE(Combo->GetDroppedDown());
+  TRect thumb = list->ThumbRect();
+  Screen.Press(list, thumb.Left + 1, thumb.Top + 1);
+  Screen.MoveTo(list, thumb.Left + 1, bar.Bottom - 1);
+  Screen.Release(list, thumb.Left + 1, bar.Bottom - 1);
+  EXPECT_EQ(list->GetTopIndex(), 4);
+  WindowSystem().InjectMouseWheel(Form->GetHandle(), Point(list->GetLeft() + 10, list->GetTop() + 10), 120);
+  Screen.ProcessMessages();
+  EXPECT_EQ(list->GetTopIndex(), 1);
+  ClickItem(2);
+  EXPECT_EQ(Combo->GetText(), "Three");
+  EXPECT_FALSE(Combo->GetDroppedDown());
+}
+
+TEST_F(ComboBoxTest, TheListOpensBelowAboveOrShortenedInsideTheForm) {
+  for (int i = 5; i < 12; ++i) Combo->GetItems()->Add(kNumbers[i]);
+  Combo->SetDropDownCount(12);
+  Other->SetVisible(false);
+  Form->SetBounds(0, 0, 300, 330);
+  struct TCase {
+    const char* Where;
+    int Top;
+    bool Below;
+    bool Whole;
+  } cases[] = {{"near the top", 10, true, true}, {"near the bottom", 300, false, true},
+               {"in the middle", 150, true, false}, {"a little below the middle", 175, false, false}};
+  const int ih = [&] {
+    Screen.Click(Combo);
+    int h = Combo->GetListBox()->GetItemHeight();
+    Screen.PressKey(VK_ESCAPE);
+    return h;
+  }();
+  ASSERT_GT(12 * ih + 2 + 30, Form->GetClientHeight() / 2);  // no side has room for all twelve
+  ASSERT_LT(12 * ih + 2, 290);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Where);
+    Combo->SetTop(c.Top);
+    Screen.Wait(1000);  // apart from the last click: no double click
+    Screen.Click(Combo);
+    TComboListBox* list = Combo->GetListBox();
+    ASSERT_NE(list, nullptr);
+    EXPECT_GE(list->GetTop(), 0);
+    EXPECT_LE(list->GetTop() + list->GetHeight(), Form->GetClientHeight());
+    EXPECT_EQ(list->GetTop() >= Combo->GetTop() + Combo->GetHeight(), c.Below);
+    EXPECT_EQ(list->GetRowCount() == 12, c.Whole);
+    Screen.PressKey(VK_ESCAPE);
+  }
+}
+
+TEST_F(ComboBoxTest, TheWheelOverAClosedBoxPicksTheNextItemAlsoWithoutTheFocus) {
+  Other->SetStyle(csDropDownList);
+  for (int i = 0; i < 3; ++i) Other->GetItems()->Add(kNumbers[i]);
+  Other->SetItemIndex(0);
+  TLog changes;
+  Other->SetOnChange([&](TObject*) { changes.push_back(Other->GetText()); });
+  ASSERT_TRUE(Combo->Focused());
+  const TPoint over{Other->GetLeft() + 20, Other->GetTop() + 5};
+  for (int delta : {-120, -120, -120, 120}) {
+    WindowSystem().InjectMouseWheel(Form->GetHandle(), over, delta);
+    Screen.ProcessMessages();
+  }
+  EXPECT_EQ(changes, (TLog{"Two", "Three", "Two"}));  // the last item stays the last
+  EXPECT_TRUE(Combo->Focused());
+  EXPECT_TRUE(Log.empty());
+}
+
+TEST_F(ComboBoxTest, TheDropButtonGrowsWithTheFontButLeavesTheTextItsRoom) {
+  EXPECT_EQ(Combo->GetButtonRect().Width(), kDropButtonWidth);
+  Combo->GetFont()->SetSize(40);
+  // A box made just wide enough for its widest item at the default margin
+  // keeps the text's room.
+  Combo->SetWidth(Combo->GetCanvas()->TextWidth("Three") + 23);
+  EXPECT_EQ(Combo->GetButtonRect().Width(), kDropButtonWidth);
+  Combo->SetWidth(Combo->GetCanvas()->TextWidth("Three") + 33);
+  EXPECT_EQ(Combo->GetButtonRect().Width(), kDropButtonWidth + 10);
+  Combo->SetWidth(600);
+  EXPECT_EQ(Combo->GetButtonRect().Width(), DropButtonWidthFor(Combo->GetHeight() - 2 * kEditBorder));
+  // The arrow grows too: its dark rows span more than a third of the button.
+  const TRect b = Combo->GetButtonRect();
+  int dark = 0;
+  for (int x = b.Left; x < b.Right; ++x)
+    for (int y = b.Top; y < b.Bottom; ++y)
+      if (Screen.Pixel(Combo, x, y) == ColorToPixel(clBtnText)) {
+        ++dark;
+        break;
+      }
+  EXPECT_GT(dark, b.Width() / 3);
+}
+
 TEST_F(ComboBoxTest, TheOpenListShowsOnTheFormAboveItsSiblings) {
   // A panel made after the box lies above it in the form's order.
   auto* panel = new TPanel(Form.get());

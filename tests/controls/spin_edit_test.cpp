@@ -2,6 +2,7 @@
 // what may be typed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/backends/headless.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/form.h"
+#include "platform/controls/metrics.h"
 #include "platform/controls/spin_edit.h"
 #include "platform/graphics/theme.h"
 
@@ -36,6 +38,24 @@ class SpinEditTest : public ::testing::Test {
   TSpinEdit* Spin = nullptr;
   std::vector<std::string> Changes;
 };
+
+TEST_F(SpinEditTest, TheButtonsGrowWithTheFontAndStillStep) {
+  Spin->SetMaxValue(9999);
+  Spin->SetMinValue(1);
+  Spin->SetValue(2026);
+  EXPECT_EQ(Spin->GetUpButtonRect().Width(), kSpinButtonWidth);
+  Spin->GetFont()->SetSize(40);
+  Spin->SetWidth(280);
+  const TRect up = Spin->GetUpButtonRect();
+  EXPECT_EQ(up.Width(), SpinButtonWidthFor(Spin->GetHeight() - 2 * kEditBorder));
+  EXPECT_GT(up.Width(), 2 * kSpinButtonWidth);
+  EXPECT_LE(std::abs(up.Height() - Spin->GetDownButtonRect().Height()), 1);
+  Screen.Click(Spin, Centre(up).X, Centre(up).Y);
+  EXPECT_EQ(Spin->GetValue(), 2027);
+  // A box just wide enough for its text keeps the narrow column.
+  Spin->SetWidth(Spin->GetCanvas()->TextWidth("2027") + 2 * kEditBorder + kEditPadding + kSpinButtonWidth);
+  EXPECT_EQ(Spin->GetUpButtonRect().Width(), kSpinButtonWidth);
+}
 
 TEST_F(SpinEditTest, IsAnEditBaseButNotATEdit) {
   EXPECT_FALSE(Is<TEdit>(Spin));

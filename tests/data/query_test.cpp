@@ -134,10 +134,10 @@ TEST_P(QueryTest, ReadOnlyResultRefusesEdits) {
   EXPECT_EQ(query->GetState(), dsBrowse);
 }
 
-// A literal with a time compares with a date column as the date's midnight
-// and with a timestamp as itself, on both engines (SQLite holds both as
-// texts of different lengths).
-TEST_P(QueryTest, DateTimeLiteralsCompareAsInstantsWithDateAndTimestampColumns) {
+// A literal compares with a date column as the date's midnight and with a
+// timestamp as itself, on both engines (SQLite holds both as texts of
+// different lengths), with or without a time of its own.
+TEST_P(QueryTest, DateLiteralsCompareAsInstantsWithDateAndTimestampColumns) {
   struct Row {
     const char* name;
     TDateTime at, ts;
@@ -153,7 +153,9 @@ TEST_P(QueryTest, DateTimeLiteralsCompareAsInstantsWithDateAndTimestampColumns) 
   } literals[] = {{"12/1/2000 0:00", EncodeDate(2000, 12, 1)},
                   {"12/1/2000 00:00:00", EncodeDate(2000, 12, 1)},
                   {"12/15/2000 12:00", EncodeDate(2000, 12, 15) + 0.5},
-                  {"12/15/2000 9:30", EncodeDate(2000, 12, 15) + EncodeTime(9, 30, 0, 0)}};
+                  {"12/15/2000 9:30", EncodeDate(2000, 12, 15) + EncodeTime(9, 30, 0, 0)},
+                  {"12/1/2000", EncodeDate(2000, 12, 1)},
+                  {"1/1/2001", EncodeDate(2001, 1, 1)}};
   const char* ops[] = {"=", "<>", "<", "<=", ">", ">="};
   auto holds = [](const std::string& op, TDateTime a, TDateTime b) {
     if (op == "=") return a == b;
@@ -175,6 +177,19 @@ TEST_P(QueryTest, DateTimeLiteralsCompareAsInstantsWithDateAndTimestampColumns) 
         query->Open();
         EXPECT_EQ(Column(), want) << sql;
       }
+  struct Case {
+    const char* sql;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {R"(select name from appt where ts between "12/1/2000" and "1/1/2001")", {"b", "c", "d", "e", "f"}},
+      {R"(select name from appt where "12/1/2000" >= ts)", {"a", "b"}},
+  };
+  for (auto& c : cases) {
+    query->Close();
+    query->GetSQL()->SetText(c.sql);
+    query->Open();
+    EXPECT_EQ(Column(), c.rows) << c.sql;
+  }
 }
 
 // The lookup's two texts as the query-lit calendar builds them, with names
@@ -266,6 +281,22 @@ TEST_P(QueryTest, AResultReadInPartsSurvivesOtherStatementsOnItsConnection) {
     EXPECT_EQ(count, n) << forwardOnly;
     EXPECT_EQ(sum, static_cast<long long>(n) * (n + 1) / 2) << forwardOnly;
   }
+  // A statement that fails part way (on the server, while its rows stream)
+  // is reported to its own reader, not to the statement that ran meanwhile.
+  if (GetParam() == Engine::PostgreSQL) {
+    query->Close();
+    query->SetUniDirectional(true);
+    query->GetSQL()->SetText("select 10 / (4000 - i) from big");
+    query->Open();
+    EXPECT_EQ(db->Scalar("select count(*) from appt"), "7");
+    EXPECT_THROW(
+        {
+          while (!query->Eof()) query->Next();
+        },
+        EDatabaseError);
+    query->Close();
+  }
+  query->GetSQL()->SetText("select i from big order by i");
   // Left after a few rows: the connection serves the next statement at once.
   query->Close();
   query->Open();

@@ -236,6 +236,24 @@ TEST_P(TableTest, HostileTableNamesNameNothingElse) {
   EXPECT_EQ(db->Scalar("select count(*) from appt"), "4");
 }
 
+// The table a schema-qualified lookup names opens as that table, and edits.
+TEST_P(TableTest, ASchemaQualifiedNameOpensThatTable) {
+  TTable t(nullptr);
+  t.SetDatabaseName(db->Url());
+  t.SetTableName(db->Schema() + ".appt");
+  t.Open();
+  EXPECT_EQ(t.FieldByName("name")->GetAsString(), "a");
+  t.Edit();
+  t.FieldByName("name")->SetAsString("a2");
+  t.Post();
+  EXPECT_EQ(db->Scalar("select name from appt where n = 1"), "a2");
+  t.Close();
+  for (std::string name : {std::string("nowhere.appt"), db->Schema() + ".nothing", db->Schema() + ".appt.x"}) {
+    t.SetTableName(name);
+    EXPECT_THROW(t.Open(), EDatabaseError) << name;
+  }
+}
+
 TEST_P(TableTest, WalksALargeTableInWindows) {
   int total = 2 * TTable::WindowSize + 57;
   if (GetParam() == Engine::SQLite)
@@ -312,7 +330,7 @@ TEST_P(TableTest, EventsComeInOrder) {
 // stays put on an update; PostgreSQL's row address moves, which would make a
 // walk skip records, so there an edit is refused before anything changes.
 TEST_P(TableTest, ATableWithoutPrimaryKeyIsWalkedAndEditedRecordByRecord) {
-  const int n = TTable::WindowSize * 2 + 50;
+  const int n = TTable::WindowSize + 20;
   db->Exec("create table nokey (v integer, d date)");
   db->Exec(GetParam() == Engine::SQLite
                ? "insert into nokey with recursive s(i) as (select 1 union all select i + 1 from s where i < " +

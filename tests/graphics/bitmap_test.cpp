@@ -38,6 +38,30 @@ TEST(Bitmap, SetSizeKeepsTheOverlapAndWhitensTheRest) {
   EXPECT_EQ(bmp.GetWidth(), 3) << "a refused size changes nothing";
 }
 
+TEST(Bitmap, SizesPastTheLargestImageAreRefusedByName) {
+  TBitmap bmp;
+  Blank(bmp, 2, 1, clRed);
+  for (auto [w, h] : {std::pair{16385, 1}, {1, 16385}, {20000, 20000}, {32767, 16400}, {-1, 5}}) {
+    const std::string size = std::to_string(w) + " x " + std::to_string(h);
+    try {
+      bmp.SetSize(w, h);
+      ADD_FAILURE() << size << " accepted";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_NE(std::string(e.what()).find(size), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Picture(bmp, {{clRed, 'r'}}), (std::vector<std::string>{"rr"})) << size;
+  }
+  // The largest side itself is an image.
+  bmp.SetSize(kMaxSurfaceSide, 2);
+  EXPECT_EQ(bmp.GetWidth(), kMaxSurfaceSide);
+  EXPECT_EQ(bmp.GetPixel(kMaxSurfaceSide - 1, 1), clWhite);
+  // A packed DIB that claims more is refused before anything is allocated.
+  std::vector<std::uint8_t> dib = bmp.SaveToDIB();
+  dib[4] = 0x01;  // width 16385
+  dib[5] = 0x40;
+  EXPECT_THROW(bmp.LoadFromDIB(dib), EInvalidGraphic);
+}
+
 TEST(Bitmap, AssignIsADeepCopy) {
   TBitmap a, b;
   Blank(a, 3, 2, clBlue);

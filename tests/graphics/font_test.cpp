@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
+
 #include "platform/classes/properties.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/font.h"
@@ -76,6 +79,37 @@ TEST(Font, NonsenseValuesAreRefusedAndChangeNothing) {
   EXPECT_THROW(f.SetName(" "), EConvertError);
   EXPECT_EQ(f.GetHeight(), -11);
   EXPECT_EQ(f.GetName(), "DejaVu Sans");
+}
+
+// Heights of either sign give a positive Size that sets a font again; heights
+// and sizes past the documented range take its end.
+TEST(Font, HeightsOfEitherSignAndTheirRange) {
+  const struct {
+    int Height;
+    int Size;
+  } heights[] = {{-11, 8}, {11, 8}, {-1, 1}, {1, 1}, {-MaxFontHeight, 3072}, {MaxFontHeight, 3072}};
+  for (const auto& h : heights) {
+    TFont f;
+    f.SetHeight(h.Height);
+    EXPECT_EQ(f.GetSize(), h.Size) << h.Height;
+    EXPECT_EQ(f.GetPixelHeight(), std::abs(h.Height));
+    TFont again;
+    again.SetSize(f.GetSize());
+    EXPECT_EQ(again.GetHeight(), -std::abs(h.Height)) << h.Height;
+  }
+  const struct {
+    int Height, Clamped;
+  } beyond[] = {{INT_MIN, -MaxFontHeight}, {-MaxFontHeight - 1, -MaxFontHeight}, {MaxFontHeight + 1, MaxFontHeight},
+                {INT_MAX, MaxFontHeight}};
+  for (const auto& b : beyond) {
+    TFont f;
+    f.SetHeight(b.Height);
+    EXPECT_EQ(f.GetHeight(), b.Clamped) << b.Height;
+    EXPECT_EQ(f.GetPixelHeight(), MaxFontHeight) << b.Height;
+  }
+  TFont f;
+  f.SetSize(INT_MAX);
+  EXPECT_EQ(f.GetHeight(), -MaxFontHeight);
 }
 
 TEST(Font, PositiveHeightIsACellHeight) {

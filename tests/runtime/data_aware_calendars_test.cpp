@@ -199,11 +199,16 @@ class FieldBinding : public ::testing::TestWithParam<Engine> {
   // From the edit outside, Tab through every stop of the calendar and out.
   void TabThrough() {
     F->Screen.Focus(F->Outside);
+    std::vector<TWinControl*> stops;
     for (int i = 0; i < 8; ++i) {
       F->Screen.Tab();
-      if (F->Outside->Focused()) return;
+      if (F->Outside->Focused()) break;
+      for (TWinControl* c : std::initializer_list<TWinControl*>{F->Cal->MonthCombo(), F->Cal->Calendar(),
+                                                                F->Cal->YearSpin(), F->Cal->DateEdit()})
+        if (c->Focused()) stops.push_back(c);
     }
-    ADD_FAILURE() << "Tab never came back out of the calendar";
+    EXPECT_TRUE(F->Outside->Focused()) << "Tab never came back out of the calendar";
+    EXPECT_EQ(stops.size(), 4u) << "Tab passed " << stops.size() << " of the calendar's four stops";
   }
 
   std::unique_ptr<Database> Db;
@@ -279,6 +284,13 @@ TEST_P(FieldBinding, AFailingWriteOnLeavingKeepsTheFocusAndPropagates) {
   EXPECT_TRUE(F->Cal->DateEdit()->Focused());
   EXPECT_FALSE(F->Outside->Focused());
   EXPECT_EQ(Field()->GetAsDateTime(), D(2000, 12, 5));
+  // A failed write of a pick leaves nothing behind that hides the next
+  // record's date.
+  ClickDay(20);
+  EXPECT_FALSE(F->Errors.empty());
+  F->Errors.clear();
+  F->Table->Next();
+  EXPECT_EQ(F->Cal->GetDate(), D(2001, 3, 10));
 }
 
 TEST_P(FieldBinding, AnswersWithItsLinkAndForgetsAFreedDataSource) {
@@ -333,9 +345,27 @@ TEST_P(FieldBinding, AnEmptyDateIsFilledOnlyByAPick) {
   untouched("confirmed and left");
   EXPECT_EQ(Stored(4), "");
 
+  struct Pick {
+    const char* what;
+    std::function<void()> act;
+  } picks[] = {
+      {"a click on the day shown", [&] { ClickDay(15); }},
+      {"the day shown, typed",
+       [&] {
+         F->Screen.Focus(F->Cal->DateEdit());
+         F->Screen.PressKey('A', {ssCtrl});
+         F->Screen.Type(DateToStr(D(2005, 6, 15)));
+         F->Screen.PressKey(VK_RETURN);
+       }},
+  };
+  for (const Pick& p : picks) {
+    Restart("at", 4);
+    p.act();
+    EXPECT_EQ(F->Table->GetState(), dsEdit) << p.what;
+    EXPECT_EQ(Field()->GetAsDateTime(), D(2005, 6, 15)) << p.what;
+    F->Table->Cancel();
+  }
   ClickDay(15);
-  EXPECT_EQ(F->Table->GetState(), dsEdit);
-  EXPECT_EQ(Field()->GetAsDateTime(), D(2005, 6, 15));
   F->Table->Post();
   EXPECT_EQ(Stored(4), "2005-06-15");
 }
@@ -497,23 +527,33 @@ TEST_P(FieldBinding, AFormLoadedCalendarShowsTheCurrentRecord) {
   EXPECT_EQ(cal->GetDate(), D(2001, 3, 10) + 9.25 / 24);
 }
 
-// A stored date no reader understands: the calendar shows that record as
-// empty, the error reaches the application once, and nothing is written.
+// A stored date no reader understands, or one outside the years 1 to 9999:
+// the calendar shows that record as empty, the error reaches the application
+// once, and nothing is written.
 TEST_P(FieldBinding, ARowWhoseDateCannotBeReadShowsAsEmpty) {
-  Db->Exec(std::string("insert into appt (id, name, at) values (5, 'e', ") +
-           (Db->Postgres() ? "'infinity'" : "'soon'") + ")");
-  Restart("at", 3);
-  ASSERT_EQ(F->Cal->GetDate(), D(2001, 3, 10));
-  EXPECT_NO_THROW(F->Table->Last());
-  EXPECT_EQ(F->Cal->GetDate(), D(2005, 6, 15));
-  F->Screen.ProcessMessages();
-  TabThrough();
-  EXPECT_EQ(F->Table->GetState(), dsBrowse);
-  ASSERT_EQ(F->Errors.size(), 1u);
-  EXPECT_NE(F->Errors.front().find(Db->Postgres() ? "infinity" : "soon"), std::string::npos) << F->Errors.front();
-  F->Errors.clear();
-  F->Table->First();
-  EXPECT_EQ(F->Cal->GetDate(), D(2000, 12, 5));
+  struct Bad {
+    const char* sql;    // the value as the insert writes it
+    const char* shown;  // what the error quotes of it
+  };
+  const std::vector<Bad> bad = Db->Postgres()
+                                   ? std::vector<Bad>{{"'infinity'", "infinity"}, {"'20000-01-01'", "20000"}}
+                                   : std::vector<Bad>{{"'soon'", "soon"}, {"1e300", "1e+300"}};
+  for (const Bad& b : bad) {
+    Db->Exec("delete from appt where id = 5");
+    Db->Exec(std::string("insert into appt (id, name, at) values (5, 'e', ") + b.sql + ")");
+    Restart("at", 3);
+    ASSERT_EQ(F->Cal->GetDate(), D(2001, 3, 10));
+    EXPECT_NO_THROW(F->Table->Last());
+    EXPECT_EQ(F->Cal->GetDate(), D(2005, 6, 15)) << b.sql;
+    F->Screen.ProcessMessages();
+    TabThrough();
+    EXPECT_EQ(F->Table->GetState(), dsBrowse) << b.sql;
+    ASSERT_EQ(F->Errors.size(), 1u) << b.sql;
+    EXPECT_NE(F->Errors.front().find(b.shown), std::string::npos) << F->Errors.front();
+    F->Errors.clear();
+    F->Table->First();
+    EXPECT_EQ(F->Cal->GetDate(), D(2000, 12, 5)) << b.sql;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FieldBinding, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -3,6 +3,7 @@
 // spreading of spare pixels and the grid width, and the first paint.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "platform/controls/application.h"
 #include "platform/controls/form.h"
 #include "platform/controls/message_window.h"
+#include "platform/controls/panel.h"
 #include "platform/system/locale.h"
 #include "platform/winapi/winapi.h"
 #include "runtime/self_sizing_calendar.h"
@@ -543,6 +545,79 @@ TEST(SelfSizingKeys, TheCalendarFollowsTheGridsKeysAndShowsWhereTheFocusIs) {
     EXPECT_EQ(cal->DateEdit()->GetText(), DateToStr(s.Date));
   }
   cal->SetOnChange(nullptr);
+}
+
+TEST(SelfSizingFit, TheDemosFormShowsTheWholeCalendarAtEverySize) {
+  // The demo's arrangement: a status line at the bottom, the calendar filling
+  // the rest.
+  THeadlessScreen screen;
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetBounds(0, 0, 300, 330);
+  auto* status = new TPanel(form.get());
+  status->SetParent(form.get());
+  status->SetAlign(alBottom);
+  status->SetHeight(44);
+  auto* cal = new TFullCalendarLight(form.get());
+  cal->SetParent(form.get());
+  cal->SetAlign(alClient);
+  form->Show();
+  screen.ProcessMessages();
+  const char* keep = std::getenv("LC_TEST_PICTURES");
+  const std::pair<int, int> sizes[] = {{300, 330}, {400, 400}, {1600, 1200}, {400, 400}, {300, 330}, {209, 260}};
+  int step = 0;
+  for (auto [w, h] : sizes) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    form->SetBounds(0, 0, w, h);
+    screen.ProcessMessages();
+    if (keep) screen.SavePNG(form.get(), std::string(keep) + "/demo-" + std::to_string(step++) + ".png");
+    EXPECT_EQ(cal->GetLeft() + cal->GetWidth(), form->GetClientWidth());
+    const int right = form->GetClientWidth();
+    for (int tag = 1; tag <= 6; ++tag) {
+      TButPanel* b = cal->ArrowButton(tag);
+      EXPECT_GE(b->GetLeft(), 0) << tag;
+      EXPECT_LE(cal->GetLeft() + b->GetLeft() + b->GetWidth(), right) << tag;
+      EXPECT_LE(cal->GetTop() + b->GetTop() + b->GetHeight(), status->GetTop()) << tag;
+    }
+    // Sunday's column ends inside the form.
+    TCalendarLighted* grid = cal->Calendar();
+    EXPECT_LE(cal->GetLeft() + grid->GetLeft() + grid->CellRect(6, 0).Right, right);
+    EXPECT_EQ(grid->GetCellText(6, 0), FormatSettings().ShortDayNames[1]);
+  }
+}
+
+TEST(SelfSizingFit, EveryMonthCanBePickedWithTheMouseAtSmallSizes) {
+  THeadlessScreen screen;
+  for (auto [w, h] : {std::pair{300, 330}, std::pair{209, 209}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    TFormWithCalendar f(alClient, w, h);
+    f.Cal->SetDate(EncodeDate(2026, 6, 10));
+    screen.ProcessMessages();
+    TComboBox* combo = f.Cal->MonthCombo();
+    for (int month : {12, 1, 7}) {
+      SCOPED_TRACE(month);
+      screen.Wait(1000);
+      screen.Click(combo);
+      TComboListBox* list = combo->GetListBox();
+      ASSERT_NE(list, nullptr);
+      EXPECT_GE(list->GetTop(), 0);
+      EXPECT_LE(list->GetTop() + list->GetHeight(), f.Form->GetClientHeight());
+      EXPECT_FALSE(list->ItemRect(combo->GetItemIndex()).IsEmpty());  // the current month shows
+      if (const char* keep = std::getenv("LC_TEST_PICTURES"))
+        screen.SavePNG(f.Form.get(), std::string(keep) + "/months-" + std::to_string(w) + ".png");
+      // The wheel over the list brings the month into view.
+      const TPoint over = WindowSystem().ClientToTopLevel(list->GetHandle(), {5, 5});
+      for (int turn = 0; turn < 6 && list->ItemRect(month - 1).IsEmpty(); ++turn) {
+        WindowSystem().InjectMouseWheel(f.Form->GetHandle(), over, month == 1 ? 120 : -120);
+        screen.ProcessMessages();
+      }
+      TRect r = list->ItemRect(month - 1);
+      ASSERT_FALSE(r.IsEmpty());
+      screen.Click(list, r.Left + 5, (r.Top + r.Bottom) / 2);
+      std::uint16_t y = 0, m = 0, d = 0;
+      DecodeDate(f.Cal->GetDate(), y, m, d);
+      EXPECT_EQ(m, month);
+    }
+  }
 }
 
 }  // namespace

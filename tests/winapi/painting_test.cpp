@@ -1,6 +1,9 @@
 // Device contexts on the top-level image, clipping and BitBlt.
 #include <gtest/gtest.h>
 
+#include <new>
+#include <string>
+
 #include "tests/winapi/winapi_support.h"
 
 namespace plat::test {
@@ -116,6 +119,64 @@ TEST_F(PaintingTest, ResizingATopLevelWindowReallocatesItsImageAndRepaints) {
   HDC none = Ws().GetDC(0);  // draws nowhere
   EXPECT_TRUE(none->Clip.IsEmpty());
   Ws().ReleaseDC(0, none);
+}
+
+TEST_F(PaintingTest, AWindowPastTheLargestImageDrawsOnlyWhereItsImageReaches) {
+  // 32767 x 16400 pixels would be over 2 GiB; the image stops at the largest side.
+  HWND top = Make(0, Bounds(0, 0, 32767, 100));
+  TSurface& s = *Ws().GetSurface(top);
+  EXPECT_EQ(s.Width, kMaxSurfaceSide);
+  EXPECT_EQ(s.Height, 100);
+  EXPECT_EQ(Ws().GetWindowRect(top), Bounds(0, 0, 32767, 100));
+  HWND child = Make(top, Bounds(16000, 50, 10000, 10000));
+  HDC dc = Ws().GetDC(child);
+  ASSERT_TRUE(TWindowSystem::FillSolidRect(dc, Rect(0, 0, 10000, 10000), 0x123456));
+  EXPECT_EQ(At(s, kMaxSurfaceSide - 1, 99), 0x123456u);
+  EXPECT_EQ(At(s, 15999, 99), 0xFFFFFFu);
+  Ws().ReleaseDC(child, dc);
+  Ws().ProcessMessages();
+}
+
+// Memory that cannot be had for an image, as on a machine with little left.
+class TStingyBackend : public TMemoryBackend {
+ public:
+  TStingyBackend() : TMemoryBackend(std::make_unique<TVirtualClock>(0)) {}
+  TSurface CreateSurface(HWND window, int width, int height) override {
+    if (static_cast<long long>(width) * height > 10000) throw std::bad_alloc();
+    return TMemoryBackend::CreateSurface(window, width, height);
+  }
+  TSurface ResizeSurface(HWND window, int width, int height) override { return CreateSurface(window, width, height); }
+};
+
+TEST(WindowImages, AnImageThatCannotBeHadIsRefusedByNameAndLeavesNothing) {
+  TWindowSystem ws(std::make_unique<TStingyBackend>());
+  TCreateParams p;
+  p.Bounds = Bounds(0, 0, 200, 100);
+  try {
+    ws.CreateWindow(p);
+    FAIL() << "created";
+  } catch (const EOutOfResources& e) {
+    EXPECT_NE(std::string(e.what()).find("200 x 100"), std::string::npos) << e.what();
+  } catch (const std::bad_alloc&) {
+    FAIL() << "bad_alloc";
+  }
+  EXPECT_TRUE(ws.TopLevelWindows().empty());
+
+  p.Bounds = Bounds(0, 0, 50, 50);
+  HWND small = ws.CreateWindow(p);
+  ws.Backend().Present(small, {});
+  try {
+    ws.MoveWindow(small, Bounds(0, 0, 500, 500));
+    FAIL() << "resized";
+  } catch (const EOutOfResources& e) {
+    EXPECT_NE(std::string(e.what()).find("500 x 500"), std::string::npos) << e.what();
+  }
+  // The window keeps its size and an image to draw on.
+  EXPECT_EQ(ws.GetWindowRect(small), Bounds(0, 0, 50, 50));
+  EXPECT_EQ(ws.GetSurface(small)->Width, 50);
+  HDC dc = ws.GetDC(small);
+  EXPECT_TRUE(TWindowSystem::FillSolidRect(dc, Rect(0, 0, 50, 50), 0x123456));
+  ws.ReleaseDC(small, dc);
 }
 
 }  // namespace
