@@ -412,6 +412,28 @@ bool MenuFilterMessage(TWinControl* target, TMessage& m) {
     return true;
   }
   if (keyUp) return true;
+  // The control holding the mouse since the press that opened the menu:
+  // dragging onto the menu and letting go there picks, as on the menu itself.
+  const bool held = (m.WParam & (MK_LBUTTON | MK_RBUTTON)) != 0;
+  if ((m.Msg == WM_MOUSEMOVE && held) || m.Msg == WM_LBUTTONUP || m.Msg == WM_RBUTTONUP) {
+    TPoint screen;
+    HWND top = 0;
+    TMenuChain* chain = open->FChain.get();
+    if (!ControlToScreen(target, {PointX(m.LParam), PointY(m.LParam)}, screen, top) || top != chain->TopWindow())
+      return false;
+    const TPoint origin = ScreenOf(top);
+    const TPoint p{screen.X - origin.X, screen.Y - origin.Y};
+    if (m.Msg == WM_MOUSEMOVE) {
+      chain->DragTo(p);
+      return false;
+    }
+    if (!chain->DragReleaseOnRow(p)) return false;
+    // The control hears of its release first; then the row is picked.
+    std::shared_ptr<bool> alive = chain->AliveFlag();
+    target->WndProc(m);
+    if (*alive && open->IsOpen()) chain->Pointer(p, true);
+    return true;
+  }
   if (unsigned release = ReleaseOf(m.Msg)) {
     open->CloseMenu();
     in.SwallowRelease = release;

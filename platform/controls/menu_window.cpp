@@ -83,6 +83,8 @@ void TMenuChain::Measure(TLevel& level) const {
 bool TMenuChain::Open(HWND top, TPoint at, TPopupAlignment alignment) {
   Close();
   FTop = top;
+  FOpenedAt = at;
+  FDragged = false;
   if (!OpenLevel(FMenu->GetItems(), Rect(at.X, at.Y, at.X, at.Y), false, alignment, false)) {
     FTop = 0;
     return false;
@@ -288,23 +290,42 @@ void TMenuChain::LevelMessage(HWND window, TMessage& m) {
   // The pointer may be over another level (the mouse is captured by the
   // level that was pressed): the deepest level under it takes the event.
   const TRect& from = FLevels[static_cast<std::size_t>(index)].Bounds;
-  const TPoint p{PointX(m.LParam) + from.Left, PointY(m.LParam) + from.Top};
+  Pointer({PointX(m.LParam) + from.Left, PointY(m.LParam) + from.Top}, release);
+}
+
+bool TMenuChain::Pointer(TPoint p, bool release) {
   int level = -1;
   for (int i = Levels() - 1; i >= 0 && level < 0; --i)
     if (FLevels[static_cast<std::size_t>(i)].Bounds.Contains(p)) level = i;
-  if (level < 0) return;
+  if (level < 0) return false;
   const TLevel& l = FLevels[static_cast<std::size_t>(level)];
   const int row = RowAt(l, {p.X - l.Bounds.Left, p.Y - l.Bounds.Top});
   const bool pickable = row >= 0 && l.Rows[static_cast<std::size_t>(row)].Item->CanPick();
   if (release) {
     if (pickable) Activate(level, row, false);
-    return;
+    return true;
   }
-  if (row == l.Hot && pickable) return;
+  if (row == l.Hot && pickable) return true;
   CloseFrom(level + 1);
-  if (!pickable) return SetHot(level, -1);
+  if (!pickable) {
+    SetHot(level, -1);
+    return true;
+  }
   SetHot(level, row);
   if (HasSubMenu(l.Rows[static_cast<std::size_t>(row)].Item)) Activate(level, row, false);
+  return true;
+}
+
+void TMenuChain::DragTo(TPoint p) {
+  if (p != FOpenedAt) FDragged = true;
+  if (FDragged) Pointer(p, false);
+}
+
+bool TMenuChain::DragReleaseOnRow(TPoint p) const {
+  if (!FDragged) return false;
+  for (const TLevel& l : FLevels)
+    if (l.Bounds.Contains(p)) return RowAt(l, {p.X - l.Bounds.Left, p.Y - l.Bounds.Top}) >= 0;
+  return false;
 }
 
 void TMenuChain::Paint(const TLevel& level, TCanvas& canvas) const {

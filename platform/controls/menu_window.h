@@ -42,6 +42,14 @@ class TMenuChain {
   bool KeyDown(unsigned short key);
   void Char(char32_t ch);
 
+  // The pointer at a point of the top-level window's client area: hover
+  // (release false) or pick. False when no level lies under it.
+  bool Pointer(TPoint p, bool release);
+  // A press that opened the menu and is still held: once the pointer has
+  // moved it highlights as a hover does, and its release on a row picks it.
+  void DragTo(TPoint p);
+  bool DragReleaseOnRow(TPoint p) const;
+
  private:
   struct TRow {
     TMenuItem* Item;
@@ -74,6 +82,8 @@ class TMenuChain {
   std::vector<TLevel> FLevels;
   std::unique_ptr<TFont> FFont, FBoldFont;
   std::shared_ptr<bool> FAlive;
+  TPoint FOpenedAt;
+  bool FDragged = false;
 };
 
 }  // namespace plat

@@ -185,6 +185,32 @@ TEST_F(PopupMenuTest, HoverHighlightsAndAClickPicks) {
   EXPECT_FALSE(Menu->IsOpen());
 }
 
+TEST_F(PopupMenuTest, ARightPressDraggedOntoAnItemPicksItOnRelease) {
+  std::vector<std::string> ups;
+  Pad->SetOnMouseUp([&](TObject*, TMouseButton, TShiftState, int, int) { ups.push_back("up"); });
+  Screen.Press(Pad, 30, 20, mbRight);
+  ASSERT_TRUE(Menu->IsOpen());
+  TPoint p = Centre(More);
+  Screen.MoveTo(Form.get(), p.X, p.Y);  // the pad holds the mouse: the menu follows it anyway
+  ASSERT_EQ(Menu->OpenLevels(), 2);
+  p = Centre(Alpha);
+  Screen.MoveTo(Form.get(), p.X, p.Y);
+  EXPECT_EQ(Menu->HighlightedItem(1), Alpha);
+  Log.clear();
+  Screen.Release(mbRight);
+  EXPECT_EQ(Log, (std::vector<std::string>{"pick &Alpha"}));
+  EXPECT_EQ(ups.size(), 1u);  // the pad still heard its release
+  EXPECT_FALSE(Menu->IsOpen());
+
+  // Let go off the menu: nothing is picked and the menu stays.
+  Screen.Wait(600);
+  Screen.Press(Pad, 30, 20, mbRight);
+  Screen.MoveTo(Pad, 5, 90);
+  Screen.Release(mbRight);
+  EXPECT_TRUE(Menu->IsOpen());
+  EXPECT_EQ(LastLog(), "popup");
+}
+
 TEST_F(PopupMenuTest, APressOutsideClosesTheMenuAndGoesNoFurther) {
   RightClickPad(30, 20);
   Log.clear();
