@@ -307,14 +307,23 @@ void TAppointmentsForm::Written(TDataSet*) {
 void TAppointmentsForm::AfterWrite() {
   if (!FWritePending) return;
   FWritePending = false;
-  // The record written may now lie on another day: show that day with it.
+  // The user may have gone on to another record (a click on the list posts
+  // the edit first): that one stays current. A record still current after
+  // its write may lie on another day now: show that day with it.
+  std::string key = FDay->GetState() == dsBrowse ? FDay->CurrentKey() : std::string();
   TDateTime day = FShownDay;
-  if (!FWrittenKey.empty()) {
+  if (!key.empty() && key == FWrittenKey) {
     if (TField* start = FDay->FindField(kStartField); start && !start->IsNull()) day = std::floor(start->GetAsDateTime());
+  }
+  if (FDay->GetState() != dsBrowse) {
+    // Already editing the next record: leave the view alone but the lit days.
+    FCalendar->Refresh();
+    FillList();
+    return;
   }
   // Days may have gained or lost their last appointment in any month.
   FCalendar->Refresh();
-  ShowDay(day, FWrittenKey);
+  ShowDay(day, key);
 }
 
 void TAppointmentsForm::AskDelete(TObject*, bool& allow) {

@@ -96,7 +96,7 @@ void TControl::SetParent(TWinControl* parent) {
 TCustomForm* TControl::GetParentForm() const {
   const TControl* c = this;
   while (c->FParent) c = c->FParent;
-  return dynamic_cast<TCustomForm*>(const_cast<TControl*>(c));
+  return c->IsForm() ? static_cast<TCustomForm*>(const_cast<TControl*>(c)) : nullptr;
 }
 
 void TControl::FontObjectChanged(TObject*) {

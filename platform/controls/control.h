@@ -205,6 +205,9 @@ class TControl : public TComponent {
   // The font object changed (directly or through ParentFont).
   virtual void FontChanged();
 
+  // True for forms only: GetParentForm asks the root of every control it is
+  // called for, many of which (hidden layouts) sit on no form at all.
+  virtual bool IsForm() const { return false; }
   // The control's own Enabled flag (GetEnabled may be overridden).
   bool GetEnabledFlag() const { return FEnabled; }
   // Used by TWinControl when the control joins or leaves it.

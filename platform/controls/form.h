@@ -62,6 +62,7 @@ class TCustomForm : public TWinControl {
   virtual void WMClose(TMessage& m);
   void PaintWindow(HDC dc) override;
   void Notification(TComponent* component, TOperation operation) override;
+  bool IsForm() const override { return true; }
 
  private:
   TWinControl* FActiveControl = nullptr;

@@ -274,7 +274,10 @@ void TWinControl::DestroyHandle() {
 }
 
 void TWinControl::BoundsChanged(bool moved, bool resized) {
-  if (moved && IsTopLevel()) FPlacedByCode = true;
+  // The first bounds of a top-level control are its class's default size;
+  // any later change (a move, or a SetBounds that also names the place) is
+  // the code asking for where and how large the window is.
+  if (IsTopLevel() && !FFollowingWindow && (moved || FTopLevelBoundsSet++ > 0)) FPlacedByCode = true;
   if (FHandle) {
     // The window answers with WM_SIZE, whose handler realigns.
     WindowSystem().MoveWindow(FHandle, GetBoundsRect());
@@ -399,7 +402,9 @@ void TWinControl::WMSize(TMessage&) {
     // A screen may resize a top-level window itself: take its size.
     TRect r = WindowSystem().GetWindowRect(FHandle);
     if (r.Width() != GetWidth() || r.Height() != GetHeight()) {
+      FFollowingWindow = true;
       TControl::SetBounds(GetLeft(), GetTop(), r.Width(), r.Height());
+      FFollowingWindow = false;
     }
   }
   Realign();

@@ -24,8 +24,8 @@ class TWinControl : public TControl {
 
   // ---- window
   HWND GetHandle() const { return FHandle; }
-  // A top-level control that its code (or its form file) moved after it was
-  // made: a desktop puts its window at Left, Top. Otherwise the desktop's
+  // A top-level control whose code (or form file) set its bounds after it
+  // was made: a desktop puts its window at Left, Top. Otherwise the desktop's
   // window manager places it.
   bool GetPlacedByCode() const { return FPlacedByCode; }
   bool HandleAllocated() const { return FHandle != 0; }
@@ -156,6 +156,8 @@ class TWinControl : public TControl {
   bool FRealignPending = false;
   bool FRealignAgain = false;  // a child changed its own size during the pass
   bool FPlacedByCode = false;
+  int FTopLevelBoundsSet = 0;
+  bool FFollowingWindow = false;  // taking the size a screen gave the window
   TKeyEvent FOnKeyDown, FOnKeyUp;
   TKeyPressEvent FOnKeyPress;
   TNotifyEvent FOnEnter, FOnExit;

@@ -15,7 +15,7 @@ struct TWindowSystem::TWindow {
   HWND Handle = 0;
   HWND Parent = 0;
   TWindow* Up = nullptr;       // the parent's record, kept with Parent
-  std::vector<HWND> Children;  // bottom first
+  std::vector<TWindow*> Children;  // bottom first; each lives as long as it is listed here
   TRect Bounds;
   bool Visible = true;
   bool Enabled = true;
@@ -177,7 +177,7 @@ HWND TWindowSystem::CreateWindow(const TCreateParams& params) {
   w->Invalid = GetClientRect(0);
   FWindows[w->Handle] = std::move(rec);
   if (w->Parent) {
-    Find(w->Parent)->Children.push_back(w->Handle);
+    w->Up->Children.push_back(w);
   } else {
     try {
       w->Surface = NewImage(w->Handle, w->Bounds, false);
@@ -197,8 +197,7 @@ HWND TWindowSystem::CreateWindow(const TCreateParams& params) {
 }
 
 void TWindowSystem::DestroyTree(TWindow* w) {
-  for (HWND c : std::vector<HWND>(w->Children))
-    if (TWindow* cw = Find(c)) DestroyTree(cw);
+  for (TWindow* c : std::vector<TWindow*>(w->Children)) DestroyTree(c);
   HWND h = w->Handle;
   std::erase_if(FTimers, [h](const TTimer& t) { return t.Window == h; });
   std::erase_if(FQueue, [h](const TQueued& q) { return q.Kind == TQueued::Posted && q.Hwnd == h; });
@@ -227,8 +226,7 @@ bool TWindowSystem::DestroyWindow(HWND window) {
   if (!w) return false;
   if (w->Parent) {
     InvalidateParentArea(w);
-    auto& siblings = Find(w->Parent)->Children;
-    std::erase(siblings, window);
+    std::erase(w->Up->Children, w);
   } else {
     std::erase(FTopLevels, window);
   }
@@ -250,7 +248,10 @@ HWND TWindowSystem::GetTopLevel(HWND window) const {
 
 std::vector<HWND> TWindowSystem::GetChildren(HWND window) const {
   TWindow* w = Find(window);
-  return w ? w->Children : std::vector<HWND>{};
+  std::vector<HWND> handles;
+  if (w)
+    for (const TWindow* c : w->Children) handles.push_back(c->Handle);
+  return handles;
 }
 
 std::vector<HWND> TWindowSystem::TopLevelWindows() const { return FTopLevels; }
@@ -272,7 +273,7 @@ bool TWindowSystem::SetParent(HWND window, HWND parent) {
   }
   if (w->Parent) {
     InvalidateParentArea(w);
-    std::erase(Find(w->Parent)->Children, window);
+    std::erase(w->Up->Children, w);
   } else {
     std::erase(FTopLevels, window);
     for (auto& dc : FDCs)
@@ -287,7 +288,7 @@ bool TWindowSystem::SetParent(HWND window, HWND parent) {
   w->Parent = parent;
   w->Up = parent ? Find(parent) : nullptr;
   if (parent) {
-    Find(parent)->Children.push_back(window);
+    w->Up->Children.push_back(w);
   } else {
     FTopLevels.push_back(window);
     w->Surface = NewImage(window, w->Bounds, false);
@@ -449,8 +450,8 @@ HWND TWindowSystem::WindowFromPoint(HWND topLevel, TPoint p) const {
   for (;;) {
     TWindow* hit = nullptr;
     for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it) {
-      TWindow* c = Find(*it);
-      if (c && c->Visible && c->Bounds.Contains(p)) {
+      TWindow* c = *it;
+      if (c->Visible && c->Bounds.Contains(p)) {
         hit = c;
         break;
       }
@@ -464,10 +465,14 @@ HWND TWindowSystem::WindowFromPoint(HWND topLevel, TPoint p) const {
 bool TWindowSystem::BringToTop(HWND window) {
   TWindow* w = Find(window);
   if (!w) return false;
-  auto& list = w->Parent ? Find(w->Parent)->Children : FTopLevels;
-  std::erase(list, window);
-  list.push_back(window);
-  if (w->Parent) InvalidateRect(window, nullptr, true);
+  if (w->Up) {
+    std::erase(w->Up->Children, w);
+    w->Up->Children.push_back(w);
+    InvalidateRect(window, nullptr, true);
+  } else {
+    std::erase(FTopLevels, window);
+    FTopLevels.push_back(window);
+  }
   return true;
 }
 
@@ -625,8 +630,8 @@ std::optional<TMsg> TWindowSystem::RouteInput(const TQueued& q, bool apply) {
 TWindowSystem::TWindow* TWindowSystem::NextToPaintUnder(TWindow* w) const {
   if (!w || !w->Visible) return nullptr;
   if (!w->Invalid.IsEmpty()) return w;
-  for (HWND c : w->Children)
-    if (TWindow* found = NextToPaintUnder(Find(c))) return found;
+  for (TWindow* c : w->Children)
+    if (TWindow* found = NextToPaintUnder(c)) return found;
   return nullptr;
 }
 
@@ -895,18 +900,17 @@ void TWindowSystem::InvalidateOnSurface(TWindow* w, TPoint origin, const TRect& 
   w->Invalid = w->Invalid.Union(mine.Offset(-origin.X, -origin.Y));
   w->Erase = w->Erase || erase;
   // Each child's origin follows from this one: no walk up per descendant.
-  for (HWND c : w->Children)
-    if (TWindow* cw = Find(c))
-      InvalidateOnSurface(cw, {origin.X + cw->Bounds.Left, origin.Y + cw->Bounds.Top}, mine, erase, false);
+  for (TWindow* c : w->Children)
+    InvalidateOnSurface(c, {origin.X + c->Bounds.Left, origin.Y + c->Bounds.Top}, mine, erase, false);
   if (siblings && w->Up) {
     // Later siblings lie above this window: they paint after it, so they
     // must repaint where it does.
     const TPoint parentOrigin{origin.X - w->Bounds.Left, origin.Y - w->Bounds.Top};
     auto& list = w->Up->Children;
-    auto it = std::find(list.begin(), list.end(), w->Handle);
+    auto it = std::find(list.begin(), list.end(), w);
     if (it != list.end())
       for (++it; it != list.end(); ++it)
-        if (TWindow* sw = Find(*it); sw && sw->Visible)
+        if (TWindow* sw = *it; sw->Visible)
           InvalidateOnSurface(sw, {parentOrigin.X + sw->Bounds.Left, parentOrigin.Y + sw->Bounds.Top}, mine, erase,
                               false);
   }

@@ -240,6 +240,19 @@ TEST_P(AppointmentsTest, TypedFieldsAreWrittenAndARefusedValueLosesNothing) {
   expected.Duration = "75";
   EXPECT_EQ(now.at(id), expected);
 
+  // A click on another line posts the edit and goes there.
+  const auto today = IdsOnDay(Before, kToday);
+  TypeInto(Screen, Form->TitleEdit(), "Renamed");
+  ASSERT_TRUE(ClickLine(Screen, Form.get(), 1));
+  Screen.ProcessMessages();
+  EXPECT_EQ(Form->Day()->CurrentKey(), std::to_string(*today.rbegin()));
+  EXPECT_EQ(Form->List()->GetItemIndex(), 1);
+  now = ReadBack(Db->Url());
+  expected.Title = "Renamed";
+  EXPECT_EQ(now.at(id), expected);
+  ExpectOnlyChanged(now, {id});
+  ASSERT_TRUE(ClickLine(Screen, Form.get(), 0));
+
   // Escape in a field and Cancel drop what was typed.
   TypeInto(Screen, Form->TitleEdit(), "Never saved");
   ClickButton(Screen, Form.get(), nbCancel);

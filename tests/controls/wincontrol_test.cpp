@@ -47,13 +47,16 @@ TEST(WinControlAlign, AChildThatResizesItselfWhilePlacedStaysAgainstItsEdge) {
   }
 }
 
-TEST(WinControlPlacement, AFormMovedByItsCodeAsksForItsPlace) {
+TEST(WinControlPlacement, AFormWhoseCodeSetItsBoundsAsksForItsPlace) {
   THeadlessScreen screen;
   TForm untouched(nullptr);
   EXPECT_FALSE(untouched.GetPlacedByCode());
+  untouched.Show();
+  screen.ProcessMessages();
+  EXPECT_FALSE(untouched.GetPlacedByCode());
   TForm sized(nullptr);
-  sized.SetBounds(0, 0, 300, 330);  // only a size
-  EXPECT_FALSE(sized.GetPlacedByCode());
+  sized.SetBounds(0, 0, 300, 330);  // at the top left corner, explicitly
+  EXPECT_TRUE(sized.GetPlacedByCode());
   TForm moved(nullptr);
   moved.SetBounds(120, 80, 300, 330);
   EXPECT_TRUE(moved.GetPlacedByCode());
