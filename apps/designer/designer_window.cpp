@@ -1,5 +1,23 @@
 #include "apps/designer/designer_window.h"
 
+#include <functional>
+#include <typeinfo>
+
+#include "platform/controls/button.h"
+#include "platform/controls/combo_box.h"
+#include "platform/controls/edit.h"
+#include "platform/controls/label.h"
+#include "platform/controls/list_box.h"
+#include "platform/controls/memo.h"
+#include "platform/controls/panel.h"
+#include "platform/controls/spin_edit.h"
+#include "platform/controls/timer.h"
+#include "platform/data/data_source.h"
+#include "platform/data/query.h"
+#include "platform/data/table.h"
+#include "platform/dbcontrols/db_edit.h"
+#include "platform/dbcontrols/db_navigator.h"
+#include "platform/dbcontrols/db_text.h"
 #include "platform/designer/palette.h"
 #include "platform/system/sysutils.h"
 
@@ -8,20 +26,19 @@ namespace designer {
 using namespace plat;
 
 void RegisterPlatformComponents() {
-  auto classes = [](std::initializer_list<const char*> names) {
-    std::vector<const TClassInfo*> out;
-    for (const char* n : names)
-      if (const TClassInfo* c = TClassRegistry::Instance().Find(n); c && c->CanCreate()) out.push_back(c);
-    return out;
-  };
-  auto page = [&](const char* name, std::initializer_list<const char*> names) {
-    auto list = classes(names);
+  // By C++ type, so that each layer whose classes are listed is linked in
+  // and has registered them before the palette asks.
+  auto page = [](const char* name, std::initializer_list<std::reference_wrapper<const std::type_info>> types) {
+    std::vector<const TClassInfo*> list;
+    for (const std::type_info& t : types)
+      if (const TClassInfo* c = TClassRegistry::Instance().Find(t); c && c->CanCreate()) list.push_back(c);
     if (!list.empty()) RegisterComponents(name, list);
   };
-  page("Standard", {"TLabel", "TEdit", "TMemo", "TButton", "TListBox", "TComboBox", "TPanel", "TSpinEdit"});
-  page("Data Access", {"TDataSource", "TTable", "TQuery"});
-  page("Data Controls", {"TDBGrid", "TDBNavigator", "TDBText", "TDBEdit"});
-  page("System", {"TTimer"});
+  page("Standard", {typeid(TLabel), typeid(TEdit), typeid(TMemo), typeid(TButton), typeid(TListBox),
+                    typeid(TComboBox), typeid(TPanel), typeid(TSpinEdit)});
+  page("Data Access", {typeid(TDataSource), typeid(TTable), typeid(TQuery)});
+  page("Data Controls", {typeid(TDBNavigator), typeid(TDBText), typeid(TDBEdit)});
+  page("System", {typeid(TTimer)});
 }
 
 TDesignerWindow::TDesignerWindow() : FDesigner(std::make_unique<TFormDesigner>()) {

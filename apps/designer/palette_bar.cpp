@@ -40,14 +40,25 @@ bool TPaletteBar::ShowPage(const std::string& name) {
 }
 
 TRect TPaletteBar::TabRect(int page) const {
+  // Every tab is as wide as its name in bold (the chosen page's style), so
+  // the tabs keep their places whichever page is chosen and whatever style
+  // the canvas holds at the moment.
+  TCanvas* c = GetCanvas();
+  const TFontStyles style = c->GetFont()->GetStyle();
+  c->GetFont()->SetStyle(TFontStyles{fsBold});
   int x = 4;
+  TRect found;
   const auto& pages = TPalette::Instance().GetPages();
   for (int i = 0; i < static_cast<int>(pages.size()); ++i) {
-    const int w = GetCanvas()->TextWidth(pages[static_cast<std::size_t>(i)].Name) + 16;
-    if (i == page) return {x, 2, x + w, kTabHeight};
+    const int w = c->TextWidth(pages[static_cast<std::size_t>(i)].Name) + 16;
+    if (i == page) {
+      found = {x, 2, x + w, kTabHeight};
+      break;
+    }
     x += w;
   }
-  return {};
+  c->GetFont()->SetStyle(style);
+  return found;
 }
 
 TRect TPaletteBar::ButtonRect(int button) const {
