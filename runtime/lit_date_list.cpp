@@ -63,11 +63,14 @@ bool TListDates::AddDate(plat::TDateTime D) {
     SortAsDate();
     return absent;
   }
-  // Days often come in ascending order: the end is the place to look first.
-  auto it = items.empty() || DayOf(items.back()) < day
-                ? items.end()
-                : std::lower_bound(items.begin(), items.end(), ItemOf(day), DayLess);
-  if (it != items.end() && DayOf(*it) == day) return false;
+  // Days often come in ascending order: past the end needs no search.
+  if (items.empty() || DayOf(items.back()) < day) {
+    Add(ItemOf(day));
+    MarkSorted();
+    return true;
+  }
+  auto it = std::lower_bound(items.begin(), items.end(), ItemOf(day), DayLess);
+  if (DayOf(*it) == day) return false;
   Insert(static_cast<int>(it - items.begin()), ItemOf(day));
   MarkSorted();
   return true;

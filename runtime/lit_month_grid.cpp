@@ -40,9 +40,8 @@ void TCalendarLighted::RemoveDate(TDateTime D) {
 }
 
 bool TCalendarLighted::ListDate(TDateTime D) {
-  const bool added = FDates->AddDate(D);
-  FDates->SortAsDate();
-  return added;
+  // AddDate leaves the list ascending.
+  return FDates->AddDate(D);
 }
 
 int TCalendarLighted::ListDates(std::span<const TDateTime> Dates) {

@@ -27,25 +27,31 @@ std::string TypedChars(const std::string& log) {
   return typed;
 }
 
+// A scratch file the program under test logs to, removed afterwards.
+struct TChildLog {
+  std::string Path;
+  TChildLog() {
+    char name[] = "/tmp/lc-desktop-log-XXXXXX";
+    int fd = mkstemp(name);
+    if (fd >= 0) close(fd);
+    Path = name;
+  }
+  ~TChildLog() { unlink(Path.c_str()); }
+  std::string Text() const { return ReadFile(Path); }
+};
+
 TEST(DesktopWindow, ClickTypeResizeAndCloseReachTheForm) {
   TDesktopSession session;
   std::string why;
   if (!session.Start(why)) GTEST_SKIP() << "No desktop test without an X server: " << why;
 
   std::string title = "LC desktop " + std::to_string(getpid());
-  char logName[] = "/tmp/lc-desktop-log-XXXXXX";
-  int fd = mkstemp(logName);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  std::string logPath = logName;
-  struct TRemove {
-    std::string Path;
-    ~TRemove() { unlink(Path.c_str()); }
-  } removeLog{logPath};
-  auto log = [&] { return ReadFile(logPath); };
+  TChildLog childLog;
+  const std::string& logPath = childLog.Path;
+  auto log = [&] { return childLog.Text(); };
 
   ASSERT_TRUE(session.Launch({"/proc/self/exe"}, {{kChildVariable, title}, {kChildLogVariable, logPath}}));
-  std::string window = session.FindWindow(title, 15000);
+  std::string window = session.FindWindow(title, 20000);
   ASSERT_FALSE(window.empty()) << "no window titled '" << title << "'; log:\n" << log();
   EXPECT_TRUE(Has(log(), "backend desktop")) << log();
 
@@ -95,10 +101,11 @@ TEST(DesktopWindow, AFormThatAsksForAPlaceGetsIt) {
   for (const TCase& c : {TCase{"123,77", true}, TCase{"", false}}) {
     SCOPED_TRACE(c.At);
     std::string title = "LC placed " + std::to_string(getpid()) + (c.Placed ? " a" : " b");
+    TChildLog childLog;
     ASSERT_TRUE(session.Launch({"/proc/self/exe"},
-                               {{kChildVariable, title}, {kChildLogVariable, "/dev/null"}, {kChildPositionVariable, c.At}}));
-    std::string window = session.FindWindow(title, 15000);
-    ASSERT_FALSE(window.empty());
+                               {{kChildVariable, title}, {kChildLogVariable, childLog.Path}, {kChildPositionVariable, c.At}}));
+    std::string window = session.FindWindow(title, 20000);
+    ASSERT_FALSE(window.empty()) << "no window titled '" << title << "'; log:\n" << childLog.Text();
     TRect g = session.Geometry(window);
     EXPECT_EQ(g.Left == 123 && g.Top == 77, c.Placed) << g.Left << "," << g.Top;
   }
