@@ -1,5 +1,6 @@
 #include "platform/backends/backend_select.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -68,6 +69,9 @@ TBackendKind SelectBackend(int& argc, char** argv) {
     } catch (const Exception& e) {
       if (request == TBackendRequest::Desktop)
         throw EInvalidOperation(std::string("The desktop was asked for but cannot be used: ") + e.what());
+      // A display was named and did not open: say why before the program
+      // goes on without windows.
+      std::fprintf(stderr, "%s; the headless screen is used instead\n", e.what());
     }
   }
   if (!backend) backend = std::make_unique<THeadlessBackend>(false);

@@ -4,10 +4,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -150,9 +153,19 @@ void TDesktopSession::Stop() {
     std::filesystem::remove_all(FDir, ec);
     FDir.clear();
   }
+  if (FLock >= 0) {
+    close(FLock);  // releases the lock
+    FLock = -1;
+  }
 }
 
 bool TDesktopSession::Start(std::string& why, int width, int height) {
+  FLock = open("/tmp/lc-desktop-session.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (FLock >= 0) {
+    fchmod(FLock, 0666);  // whoever runs the tests next may be someone else
+    while (flock(FLock, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
   char dir[] = "/tmp/lc-desktop-XXXXXX";
   if (!mkdtemp(dir)) {
     why = "no scratch folder";
