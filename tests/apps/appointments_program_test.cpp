@@ -115,6 +115,19 @@ TEST(AppointmentsProgram, TheHeadlessTourWritesItsPicturesAndPrintsTheirPaths) {
   EXPECT_EQ(ReadBack(db), rows);
 }
 
+TEST(AppointmentsProgram, TheTourOnADatabaseWithoutAppointmentsMakesItsOwnAndTakesItAway) {
+  TTempDir dir;
+  const std::string db = (dir.Path / "empty.db").string();
+  ASSERT_TRUE(PrepareDatabase(db, EncodeDate(2027, 3, 10), false).CreatedTable);
+  Sessions().CloseAll();
+  const std::string out = (dir.Path / "out").string();
+  auto run = RunProgram({kProgram, "--headless", "--db", db}, {{"LC_DEMO_OUT", out}, {"LC_ALL", "C.UTF-8"}}, 120000,
+                        true);
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_EQ(Lines(run.Output).size(), 6u) << run.Output;
+  EXPECT_TRUE(ReadBack(db).empty());
+}
+
 TEST(AppointmentsProgram, ABadCommandLineOrDatabaseGivesAClearErrorAndTouchesNothing) {
   TTempDir dir;
   std::filesystem::create_directories(dir.Path);
