@@ -26,18 +26,6 @@ std::string TimeText(const std::string& iso) {
   return FormatDateTime("hh:nn", v);
 }
 
-// A database name fit to show: a server URL without its user and password.
-std::string ShownName(const std::string& name) {
-  if (!IsPostgresUrl(name)) return name;
-  std::size_t scheme = name.find("://") + 3;
-  std::size_t at = name.find('@', scheme);
-  std::size_t slash = name.find('/', scheme);
-  std::string rest = at != std::string::npos && (slash == std::string::npos || at < slash) ? name.substr(at + 1)
-                                                                                            : name.substr(scheme);
-  std::size_t query = rest.find('?');
-  return name.substr(0, scheme) + rest.substr(0, query);
-}
-
 }  // namespace
 
 TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& databaseName, TDateTime today)
@@ -397,7 +385,7 @@ void TAppointmentsForm::UpdateStatus() {
     text = "New appointment: Post (\u2713) saves it, Cancel (\u2717) drops it";
   } else {
     text = month + ": " + IntToStr(lit) + (lit == 1 ? " day" : " days") + " with appointments   \u00B7   " +
-           ShownName(FDatabaseName);
+           DisplayName(FDatabaseName);
   }
   FStatus->SetCaption("  " + text);
 }

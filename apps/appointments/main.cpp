@@ -29,12 +29,16 @@ int main(int argc, char** argv) {
   try {
     const TBackendKind kind = SelectBackend(argc, argv);
     std::string db;
+    bool dbGiven = false;
     for (int i = 1; i < argc; ++i) {
       std::string a = argv[i];
-      if (a == "--db" && i + 1 < argc) {
-        db = argv[++i];
-      } else if (a.rfind("--db=", 0) == 0) {
-        db = a.substr(5);
+      if (a == "--db" || a.rfind("--db=", 0) == 0) {
+        if (a == "--db" && i + 1 >= argc) {
+          std::fprintf(stderr, "appointments: --db needs a database: a file path or a postgresql:// URL\n");
+          return 2;
+        }
+        db = a == "--db" ? argv[++i] : a.substr(5);
+        dbGiven = true;
       } else if (a == "--help" || a == "-h") {
         std::printf("usage: appointments [--headless|--desktop] [--db PATH|postgresql://...]\n");
         return 0;
@@ -43,9 +47,16 @@ int main(int argc, char** argv) {
         return 2;
       }
     }
-    if (db.empty()) db = appts::DefaultDatabasePath();
+    if (!dbGiven) db = appts::DefaultDatabasePath();
     const TDateTime today = Date();
-    const appts::TPrepared prepared = appts::PrepareDatabase(db, today);
+    appts::TPrepared prepared;
+    try {
+      prepared = appts::PrepareDatabase(db, today);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "appointments: cannot use the database %s: %s\n",
+                   db.empty() ? "''" : appts::DisplayName(db).c_str(), e.what());
+      return 1;
+    }
     if (prepared.CreatedTable)
       std::fprintf(stderr, "appointments: created the appointments table with %d sample appointments\n",
                    prepared.SampleRows);

@@ -1,12 +1,12 @@
 #include "apps/appointments/store.h"
 
-#include <sqlite3.h>
-
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "platform/data/db_error.h"
 #include "platform/data/session.h"
@@ -33,25 +33,61 @@ bool IsPostgresUrl(const std::string& name) {
   return name.rfind("postgresql://", 0) == 0 || name.rfind("postgres://", 0) == 0;
 }
 
+std::string DisplayName(const std::string& name) {
+  if (!IsPostgresUrl(name)) return name;
+  std::size_t scheme = name.find("://") + 3;
+  std::size_t at = name.find('@', scheme);
+  std::size_t slash = name.find('/', scheme);
+  std::string rest = at != std::string::npos && (slash == std::string::npos || at < slash) ? name.substr(at + 1)
+                                                                                            : name.substr(scheme);
+  std::size_t query = rest.find('?');
+  return name.substr(0, scheme) + rest.substr(0, query);
+}
+
 namespace {
 
-// A plain file path (not a URL): created here, so that opening it is an
-// explicit act of the application and never a typing mistake's side effect.
-void CreateSqliteFile(std::string path) {
-  if (path.rfind("sqlite:", 0) == 0) {
-    path = path.substr(7);
-    if (path.rfind("//", 0) == 0) path = path.substr(2);
+// The file an SQLite database name stands for: a plain path, or the path of
+// an sqlite: URL without its parameters.
+std::string SqliteFilePath(const std::string& name) {
+  if (name.rfind("sqlite:", 0) != 0) return name;
+  std::string path = name.substr(7);
+  if (path.rfind("//", 0) == 0) path = path.substr(2);
+  return path.substr(0, path.find('?'));
+}
+
+// A name that looks like a URL of some other kind ("mysql://...") is refused
+// rather than taken for a file path and created.
+void CheckDatabaseName(const std::string& name) {
+  if (name.empty()) throw EDatabaseError("No database given: name a file or a postgresql:// URL");
+  const std::size_t scheme = name.find("://");
+  if (scheme == std::string::npos || IsPostgresUrl(name) || name.rfind("sqlite:", 0) == 0) return;
+  bool word = scheme > 0;
+  for (std::size_t i = 0; i < scheme; ++i) {
+    const char c = name[i];
+    word = word && (std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.');
   }
-  if (path.empty() || path == ":memory:" || std::filesystem::exists(path)) return;
-  std::filesystem::path p(path);
+  if (word)
+    throw EDatabaseError("'" + name + "' is no database this program can use: give an SQLite file path, "
+                         "an sqlite: URL or a postgresql:// URL");
+}
+
+// The folders made for a new database file, the outermost first, so that a
+// database that could not be set up leaves none of them behind.
+std::vector<std::filesystem::path> MakeFolders(const std::filesystem::path& file) {
+  std::vector<std::filesystem::path> missing;
   std::error_code ec;
-  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-  if (ec) throw EDatabaseError("Cannot create the folder of " + path + ": " + ec.message());
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  std::string why = db ? sqlite3_errmsg(db) : "out of memory";
-  sqlite3_close(db);
-  if (rc != SQLITE_OK) throw EDatabaseError("Cannot create " + path + ": " + why);
+  for (auto dir = file.parent_path(); !dir.empty() && !std::filesystem::exists(dir, ec); dir = dir.parent_path()) {
+    missing.insert(missing.begin(), dir);
+    if (dir == dir.parent_path()) break;
+  }
+  for (std::size_t i = 0; i < missing.size(); ++i) {
+    if (!std::filesystem::create_directory(missing[i], ec) && ec) {
+      for (std::size_t j = i; j-- > 0;) std::filesystem::remove(missing[j], ec);
+      throw EDatabaseError("Cannot create the folder " + missing[i].string() + " for " + file.string() + ": " +
+                           ec.message());
+    }
+  }
+  return missing;
 }
 
 bool HasTable(TDbConnection& conn) {
@@ -63,39 +99,90 @@ bool HasTable(TDbConnection& conn) {
   }
 }
 
+int InsertSampleYear(TDbConnection& conn, TDateTime today);
+
 }  // namespace
 
 TPrepared PrepareDatabase(const std::string& databaseName, TDateTime today, bool sample) {
+  CheckDatabaseName(databaseName);
   const bool pg = IsPostgresUrl(databaseName);
-  if (!pg) CreateSqliteFile(databaseName);
-  TDbConnection& conn = Sessions().OpenSession("")->OpenDatabase(databaseName)->Connection();
-  TPrepared result;
-  if (HasTable(conn)) return result;
-  if (pg) {
-    conn.Execute(
-        "CREATE TABLE IF NOT EXISTS appointments (id SERIAL PRIMARY KEY, title VARCHAR(200) NOT NULL, "
-        "start TIMESTAMP NOT NULL, duration INTEGER NOT NULL DEFAULT 60, place VARCHAR(200) NOT NULL DEFAULT '')",
-        {});
-  } else {
-    conn.Execute(
-        "CREATE TABLE appointments (id INTEGER PRIMARY KEY, title TEXT NOT NULL, start TIMESTAMP NOT NULL, "
-        "duration INTEGER NOT NULL DEFAULT 60, place TEXT NOT NULL DEFAULT '')",
-        {});
+  std::vector<std::filesystem::path> folders;
+  if (!pg) {
+    const std::string file = SqliteFilePath(databaseName);
+    std::error_code ec;
+    if (!file.empty() && file != ":memory:" && !std::filesystem::exists(file, ec)) folders = MakeFolders(file);
   }
-  // The calendar asks for a month and the list for a day: both by start.
-  conn.Execute("CREATE INDEX IF NOT EXISTS appointments_start ON appointments (start)", {});
-  result.CreatedTable = true;
-  if (sample) result.SampleRows = WriteSampleYear(databaseName, today);
-  return result;
+  TDatabase* database = Sessions().OpenSession("")->OpenDatabase(databaseName);
+  TPrepared result;
+  try {
+    // A new SQLite file is made here, on purpose, and never by a typing
+    // mistake later on: the datasets open existing files only.
+    TDbConnection& conn = database->Connection(!pg);
+    if (HasTable(conn)) return result;
+    // The table, its index and the sample year come as a whole or not at all.
+    conn.Execute("BEGIN", {});
+    try {
+      if (pg) {
+        conn.Execute(
+            "CREATE TABLE IF NOT EXISTS appointments (id SERIAL PRIMARY KEY, title VARCHAR(200) NOT NULL, "
+            "start TIMESTAMP NOT NULL, duration INTEGER NOT NULL DEFAULT 60, place VARCHAR(200) NOT NULL DEFAULT '')",
+            {});
+      } else {
+        conn.Execute(
+            "CREATE TABLE appointments (id INTEGER PRIMARY KEY, title TEXT NOT NULL, start TIMESTAMP NOT NULL, "
+            "duration INTEGER NOT NULL DEFAULT 60, place TEXT NOT NULL DEFAULT '')",
+            {});
+      }
+      // The calendar asks for a month and the list for a day: both by start.
+      conn.Execute("CREATE INDEX IF NOT EXISTS appointments_start ON appointments (start)", {});
+      if (sample) result.SampleRows = InsertSampleYear(conn, today);
+      conn.Execute("COMMIT", {});
+    } catch (...) {
+      try {
+        conn.Execute("ROLLBACK", {});
+      } catch (...) {
+      }
+      throw;
+    }
+    result.CreatedTable = true;
+    return result;
+  } catch (...) {
+    // A file made now that holds nothing goes again, and so do its folders;
+    // the error the user sees stays the first one.
+    try {
+      database->DiscardIfCreatedEmpty();
+    } catch (...) {
+    }
+    std::error_code ec;
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it) std::filesystem::remove(*it, ec);
+    throw;
+  }
 }
 
 int WriteSampleYear(const std::string& databaseName, TDateTime today) {
+  TDbConnection& conn = Sessions().OpenSession("")->OpenDatabase(databaseName)->Connection();
+  conn.Execute("BEGIN", {});
+  try {
+    const int rows = InsertSampleYear(conn, today);
+    conn.Execute("COMMIT", {});
+    return rows;
+  } catch (...) {
+    try {
+      conn.Execute("ROLLBACK", {});
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+namespace {
+
+int InsertSampleYear(TDbConnection& conn, TDateTime today) {
   static const char* const kTitles[] = {"Dentist",        "Team meeting", "Lunch with Anna", "Physiotherapy",
                                         "Car service",    "Haircut",      "Budget review",   "Piano lesson",
                                         "Parents' evening", "Eye test",   "Project demo",    "Yoga"};
   static const char* const kPlaces[] = {"Main Street 5", "Room 2.14", "Cafe Central", "Health centre",
                                         "Garage Weber",  "Online",    "Town hall",    "Music school"};
-  TDbConnection& conn = Sessions().OpenSession("")->OpenDatabase(databaseName)->Connection();
   const std::string sql = "INSERT INTO appointments (title, start, duration, place) VALUES (" +
                           conn.Placeholder(1) + ", " + conn.Placeholder(2) + ", " + conn.Placeholder(3) + ", " +
                           conn.Placeholder(4) + ")";
@@ -122,33 +209,25 @@ int WriteSampleYear(const std::string& databaseName, TDateTime today) {
                                      static_cast<std::uint16_t>(firstMonth % 12 + 1), 1);
   const TDateTime last = EncodeDate(static_cast<std::uint16_t>(endMonth / 12),
                                     static_cast<std::uint16_t>(endMonth % 12 + 1), 1) - 1;
-  conn.Execute("BEGIN", {});
-  try {
-    for (TDateTime day = first; day <= last; day += 1) {
-      const bool isToday = std::floor(day) == std::floor(today);
-      const int weekday = DayOfWeek(day);  // 1 Sunday .. 7 Saturday
-      int count = 0;
-      if (isToday) count = 2;
-      else if (weekday != 1 && weekday != 7) {
-        // Most working days have one or two, some none: unlit days show too.
-        std::uint32_t r = next(10);
-        count = r < 3 ? 0 : r < 8 ? 1 : 2;
-      }
-      int slot = 16 + static_cast<int>(next(6));  // half hours: from 8:00
-      for (int i = 0; i < count; ++i) {
-        add(day + slot / 48.0);
-        slot += 3 + static_cast<int>(next(6));
-      }
+  for (TDateTime day = first; day <= last; day += 1) {
+    const bool isToday = std::floor(day) == std::floor(today);
+    const int weekday = DayOfWeek(day);  // 1 Sunday .. 7 Saturday
+    int count = 0;
+    if (isToday) count = 2;
+    else if (weekday != 1 && weekday != 7) {
+      // Most working days have one or two, some none: unlit days show too.
+      std::uint32_t r = next(10);
+      count = r < 3 ? 0 : r < 8 ? 1 : 2;
     }
-    conn.Execute("COMMIT", {});
-  } catch (...) {
-    try {
-      conn.Execute("ROLLBACK", {});
-    } catch (...) {
+    int slot = 16 + static_cast<int>(next(6));  // half hours: from 8:00
+    for (int i = 0; i < count; ++i) {
+      add(day + slot / 48.0);
+      slot += 3 + static_cast<int>(next(6));
     }
-    throw;
   }
   return rows;
 }
+
+}  // namespace
 
 }  // namespace appts

@@ -15,6 +15,8 @@ inline constexpr const char* kStartField = "start";
 // unset or relative XDG_DATA_HOME.
 std::string DefaultDatabasePath();
 bool IsPostgresUrl(const std::string& name);
+// A database name fit to show: a server URL without its user and password.
+std::string DisplayName(const std::string& name);
 
 struct TPrepared {
   bool CreatedTable = false;
@@ -24,7 +26,9 @@ struct TPrepared {
 // Makes sure the database exists (a missing SQLite file is created, with
 // its folder) and has the appointments table; a table created now gets the
 // sample year around `today`. An existing table is left as it is.
-// EDatabaseError when the engine cannot be reached or refuses.
+// EDatabaseError for an empty name, a URL of another kind, or when the
+// engine cannot be reached or refuses; a file or folder made for the
+// database is then removed again.
 TPrepared PrepareDatabase(const std::string& databaseName, plat::TDateTime today, bool sample = true);
 
 // The sample year: about 300 appointments on the working days of the twelve

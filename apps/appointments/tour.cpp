@@ -13,7 +13,7 @@ namespace appts {
 
 using namespace plat;
 
-bool ClickDay(THeadlessScreen& screen, TAppointmentsForm* form, TDateTime day) {
+bool ClickDay(THeadlessScreen& screen, TAppointmentsForm* form, TDateTime day, TMouseButton button) {
   auto* grid = form->Calendar()->Calendar();
   std::uint16_t y = 0, m = 0, d = 0, gy = 0, gm = 0, gd = 0;
   DecodeDate(day, y, m, d);
@@ -23,7 +23,7 @@ bool ClickDay(THeadlessScreen& screen, TAppointmentsForm* form, TDateTime day) {
     for (int col = 0; col < 7; ++col)
       if (grid->GetCellText(col, row) == IntToStr(d)) {
         TRect r = grid->CellRect(col, row);
-        screen.Click(grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        screen.Click(grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2, button);
         return true;
       }
   return false;
@@ -58,12 +58,22 @@ TDateTime FindDay(TAppointmentsForm* form, TDateTime from, bool lit) {
   }
 }
 
+namespace {
+
+int Failed(const char* why) {
+  std::fprintf(stderr, "appointments tour: %s\n", why);
+  return 1;
+}
+
+}  // namespace
+
 int RunTour(const std::string& databaseName, TDateTime today, const std::string& dir) {
-  std::filesystem::create_directories(dir);
   THeadlessScreen screen;
   auto form = std::make_unique<TAppointmentsForm>(nullptr, databaseName, today);
   form->Show();
   screen.Wait(700);  // the calendar's redraw timer has looked the month up
+  // Only a database that opened gets pictures, and their folder.
+  std::filesystem::create_directories(dir);
   auto shot = [&](const std::string& name) {
     const std::string path = dir + "/appointments-" + name + ".png";
     screen.SavePNG(form.get(), path);
@@ -75,29 +85,46 @@ int RunTour(const std::string& databaseName, TDateTime today, const std::string&
   screen.Wait(700);
   shot("2-next-month");
 
-  // The month's first day with appointments, then its list.
+  // A day of the month with appointments, two or more where there is one.
   std::uint16_t y = 0, m = 0, d = 0;
   DecodeDate(form->Calendar()->GetDate(), y, m, d);
-  TDateTime busy = FindDay(form.get(), EncodeDate(y, m, 1), true);
-  if (busy == 0 || !ClickDay(screen, form.get(), busy)) {
-    std::fprintf(stderr, "appointments tour: no day with appointments in the month\n");
-    return 1;
+  const TDateTime firstOfMonth = EncodeDate(y, m, 1);
+  TDateTime busy = FindDay(form.get(), firstOfMonth, true);
+  for (TDateTime day = busy; day != 0; day = FindDay(form.get(), day + 1, true)) {
+    if (!ClickDay(screen, form.get(), day)) break;
+    if (form->ListLines().size() >= 2) {
+      busy = day;
+      break;
+    }
   }
-  ClickLine(screen, form.get(), 0);
+  // A database with nothing that month: the tour makes an appointment of its
+  // own on the 10th, as a person would, and takes it away at the end.
+  std::string made;
+  if (busy == 0) {
+    busy = firstOfMonth + 9;
+    if (!ClickDay(screen, form.get(), busy)) return Failed("the 10th of the month is not in the calendar");
+    ClickButton(screen, form.get(), nbInsert);
+    TypeInto(screen, form->TitleEdit(), "Tour appointment");
+    ClickButton(screen, form.get(), nbPost);
+    screen.Wait(700);
+    made = form->Day()->CurrentKey();
+  }
+  if (form->ShownDay() != busy && !ClickDay(screen, form.get(), busy))
+    return Failed("the day with appointments is not in the calendar");
+  if (!ClickLine(screen, form.get(), 0)) return Failed("the day with appointments shows none");
   shot("3-picked-day");
 
-  // Edit its first appointment and move it to a free day of the month.
+  // Edit its first appointment and move it to a free day of the month (to
+  // the next day when every day has appointments).
   const std::string key = form->Day()->CurrentKey();
   const std::string title = form->TitleEdit()->GetText();
   const TDateTime start = form->Day()->FieldByName(kStartField)->GetAsDateTime();
   ClickButton(screen, form.get(), nbEdit);
   TypeInto(screen, form->TitleEdit(), "Moved: " + form->TitleEdit()->GetText());
-  TDateTime free = FindDay(form.get(), busy + 1, false);
-  if (free == 0) free = FindDay(form.get(), EncodeDate(y, m, 1), false);
-  if (free == 0 || !ClickDay(screen, form.get(), free)) {
-    std::fprintf(stderr, "appointments tour: no free day in the month\n");
-    return 1;
-  }
+  TDateTime to = FindDay(form.get(), busy + 1, false);
+  if (to == 0) to = FindDay(form.get(), firstOfMonth, false);
+  if (to == 0) to = busy + 1 < firstOfMonth + DaysInAMonth(y, m) ? busy + 1 : busy - 1;
+  if (!ClickDay(screen, form.get(), to)) return Failed("the day to move to is not in the calendar");
   ClickButton(screen, form.get(), nbPost);
   screen.Wait(700);
   shot("4-moved");
@@ -105,23 +132,33 @@ int RunTour(const std::string& databaseName, TDateTime today, const std::string&
   // Everything from the database again, as a new start would see it.
   form.reset();
   Sessions().CloseAll();
-  form = std::make_unique<TAppointmentsForm>(nullptr, databaseName, free);
+  form = std::make_unique<TAppointmentsForm>(nullptr, databaseName, to);
   form->Show();
   screen.Wait(700);
   shot("5-reopened");
 
+  // The calendar's menu on the day the appointment came from.
+  const bool menu = ClickDay(screen, form.get(), busy, mbRight) && form->CalendarMenu()->IsOpen();
+  if (menu) {
+    const TRect r = form->CalendarMenu()->ItemBounds(form->MenuShow());
+    screen.MoveTo(form.get(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    shot("6-calendar-menu");
+    screen.PressKey(VK_ESCAPE);
+  }
+
   // The tour leaves the user's appointments as it found them.
   TDayAppointments* day = form->Day();
-  if (!day->Locate(key)) {
-    std::fprintf(stderr, "appointments tour: the moved appointment is gone\n");
-    return 1;
+  if (!day->Locate(key)) return Failed("the moved appointment is gone");
+  if (key == made) {
+    day->Delete();
+  } else {
+    day->Edit();
+    day->FieldByName("title")->SetAsString(title);
+    day->FieldByName(kStartField)->SetAsDateTime(start);
+    day->Post();
   }
-  day->Edit();
-  day->FieldByName("title")->SetAsString(title);
-  day->FieldByName(kStartField)->SetAsDateTime(start);
-  day->Post();
   screen.ProcessMessages();
-  return 0;
+  return menu ? 0 : Failed("a right click on a day opened no menu");
 }
 
 }  // namespace appts

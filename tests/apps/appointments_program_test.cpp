@@ -98,7 +98,7 @@ TEST(AppointmentsProgram, TheHeadlessTourWritesItsPicturesAndPrintsTheirPaths) {
   auto run = RunProgram({kProgram, "--headless", "--db", db}, {{"LC_DEMO_OUT", out}, {"LC_ALL", "C.UTF-8"}}, 120000);
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
   const auto paths = Lines(run.Output);
-  ASSERT_EQ(paths.size(), 5u) << run.Output;
+  ASSERT_EQ(paths.size(), 6u) << run.Output;
   for (const std::string& p : paths) {
     EXPECT_EQ(p.rfind(out + "/appointments-", 0), 0u) << p;
     TBitmap picture;
@@ -115,6 +115,19 @@ TEST(AppointmentsProgram, TheHeadlessTourWritesItsPicturesAndPrintsTheirPaths) {
   EXPECT_EQ(ReadBack(db), rows);
 }
 
+TEST(AppointmentsProgram, TheTourOnADatabaseWithoutAppointmentsMakesItsOwnAndTakesItAway) {
+  TTempDir dir;
+  const std::string db = (dir.Path / "empty.db").string();
+  ASSERT_TRUE(PrepareDatabase(db, EncodeDate(2027, 3, 10), false).CreatedTable);
+  Sessions().CloseAll();
+  const std::string out = (dir.Path / "out").string();
+  auto run = RunProgram({kProgram, "--headless", "--db", db}, {{"LC_DEMO_OUT", out}, {"LC_ALL", "C.UTF-8"}}, 120000,
+                        true);
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_EQ(Lines(run.Output).size(), 6u) << run.Output;
+  EXPECT_TRUE(ReadBack(db).empty());
+}
+
 TEST(AppointmentsProgram, ABadCommandLineOrDatabaseGivesAClearErrorAndTouchesNothing) {
   TTempDir dir;
   std::filesystem::create_directories(dir.Path);
@@ -125,15 +138,25 @@ TEST(AppointmentsProgram, ABadCommandLineOrDatabaseGivesAClearErrorAndTouchesNot
     int Exit;
   };
   const TCase cases[] = {{{"--headless", "--frobnicate"}, 2},
+                         {{"--headless", "--db"}, 2},
+                         {{"--headless", "--db="}, 1},
                          {{"--headless", "--db", file + "/appointments.db"}, 1},
+                         {{"--headless", "--db", "mysql://localhost/appointments"}, 1},
                          {{"--headless", "--db", "postgresql://nobody@127.0.0.1:1/none"}, 1}};
   for (const TCase& c : cases) {
     std::vector<std::string> argv{kProgram};
     argv.insert(argv.end(), c.Args.begin(), c.Args.end());
-    auto run = RunProgram(argv, {{"LC_DEMO_OUT", (dir.Path / "out").string()}}, 60000);
+    auto run = RunProgram(argv, {{"LC_DEMO_OUT", (dir.Path / "out").string()}}, 60000, true);
     EXPECT_EQ(run.ExitCode, c.Exit) << c.Args.back();
+    EXPECT_NE(run.Output.find("appointments: "), std::string::npos) << c.Args.back() << ": " << run.Output;
+    EXPECT_EQ(run.Output.find("nobody@"), std::string::npos) << run.Output;  // no user names shown
   }
+  // Nothing was made: no pictures, no stray file or folder.
   EXPECT_FALSE(std::filesystem::exists(dir.Path / "out"));
+  EXPECT_FALSE(std::filesystem::exists("mysql:"));  // where a file path would have led
+  std::vector<std::string> left;
+  for (auto& e : std::filesystem::directory_iterator(dir.Path)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"not-a-folder"});
 }
 
 }  // namespace

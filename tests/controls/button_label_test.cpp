@@ -169,5 +169,52 @@ TEST(Label, AutoSizeFollowsTheTextAndWordWrapGrowsDownwards) {
   EXPECT_EQ(label.GetWidth(), narrow);
 }
 
+TEST(Label, AlignmentPlacesEveryLineInTheLabelsWidth) {
+  THeadlessScreen screen;
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetBounds(0, 0, 300, 120);
+  auto* label = new TLabel(form.get());
+  label->SetParent(form.get());
+  label->SetAutoSize(false);
+  label->SetWordWrap(true);
+  label->SetBounds(10, 10, 200, 60);
+  label->SetCaption("Room 2.14 Wednesday");  // two lines of different widths
+  form->Show();
+  const int lh = label->GetCanvas()->TextHeight("Wg");
+  ASSERT_EQ(label->Lines().size(), 1u);
+  label->SetWidth(110);
+  ASSERT_EQ(label->Lines().size(), 2u);
+  // The first and last inked columns of a line of text.
+  auto ink = [&](int line) {
+    auto shot = screen.Screenshot(label);
+    const std::uint32_t paper = screen.Pixel(label, label->GetWidth() - 1, label->GetHeight() - 1);
+    int first = -1, last = -1;
+    for (int x = 0; x < shot->GetWidth(); ++x)
+      for (int y = line * lh; y < (line + 1) * lh && y < shot->GetHeight(); ++y)
+        if (shot->ScanLine(y)[x] != paper) {
+          if (first < 0) first = x;
+          last = x;
+        }
+    return std::pair{first, last};
+  };
+  struct TCase {
+    TAlignment Alignment;
+    const char* Name;
+  };
+  for (const TCase c : {TCase{taLeftJustify, "left"}, TCase{taCenter, "centre"}, TCase{taRightJustify, "right"}}) {
+    label->SetAlignment(c.Alignment);
+    for (int line = 0; line < 2; ++line) {
+      const auto [first, last] = ink(line);
+      ASSERT_GE(first, 0) << c.Name << " line " << line;
+      const int width = label->GetWidth();
+      switch (c.Alignment) {
+        case taLeftJustify: EXPECT_LE(first, 2) << c.Name << " line " << line; break;
+        case taRightJustify: EXPECT_GE(last, width - 3) << c.Name << " line " << line; break;
+        default: EXPECT_NEAR(first + last, width - 1, 4) << c.Name << " line " << line; break;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace plat

@@ -183,6 +183,10 @@ TEST_F(DesignerWorkflow, AFormSavedClosedAndReopenedIsIdenticalAndABadFileChange
   // that is no identifier is refused.
   person->ClickComponent(cal);
   person->ShowTab(TObjectInspector::TTab::Events);
+  // The tab lists the calendar's events, and only events.
+  for (const char* event : {"OnChange", "OnDateClick", "OnDateDblClick", "OnListChange", "OnClear", "OnEnter", "OnExit"})
+    EXPECT_GE(window->Inspector()->FindRow(event), 0) << event;
+  EXPECT_LT(window->Inspector()->FindRow("Date"), 0);
   ASSERT_TRUE(person->Type("OnChange", "Calendar1Change")) << window->Inspector()->GetError();
   EXPECT_FALSE(person->Type("OnDateClick", "not a name"));
   const std::filesystem::path file = dir / "form.lfm";
