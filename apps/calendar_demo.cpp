@@ -140,9 +140,20 @@ class TDemo {
     const TPoint day = DayPoint(20);
     std::string lit;
     for (int i = 0; i < Calendar->CountDate(); ++i) lit += " " + IntToStr(Floor(Calendar->GetDateFromList(i)));
+    // Where each arrow and the grid's Sunday column are, and the room the
+    // form gives: a test can see whether the whole calendar shows.
+    std::string placed = "client " + IntToStr(Form->GetClientWidth()) + " " + IntToStr(Status->GetTop()) + "\narrows";
+    for (int tag = 1; tag <= 6; ++tag) {
+      TControl* b = Calendar->ArrowButton(tag);
+      placed += " " + IntToStr(Calendar->GetLeft() + b->GetLeft()) + " " + IntToStr(Calendar->GetTop() + b->GetTop()) +
+                " " + IntToStr(b->GetWidth()) + " " + IntToStr(b->GetHeight());
+    }
+    Zarcldrr::TCalendarLighted* grid = Calendar->Calendar();
+    placed += "\nlast-column " + IntToStr(Calendar->GetLeft() + grid->GetLeft() + grid->CellRect(6, 0).Right) + " " +
+              grid->GetCellText(6, 0);
     if (FILE* f = std::fopen(ReportPath.c_str(), "w")) {
-      std::fprintf(f, "next-month %d %d\nday-20 %d %d %d\nlit%s\n", x, y, day.X, day.Y,
-                   Floor(Calendar->GetDate()), lit.c_str());
+      std::fprintf(f, "next-month %d %d\nday-20 %d %d %d\nlit%s\n%s\n", x, y, day.X, day.Y,
+                   Floor(Calendar->GetDate()), lit.c_str(), placed.c_str());
       std::fclose(f);
     }
   }
