@@ -26,6 +26,7 @@
 #include "platform/controls/panel.h"
 #include "platform/system/locale.h"
 #include "platform/system/sysutils.h"
+#include "platform/winapi/winapi.h"
 #include "runtime/self_sizing_calendar.h"
 
 using namespace plat;
@@ -139,9 +140,20 @@ class TDemo {
     const TPoint day = DayPoint(20);
     std::string lit;
     for (int i = 0; i < Calendar->CountDate(); ++i) lit += " " + IntToStr(Floor(Calendar->GetDateFromList(i)));
+    // Where each arrow and the grid's Sunday column are, and the room the
+    // form gives: a test can see whether the whole calendar shows.
+    std::string placed = "client " + IntToStr(Form->GetClientWidth()) + " " + IntToStr(Status->GetTop()) + "\narrows";
+    for (int tag = 1; tag <= 6; ++tag) {
+      TControl* b = Calendar->ArrowButton(tag);
+      placed += " " + IntToStr(Calendar->GetLeft() + b->GetLeft()) + " " + IntToStr(Calendar->GetTop() + b->GetTop()) +
+                " " + IntToStr(b->GetWidth()) + " " + IntToStr(b->GetHeight());
+    }
+    Zarcldrr::TCalendarLighted* grid = Calendar->Calendar();
+    placed += "\nlast-column " + IntToStr(Calendar->GetLeft() + grid->GetLeft() + grid->CellRect(6, 0).Right) + " " +
+              grid->GetCellText(6, 0);
     if (FILE* f = std::fopen(ReportPath.c_str(), "w")) {
-      std::fprintf(f, "next-month %d %d\nday-20 %d %d %d\nlit%s\n", x, y, day.X, day.Y,
-                   Floor(Calendar->GetDate()), lit.c_str());
+      std::fprintf(f, "next-month %d %d\nday-20 %d %d %d\nlit%s\n%s\n", x, y, day.X, day.Y,
+                   Floor(Calendar->GetDate()), lit.c_str(), placed.c_str());
       std::fclose(f);
     }
   }
@@ -187,22 +199,36 @@ int RunTour(const std::vector<TDateTime>& lit) {
   };
   shot("demo-1-default.png");
 
+  // The window resized as a person does it: the window system gives the
+  // window its new size and the form follows, as after a corner drag or a
+  // maximise on the desktop.
+  auto resize = [&](int width, int height) {
+    WindowSystem().MoveWindow(demo.Form->GetHandle(), Bounds(demo.Form->GetLeft(), demo.Form->GetTop(), width, height));
+    screen.ProcessMessages();
+  };
+  resize(400, 400);
+  shot("demo-2-400x400.png");
+  resize(1600, 1200);  // maximised on a screen of that size
+  shot("demo-3-maximised.png");
+  resize(400, 400);  // and restored
+  shot("demo-4-restored.png");
+
   demo.Form->SetBounds(0, 0, 640, 520);
   screen.ProcessMessages();
-  shot("demo-2-larger.png");
+  shot("demo-5-larger.png");
 
   TControl* next = demo.Calendar->ArrowButton(3);
   for (int i = 0; i < 3; ++i) {
     screen.Click(next);
     screen.Wait(600);  // three separate clicks, not a double click
   }
-  shot("demo-3-three-months-on.png");
+  shot("demo-6-three-months-on.png");
 
   screen.Focus(demo.Calendar->DateEdit());
   demo.Calendar->DateEdit()->SelectAll();
   screen.Type(DateToStr(EncodeDate(2027, 2, 14)));
   screen.PressKey(VK_RETURN);
-  shot("demo-4-typed-date.png");
+  shot("demo-7-typed-date.png");
 
   // The menu on the 20th, the pointer over its first line, then picked.
   const TPoint day = demo.DayPoint(20);
@@ -210,9 +236,9 @@ int RunTour(const std::vector<TDateTime>& lit) {
   screen.Release(demo.Form.get(), day.X, day.Y, mbRight);
   const TRect light = demo.Menu->ItemBounds(demo.LightItem);
   screen.MoveTo(demo.Form.get(), (light.Left + light.Right) / 2, (light.Top + light.Bottom) / 2);
-  shot("demo-5-popup-menu.png");
+  shot("demo-8-popup-menu.png");
   screen.Click(demo.Form.get(), (light.Left + light.Right) / 2, (light.Top + light.Bottom) / 2);
-  shot("demo-6-lit-from-the-menu.png");
+  shot("demo-9-lit-from-the-menu.png");
   return 0;
 }
 

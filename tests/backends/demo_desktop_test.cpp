@@ -85,6 +85,82 @@ TEST(DemoOnTheDesktop, EndsWhenTheWindowSystemClosesItsWindow) {
   EXPECT_EQ(*code, 0);
 }
 
+// What the demo reports of its layout: the room above the status line, the
+// six arrows and the right edge of the grid's last column.
+struct TDemoLayout {
+  int ClientWidth = 0, ClientHeight = 0;
+  TRect Arrows[6];
+  int LastColumnRight = 0;
+  std::string LastColumnName;
+};
+
+bool ReadLayout(const std::string& text, TDemoLayout& r) {
+  const std::size_t client = text.find("client "), arrows = text.find("arrows "), last = text.find("last-column ");
+  if (client == std::string::npos || arrows == std::string::npos || last == std::string::npos) return false;
+  if (std::sscanf(text.c_str() + client, "client %d %d", &r.ClientWidth, &r.ClientHeight) != 2) return false;
+  const char* p = text.c_str() + arrows + 6;
+  for (TRect& a : r.Arrows) {
+    int l = 0, t = 0, w = 0, h = 0, used = 0;
+    if (std::sscanf(p, " %d %d %d %d%n", &l, &t, &w, &h, &used) != 4) return false;
+    a = Bounds(l, t, w, h);
+    p += used;
+  }
+  char name[64] = {};
+  if (std::sscanf(text.c_str() + last, "last-column %d %63s", &r.LastColumnRight, name) != 2) return false;
+  r.LastColumnName = name;
+  return true;
+}
+
+// Sized by the window system, as a corner drag, a maximise and a restore do
+// it: each time the whole calendar shows, Sunday's column and the six arrows
+// with their glyphs on the screen.
+TEST(DemoOnTheDesktop, AtEachWindowSizeTheWholeCalendarShows) {
+  const std::string demo = std::string(LC_BINARY_DIR) + "/bin/calendar_demo";
+  TDesktopSession session;
+  std::string why;
+  if (!session.Start(why)) GTEST_SKIP() << "No desktop test without an X server: " << why;
+  const std::string report = "/tmp/lc-demo-layout-" + std::to_string(getpid());
+  struct TRemove {
+    std::string Path;
+    ~TRemove() { unlink(Path.c_str()); }
+  } removeReport{report};
+  ASSERT_TRUE(session.Launch({demo, "--desktop"}, {{"LC_DEMO_REPORT", report}, {"LC_ALL", "C.UTF-8"}}));
+  std::string window = session.FindWindow(MonthTitle(Date()), 20000);
+  ASSERT_FALSE(window.empty());
+
+  for (auto [w, h] : {std::pair{300, 330}, std::pair{400, 400}, std::pair{1024, 768}, std::pair{400, 400}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    ASSERT_TRUE(session.Resize(window, w, h));
+    TDemoLayout layout;
+    ASSERT_TRUE(WaitFor([&] { return ReadLayout(ReadFile(report), layout) && layout.ClientWidth == w; }, 15000))
+        << ReadFile(report);
+    SleepMs(300);  // the last paint reaches the screen
+    ASSERT_TRUE(ReadLayout(ReadFile(report), layout));
+    EXPECT_EQ(layout.LastColumnName, "Sun");
+    EXPECT_LE(layout.LastColumnRight, w);
+    const TRect g = session.Geometry(window);
+    auto shot = session.Screenshot();
+    ASSERT_TRUE(shot);
+    for (int i = 0; i < 6; ++i) {
+      const TRect& a = layout.Arrows[i];
+      SCOPED_TRACE(testing::Message() << "arrow " << i + 1);
+      EXPECT_GE(a.Left, 0);
+      EXPECT_LE(a.Right, w);
+      EXPECT_LE(a.Bottom, layout.ClientHeight);
+      // The blue glyph at the button's centre is on the screen.
+      bool blue = false;
+      const int cx = g.Left + (a.Left + a.Right) / 2, cy = g.Top + (a.Top + a.Bottom) / 2;
+      for (int y = cy - 4; y <= cy + 4 && !blue; ++y)
+        for (int x = cx - 4; x <= cx + 4 && !blue; ++x) {
+          if (x < 0 || y < 0 || x >= shot->GetWidth() || y >= shot->GetHeight()) continue;
+          const std::uint32_t p = shot->ScanLine(y)[x];
+          blue = (p & 0xFF) > 0x80 && ((p >> 8) & 0xFF) < 0x40 && ((p >> 16) & 0xFF) < 0x40;
+        }
+      EXPECT_TRUE(blue) << "no glyph near " << cx << "," << cy;
+    }
+  }
+}
+
 // As a user's shell runs it: SDL chooses its own video driver, and the display
 // named does not open.
 TEST(DemoOnTheDesktop, WithoutADisplayDesktopFailsClearlyAndAutomaticTakesTheHeadlessScreen) {

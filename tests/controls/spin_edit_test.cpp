@@ -52,6 +52,18 @@ TEST_F(SpinEditTest, TheButtonsGrowWithTheFontAndStillStep) {
   EXPECT_LE(std::abs(up.Height() - Spin->GetDownButtonRect().Height()), 1);
   Screen.Click(Spin, Centre(up).X, Centre(up).Y);
   EXPECT_EQ(Spin->GetValue(), 2027);
+  // The arrows grow too: each one's dark columns span more than a third of
+  // its button.
+  for (const TRect& b : {up, Spin->GetDownButtonRect()}) {
+    int dark = 0;
+    for (int x = b.Left; x < b.Right; ++x)
+      for (int y = b.Top; y < b.Bottom; ++y)
+        if (Screen.Pixel(Spin, x, y) == ColorToPixel(clBtnText)) {
+          ++dark;
+          break;
+        }
+    EXPECT_GT(dark, b.Width() / 3);
+  }
   // A box just wide enough for its text keeps the narrow column.
   Spin->SetWidth(Spin->GetCanvas()->TextWidth("2027") + 2 * kEditBorder + kEditPadding + kSpinButtonWidth);
   EXPECT_EQ(Spin->GetUpButtonRect().Width(), kSpinButtonWidth);

@@ -47,6 +47,42 @@ TEST(WinControlAlign, AChildThatResizesItselfWhilePlacedStaysAgainstItsEdge) {
   }
 }
 
+// Takes a height of its own whenever it is resized.
+class TSelfHeightening : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  int Wanted = 90;
+
+ protected:
+  void WMSize(TMessage& m) override {
+    TCustomControl::WMSize(m);
+    if (GetHeight() != Wanted) SetHeight(Wanted);
+  }
+};
+
+TEST(WinControlAlign, AChildThatChangesItsHeightWhilePlacedStaysAgainstTheBottom) {
+  THeadlessScreen screen;
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetBounds(0, 0, 400, 300);
+  auto* bottom = new TSelfHeightening(form.get());
+  bottom->SetParent(form.get());
+  bottom->SetHeight(40);
+  bottom->SetAlign(alBottom);
+  auto* client = new TCustomControl(form.get());
+  client->SetParent(form.get());
+  client->SetAlign(alClient);
+  form->Show();
+  screen.ProcessMessages();
+  for (int wanted : {90, 150, 60}) {
+    SCOPED_TRACE(wanted);
+    bottom->Wanted = wanted;
+    form->SetBounds(0, 0, 400 + wanted, 300);  // a wider form resizes it while aligning
+    EXPECT_EQ(bottom->GetHeight(), wanted);
+    EXPECT_EQ(bottom->GetTop() + bottom->GetHeight(), form->GetClientHeight());
+    EXPECT_EQ(client->GetTop() + client->GetHeight(), bottom->GetTop());
+  }
+}
+
 TEST(WinControlPlacement, AFormWhoseCodeSetItsBoundsAsksForItsPlace) {
   THeadlessScreen screen;
   TForm untouched(nullptr);

@@ -413,14 +413,18 @@ TEST(SelfSizingFit, AWidthSetByTheParentIsFitAndTheFontIsTheLargestThatFitsBoth)
     SCOPED_TRACE(testing::Message() << "align " << c.Align << " " << c.Width << "x" << c.Height);
     TFormWithCalendar f(c.Align, c.Width, c.Height);
     TFullCalendarLight* cal = f.Cal;
+    if (const char* keep = std::getenv("LC_TEST_PICTURES"))
+      screen.SavePNG(f.Form.get(), std::string(keep) + "/fit-" + std::to_string(c.Align) + "-" +
+                                       std::to_string(c.Width) + "x" + std::to_string(c.Height) + ".png");
     EXPECT_EQ(cal->GetWidth(), f.Form->GetClientWidth());
     f.ExpectAllInside();
     const int size = cal->GetFont()->GetSize();
     EXPECT_LE(cal->MeasureSize(size).MinWidth, cal->GetWidth());
     // The next size is too wide or too high.
-    if (size < TFullCalendarLight::kMaxFontSize)
+    if (size < TFullCalendarLight::kMaxFontSize) {
       EXPECT_TRUE(cal->MeasureSize(size + 1).MinWidth > cal->GetWidth() ||
                   cal->MeasureSize(size + 1).LayoutHeight > cal->GetHeight());
+    }
   }
   // Too narrow for any size: the smallest, and still no wider than the parent.
   TFormWithCalendar narrow(alClient, 90, 300);
@@ -563,12 +567,23 @@ TEST(SelfSizingFit, TheDemosFormShowsTheWholeCalendarAtEverySize) {
   form->Show();
   screen.ProcessMessages();
   const char* keep = std::getenv("LC_TEST_PICTURES");
-  const std::pair<int, int> sizes[] = {{300, 330}, {400, 400}, {1600, 1200}, {400, 400}, {300, 330}, {209, 260}};
+  // Sized by code, and by the window system as a maximise and a restore or a
+  // person's corner drag do it (the form follows its window).
+  struct TSize {
+    int Width, Height;
+    bool ByWindow;
+  };
+  const TSize sizes[] = {{300, 330, false}, {400, 400, false}, {1600, 1200, false}, {400, 400, false},
+                         {1600, 1200, true}, {400, 400, true},  {300, 330, true},    {209, 260, false}};
   int step = 0;
-  for (auto [w, h] : sizes) {
-    SCOPED_TRACE(testing::Message() << w << "x" << h);
-    form->SetBounds(0, 0, w, h);
+  for (auto [w, h, byWindow] : sizes) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h << (byWindow ? " by the window system" : " by code"));
+    if (byWindow)
+      WindowSystem().MoveWindow(form->GetHandle(), Bounds(0, 0, w, h));
+    else
+      form->SetBounds(0, 0, w, h);
     screen.ProcessMessages();
+    ASSERT_EQ(form->GetWidth(), w);
     if (keep) screen.SavePNG(form.get(), std::string(keep) + "/demo-" + std::to_string(step++) + ".png");
     EXPECT_EQ(cal->GetLeft() + cal->GetWidth(), form->GetClientWidth());
     const int right = form->GetClientWidth();
