@@ -1,6 +1,7 @@
 #include "platform/classes/component.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cctype>
 
 #include "platform/classes/global_roots.h"
@@ -15,13 +16,7 @@ TComponent::TComponent(TComponent* owner) {
 TComponent::~TComponent() {
   Destroying();
   // Subscribers learn first, while this object is still whole as a TComponent.
-  while (!FFreeNotifies.empty()) {
-    TComponent* other = FFreeNotifies.back();
-    FFreeNotifies.pop_back();
-    auto& back = other->FFreeNotifies;
-    back.erase(std::remove(back.begin(), back.end(), this), back.end());
-    other->Notify(this, opRemove);
-  }
+  NotifySubscribers();
   DestroyComponents();
   if (FOwner) FOwner->RemoveComponent(this);
   if (FGlobal) detail::ForgetGlobal(this);
@@ -131,9 +126,29 @@ void TComponent::RemoveComponent(TComponent* component) {
   RemoveFromList(component);
 }
 
+void TComponent::NotifySubscribers() {
+  while (!FFreeNotifies.empty()) {
+    TComponent* other = FFreeNotifies.back();
+    FFreeNotifies.pop_back();
+    DropFrom(other->FFreeNotifies, this);
+    other->Notify(this, opRemove);
+  }
+}
+
+void TComponent::DropFrom(std::vector<TComponent*>& list, TComponent* component) {
+  // Each appears at most once; the newest subscriptions end first, so look
+  // from the end.
+  auto it = std::find(list.rbegin(), list.rend(), component);
+  if (it != list.rend()) list.erase(std::next(it).base());
+}
+
 void TComponent::FreeNotification(TComponent* component) {
   if (!component || component == this) return;
-  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component) == FFreeNotifies.end()) {
+  // The two lists mirror each other: searching the shorter one keeps many
+  // controls subscribing to one data source linear.
+  const auto& shorter = FFreeNotifies.size() <= component->FFreeNotifies.size() ? FFreeNotifies : component->FFreeNotifies;
+  TComponent* other = &shorter == &FFreeNotifies ? component : this;
+  if (std::find(shorter.begin(), shorter.end(), other) == shorter.end()) {
     FFreeNotifies.push_back(component);
     component->FFreeNotifies.push_back(this);
   }
@@ -142,10 +157,8 @@ void TComponent::FreeNotification(TComponent* component) {
 
 void TComponent::RemoveFreeNotification(TComponent* component) {
   if (!component) return;
-  FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), component),
-                      FFreeNotifies.end());
-  auto& back = component->FFreeNotifies;
-  back.erase(std::remove(back.begin(), back.end(), this), back.end());
+  DropFrom(FFreeNotifies, component);
+  DropFrom(component->FFreeNotifies, this);
 }
 
 TMethodTable& TComponent::Methods() {
@@ -161,6 +174,16 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
   // learn of each other through the reader's fixups: telling every one of
   // every newcomer would make reading quadratic.
   if (operation == opInsert && HasState(csLoading)) return;
+  // Once this component is being freed, everything it owns goes with it: a
+  // removal is not passed down to them all, which would make freeing a large
+  // form quadratic. Whoever holds a reference to a component asked to be told
+  // (FreeNotification); when one of ours leaves, they learn it here, while it
+  // is still whole. Derived classes still see every call (they act before or
+  // after this base), so an owner keeps track of its own components.
+  if (HasState(csDestroying)) {
+    if (operation == opRemove && component && component->FOwner == this) component->NotifySubscribers();
+    return;
+  }
   // A notified component may free others; walk by index and re-clamp.
   for (int i = GetComponentCount() - 1; i >= 0; --i) {
     if (i >= GetComponentCount()) {
@@ -172,8 +195,8 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
 }
 
 void TComponent::DestroyComponents() {
-  // Each one leaves through RemoveComponent, so that siblings still alive drop
-  // their references to it before it goes.
+  // Each one leaves through RemoveComponent, so that the components that
+  // subscribed to it drop their references before it goes.
   while (!FComponents.empty()) {
     TComponent* c = FComponents.back();
     RemoveComponent(c);
