@@ -157,8 +157,16 @@ void TComponent::FreeNotification(TComponent* component) {
 
 void TComponent::RemoveFreeNotification(TComponent* component) {
   if (!component) return;
-  DropFrom(FFreeNotifies, component);
-  DropFrom(component->FFreeNotifies, this);
+  // Mirrored lists again: the shorter one tells whether there is anything to
+  // drop. A removal reaches components that hold no subscription (and a
+  // subscriber told by NotifySubscribers, which has already dropped it): a
+  // search of a data source's long list would find nothing at great cost.
+  const bool mineShorter = FFreeNotifies.size() <= component->FFreeNotifies.size();
+  auto& shorter = mineShorter ? FFreeNotifies : component->FFreeNotifies;
+  auto& longer = mineShorter ? component->FFreeNotifies : FFreeNotifies;
+  const std::size_t had = shorter.size();
+  DropFrom(shorter, mineShorter ? component : this);
+  if (shorter.size() != had) DropFrom(longer, mineShorter ? this : component);
 }
 
 TMethodTable& TComponent::Methods() {
