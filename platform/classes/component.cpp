@@ -1,8 +1,8 @@
 #include "platform/classes/component.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cctype>
+#include <iterator>
 
 #include "platform/classes/global_roots.h"
 #include "platform/system/sysutils.h"
