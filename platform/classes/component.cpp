@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "platform/classes/global_roots.h"
 #include "platform/system/sysutils.h"
@@ -15,13 +16,7 @@ TComponent::TComponent(TComponent* owner) {
 TComponent::~TComponent() {
   Destroying();
   // Subscribers learn first, while this object is still whole as a TComponent.
-  while (!FFreeNotifies.empty()) {
-    TComponent* other = FFreeNotifies.back();
-    FFreeNotifies.pop_back();
-    auto& back = other->FFreeNotifies;
-    back.erase(std::remove(back.begin(), back.end(), this), back.end());
-    other->Notify(this, opRemove);
-  }
+  NotifySubscribers();
   DestroyComponents();
   if (FOwner) FOwner->RemoveComponent(this);
   if (FGlobal) detail::ForgetGlobal(this);
@@ -131,9 +126,29 @@ void TComponent::RemoveComponent(TComponent* component) {
   RemoveFromList(component);
 }
 
+void TComponent::NotifySubscribers() {
+  while (!FFreeNotifies.empty()) {
+    TComponent* other = FFreeNotifies.back();
+    FFreeNotifies.pop_back();
+    DropFrom(other->FFreeNotifies, this);
+    other->Notify(this, opRemove);
+  }
+}
+
+void TComponent::DropFrom(std::vector<TComponent*>& list, TComponent* component) {
+  // Each appears at most once; the newest subscriptions end first, so look
+  // from the end.
+  auto it = std::find(list.rbegin(), list.rend(), component);
+  if (it != list.rend()) list.erase(std::next(it).base());
+}
+
 void TComponent::FreeNotification(TComponent* component) {
   if (!component || component == this) return;
-  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component) == FFreeNotifies.end()) {
+  // The two lists mirror each other: searching the shorter one keeps many
+  // controls subscribing to one data source linear.
+  const auto& shorter = FFreeNotifies.size() <= component->FFreeNotifies.size() ? FFreeNotifies : component->FFreeNotifies;
+  TComponent* other = &shorter == &FFreeNotifies ? component : this;
+  if (std::find(shorter.begin(), shorter.end(), other) == shorter.end()) {
     FFreeNotifies.push_back(component);
     component->FFreeNotifies.push_back(this);
   }
@@ -142,10 +157,16 @@ void TComponent::FreeNotification(TComponent* component) {
 
 void TComponent::RemoveFreeNotification(TComponent* component) {
   if (!component) return;
-  FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), component),
-                      FFreeNotifies.end());
-  auto& back = component->FFreeNotifies;
-  back.erase(std::remove(back.begin(), back.end(), this), back.end());
+  // Mirrored lists again: the shorter one tells whether there is anything to
+  // drop. A removal reaches components that hold no subscription (and a
+  // subscriber told by NotifySubscribers, which has already dropped it): a
+  // search of a data source's long list would find nothing at great cost.
+  const bool mineShorter = FFreeNotifies.size() <= component->FFreeNotifies.size();
+  auto& shorter = mineShorter ? FFreeNotifies : component->FFreeNotifies;
+  auto& longer = mineShorter ? component->FFreeNotifies : FFreeNotifies;
+  const std::size_t had = shorter.size();
+  DropFrom(shorter, mineShorter ? component : this);
+  if (shorter.size() != had) DropFrom(longer, mineShorter ? this : component);
 }
 
 TMethodTable& TComponent::Methods() {
@@ -161,6 +182,16 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
   // learn of each other through the reader's fixups: telling every one of
   // every newcomer would make reading quadratic.
   if (operation == opInsert && HasState(csLoading)) return;
+  // Once this component is being freed, everything it owns goes with it: a
+  // removal is not passed down to them all, which would make freeing a large
+  // form quadratic. Whoever holds a reference to a component asked to be told
+  // (FreeNotification); when one of ours leaves, they learn it here, while it
+  // is still whole. Derived classes still see every call (they act before or
+  // after this base), so an owner keeps track of its own components.
+  if (HasState(csDestroying)) {
+    if (operation == opRemove && component && component->FOwner == this) component->NotifySubscribers();
+    return;
+  }
   // A notified component may free others; walk by index and re-clamp.
   for (int i = GetComponentCount() - 1; i >= 0; --i) {
     if (i >= GetComponentCount()) {
@@ -172,8 +203,8 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
 }
 
 void TComponent::DestroyComponents() {
-  // Each one leaves through RemoveComponent, so that siblings still alive drop
-  // their references to it before it goes.
+  // Each one leaves through RemoveComponent, so that the components that
+  // subscribed to it drop their references before it goes.
   while (!FComponents.empty()) {
     TComponent* c = FComponents.back();
     RemoveComponent(c);

@@ -2,9 +2,18 @@
 // TComponent: the owner tree, names, component state and notifications.
 //
 // A component created with an owner is freed by that owner. Freeing a component
-// removes it from its owner and tells every interested component (its owner's
-// tree and its free-notification subscribers) through Notification(opRemove),
-// so that no reference to it dangles.
+// removes it from its owner and sends Notification(opRemove) to its owner's
+// tree and to its free-notification subscribers, so that no reference to it
+// dangles.
+//
+// The one rule for references: a component that keeps a pointer to another
+// component it does not own subscribes to it with FreeNotification. Only that
+// is certain to reach it. When an owner frees what it owns (it is then
+// csDestroying) a removal is not sent down its tree: everything there goes
+// too, and telling each of n components of each of the others would make
+// freeing a large form quadratic. The leaving component's subscribers (and
+// its owner) are told instead, before it is freed. A subscription costs a
+// little on both sides and ends by itself when either goes.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -87,7 +96,9 @@ class TComponent : public TObject {
  protected:
   // Told of components inserted into or removed from the owner tree and of the
   // freeing of components this one subscribed to. The base forwards it to the
-  // owned components; insertions while loading stay with the owner.
+  // owned components; insertions while loading stay with the owner, and once
+  // this component is being freed it tells only the subscribers of a leaving
+  // component of its own (see the rule for references above).
   virtual void Notification(TComponent* component, TOperation operation);
   // Sets csDestroying here and in every owned component.
   void Destroying();
@@ -99,6 +110,9 @@ class TComponent : public TObject {
   void RemoveFromList(TComponent* component);
   void IndexName(TComponent* component, const std::string& oldName);
   void Notify(TComponent* component, TOperation operation) { Notification(component, operation); }
+  // Tells every component subscribed to this one (either way) that it goes.
+  void NotifySubscribers();
+  static void DropFrom(std::vector<TComponent*>& list, TComponent* component);
   TMethodTable& Methods();
   friend class TComponentAccess;
 

@@ -1,6 +1,7 @@
 #include "platform/controls/wincontrol.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/classes/properties.h"
 #include "platform/controls/form.h"
@@ -56,8 +57,10 @@ void TWinControl::InsertControl(TControl* control) {
 }
 
 void TWinControl::RemoveControl(TControl* control) {
-  auto it = std::find(FControls.begin(), FControls.end(), control);
-  if (it == FControls.end()) return;
+  // Children mostly leave last first (a parent freeing them): look from the end.
+  auto rit = std::find(FControls.rbegin(), FControls.rend(), control);
+  if (rit == FControls.rend()) return;
+  auto it = std::next(rit).base();
   auto* wc = dynamic_cast<TWinControl*>(control);
   if (wc)
     if (TCustomForm* form = GetParentForm()) form->ControlRemoved(wc);
@@ -70,7 +73,10 @@ void TWinControl::RemoveControl(TControl* control) {
 }
 
 void TWinControl::AddToTabList(TWinControl* control) { FTabList.push_back(control); }
-void TWinControl::RemoveFromTabList(TWinControl* control) { std::erase(FTabList, control); }
+void TWinControl::RemoveFromTabList(TWinControl* control) {
+  auto it = std::find(FTabList.rbegin(), FTabList.rend(), control);
+  if (it != FTabList.rend()) FTabList.erase(std::next(it).base());
+}
 
 int TWinControl::GetTabOrder() const {
   TWinControl* parent = GetParent();
@@ -267,10 +273,16 @@ void TWinControl::CreateHandle() {
 
 void TWinControl::DestroyHandle() {
   if (!FHandle) return;
+  // The window system frees a window with every window inside it and repaints
+  // only where it stood; freeing the children first would repaint this one
+  // once per child, which is quadratic in a full form. The children then
+  // forget their handles, already gone (handles are never reused), and let go
+  // of windows of their own elsewhere (a combo box's list).
+  const HWND handle = FHandle;
+  FHandle = 0;
+  WindowSystem().DestroyWindow(handle);
   for (TControl* c : FControls)
     if (auto* wc = dynamic_cast<TWinControl*>(c)) wc->DestroyHandle();
-  WindowSystem().DestroyWindow(FHandle);
-  FHandle = 0;
 }
 
 void TWinControl::BoundsChanged(bool moved, bool resized) {

@@ -1,6 +1,7 @@
 #include "platform/data/data_source.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/data/data_link.h"
 
@@ -53,7 +54,11 @@ void TDataSource::Notification(TComponent* component, TOperation operation) {
 
 void TDataSource::AddLink(TDataLink* link) { FLinks.push_back(link); }
 
-void TDataSource::RemoveLink(TDataLink* link) { FLinks.erase(std::remove(FLinks.begin(), FLinks.end(), link), FLinks.end()); }
+void TDataSource::RemoveLink(TDataLink* link) {
+  // A link is listed once; controls freed together leave last first.
+  auto it = std::find(FLinks.rbegin(), FLinks.rend(), link);
+  if (it != FLinks.rend()) FLinks.erase(std::next(it).base());
+}
 
 void TDataSource::NotifyLinks(TDataEvent event, TField* info) {
   // A handler may detach or free links; walk a copy and skip the gone.

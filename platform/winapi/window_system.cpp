@@ -1,6 +1,7 @@
 #include "platform/winapi/window_system.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -226,7 +227,10 @@ bool TWindowSystem::DestroyWindow(HWND window) {
   if (!w) return false;
   if (w->Parent) {
     InvalidateParentArea(w);
-    std::erase(w->Up->Children, w);
+    // Listed once; a parent freeing its children goes last first.
+    auto& siblings = w->Up->Children;
+    auto it = std::find(siblings.rbegin(), siblings.rend(), w);
+    if (it != siblings.rend()) siblings.erase(std::next(it).base());
   } else {
     std::erase(FTopLevels, window);
   }

@@ -87,17 +87,30 @@ TEST(TComponent, FreeNotificationReachesAnotherOwnerTree) {
   client->Ref = nullptr;
 }
 
-TEST(TComponent, SiblingsLearnOfEachOtherWhenTheOwnerFreesThem) {
-  // B goes first (last created); A still holds it and must let go in time.
+TEST(TComponent, SubscribedSiblingsLetGoWhileTheOneLeavingIsWhole) {
+  // B goes first (last created); A still holds it and must let go in time,
+  // told while B is still whole. Freeing the owner sends no removal down its
+  // tree: a reference to a sibling takes a subscription.
   struct TChecker : TSpy {
     using TSpy::TSpy;
     ~TChecker() override { EXPECT_EQ(Ref, nullptr) << "reference to a freed sibling"; }
+    bool* ToldWhole = nullptr;
+
+   protected:
+    void Notification(TComponent* component, TOperation operation) override {
+      if (operation == opRemove && component == Ref) *ToldWhole = dynamic_cast<TSpy*>(component) != nullptr;
+      TSpy::Notification(component, operation);
+    }
   };
+  bool toldWhole = false;
   auto form = std::make_unique<TSpy>(nullptr);
   auto* a = new TChecker(form.get());
+  a->ToldWhole = &toldWhole;
   auto* b = new TSpy(form.get());
   a->Ref = b;
+  b->FreeNotification(a);
   form.reset();
+  EXPECT_TRUE(toldWhole);
 }
 
 TEST(TComponent, LoadingAndDesigningReachTheWholeTree) {

@@ -11,6 +11,8 @@
 
 #include "platform/backends/headless.h"
 #include "platform/controls/form.h"
+#include "platform/controls/label.h"
+#include "platform/controls/menu.h"
 #include "platform/controls/timer.h"
 #include "platform/data/data_source.h"
 #include "platform/data/query.h"
@@ -226,6 +228,74 @@ TEST_F(DBControlsTest, WithoutAnAnswerDeleteAsksTheUserInADialog) {
     Press(nbDelete);
     EXPECT_EQ(Names(), yes ? "Bob,Cy" : "Ada,Bob,Cy");
   }
+}
+
+// Freeing a showing form frees its controls (by parent) and then the rest,
+// last created first. Each component here outlives the one it refers to and
+// checks, as it goes, that it was told in time.
+TEST_F(DBControlsTest, FreeingTheFormDropsEveryReferenceBeforeItsTargetGoes) {
+  int checked = 0;
+  struct TCheckedEdit : TDBEdit {
+    using TDBEdit::TDBEdit;
+    int* Checked = nullptr;
+    ~TCheckedEdit() override {
+      EXPECT_EQ(GetDataSource(), nullptr);
+      EXPECT_EQ(GetPopupMenu(), nullptr);
+      ++*Checked;
+    }
+  };
+  struct TCheckedLabel : TLabel {
+    using TLabel::TLabel;
+    int* Checked = nullptr;
+    ~TCheckedLabel() override {
+      EXPECT_EQ(GetFocusControl(), nullptr);
+      ++*Checked;
+    }
+  };
+  struct TCheckedSource : TDataSource {
+    using TDataSource::TDataSource;
+    int* Checked = nullptr;
+    ~TCheckedSource() override {
+      EXPECT_EQ(GetDataSet(), nullptr);
+      ++*Checked;
+    }
+  };
+  struct TCheckedMenu : TPopupMenu {
+    using TPopupMenu::TPopupMenu;
+    int* Checked = nullptr;
+    ~TCheckedMenu() override {
+      EXPECT_EQ(GetPopupComponent(), nullptr);
+      ++*Checked;
+    }
+  };
+  auto* holder = new TCheckedEdit(Form.get());  // no parent: freed among the last
+  holder->Checked = &checked;
+  auto* label = new TCheckedLabel(Form.get());
+  label->Checked = &checked;
+  label->SetParent(Form.get());
+  auto* target = new TDBEdit(Form.get());  // freed by the form before the label
+  target->SetParent(Form.get());
+  target->SetBounds(200, 10, 100, 0);
+  target->SetDataSource(Source);
+  target->SetDataField("name");
+  label->SetFocusControl(target);
+  auto* source = new TCheckedSource(Form.get());
+  source->Checked = &checked;
+  auto* menu = new TCheckedMenu(Form.get());
+  menu->Checked = &checked;
+  menu->SetPopupComponent(target);
+  auto* table = new TTable(Form.get());
+  table->SetDatabaseName(Path);
+  table->SetTableName("people");
+  source->SetDataSet(table);
+  table->Open();
+  holder->SetDataSource(source);
+  holder->SetDataField("age");
+  holder->SetPopupMenu(menu);
+  target->SetFocus();
+  ASSERT_EQ(Form->GetActiveControl(), target);
+  Form.reset();
+  EXPECT_EQ(checked, 4);
 }
 
 }  // namespace
