@@ -52,19 +52,26 @@ void TDataSource::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component && component == FDataSet) SetDataSet(nullptr);
 }
 
-void TDataSource::AddLink(TDataLink* link) { FLinks.push_back(link); }
+void TDataSource::AddLink(TDataLink* link) {
+  FLinks.push_back(link);
+  ++FLinksVersion;
+}
 
 void TDataSource::RemoveLink(TDataLink* link) {
   // A link is listed once; controls freed together leave last first.
   auto it = std::find(FLinks.rbegin(), FLinks.rend(), link);
   if (it != FLinks.rend()) FLinks.erase(std::next(it).base());
+  ++FLinksVersion;
 }
 
 void TDataSource::NotifyLinks(TDataEvent event, TField* info) {
-  // A handler may detach or free links; walk a copy and skip the gone.
+  // A handler may detach or free links; walk a copy and skip the gone. Only
+  // once the list has changed under the walk is each link looked up again.
   auto links = FLinks;
+  const std::uint64_t version = FLinksVersion;
   for (TDataLink* link : links)
-    if (std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end()) link->DataEvent(event, info);
+    if (FLinksVersion == version || std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end())
+      link->DataEvent(event, info);
 }
 
 void TDataSource::DataEvent(TDataEvent event, TField* info) {

@@ -2,6 +2,7 @@
 // TDataSource: the meeting point of one dataset and the data links of the
 // controls that show it. The dataset is referenced, not owned; when it is
 // freed the reference is cleared.
+#include <cstdint>
 #include <vector>
 
 #include "platform/data/dataset.h"
@@ -49,6 +50,7 @@ class TDataSource : public TComponent {
   bool FAutoEdit = true;
   TDataSetState FState = dsInactive;
   std::vector<TDataLink*> FLinks;
+  std::uint64_t FLinksVersion = 0;  // counts additions and removals
 };
 
 }  // namespace plat

@@ -95,6 +95,29 @@ TEST_F(DataLinkTest, RecordMovesReachTheControl) {
   EXPECT_FALSE(control->Link.GetActive());
 }
 
+// A handler may free other controls of the same source while the source
+// tells its links of a move: the freed are not told, the rest still are.
+TEST_F(DataLinkTest, AControlFreedByAnotherOnesHandlerIsNotToldOfTheMove) {
+  table->Open();
+  auto* doomed = new BoundDateControl(form.get());
+  doomed->Link.SetDataSource(source);
+  doomed->Link.SetFieldName("at");
+  auto* last = new BoundDateControl(form.get());
+  last->Link.SetDataSource(source);
+  last->Link.SetFieldName("at");
+  control->Link.OnDataChange = [&](TObject*) {
+    control->Log += "DataChange ";
+    delete doomed;
+    doomed = nullptr;
+    control->Link.OnDataChange = nullptr;
+  };
+  control->Log.clear();
+  table->Next();
+  EXPECT_EQ(doomed, nullptr);
+  EXPECT_EQ(control->Log, "DataChange ");
+  EXPECT_EQ(last->Date, EncodeDate(2000, 12, 24)) << last->Log;
+}
+
 TEST_F(DataLinkTest, ControlChangeEditsWritesAndIsNotEchoedBack) {
   table->Open();
   control->Log.clear();
