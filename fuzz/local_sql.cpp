@@ -17,6 +17,18 @@ namespace {
 
 std::string Placeholder(int n) { return "$" + std::to_string(n); }
 
+// A plain identifier, or a dotted name whose every part is one (schema.table):
+// the names SqlIdentifier passes on as they stand.
+bool PlainOrDotted(const std::string& name) {
+  for (std::size_t start = 0;;) {
+    const std::size_t dot = name.find('.', start);
+    if (!IsPlainIdentifier(name.substr(start, dot == std::string::npos ? std::string::npos : dot - start)))
+      return false;
+    if (dot == std::string::npos) return true;
+    start = dot + 1;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -39,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EDatabaseError&) {
       continue;  // empty, or a NUL inside
     }
-    if (IsPlainIdentifier(name) != (spliced == name)) {
+    if (PlainOrDotted(name) != (spliced == name)) {
       std::fprintf(stderr, "identifier '%s' spliced as '%s'\n", name.c_str(), spliced.c_str());
       std::abort();
     }

@@ -468,7 +468,8 @@ int TComboBox::StepIndex(int from, int delta) const {
   int n = FItems->Count();
   if (n == 0) return -1;
   if (from < 0) return 0;
-  return std::clamp(from + delta, 0, n - 1);
+  // A page is DropDownCount rows, which may be any positive int.
+  return static_cast<int>(std::clamp<long long>(static_cast<long long>(from) + delta, 0, n - 1));
 }
 
 int TComboBox::SearchIndex(int from, char32_t ch) const {

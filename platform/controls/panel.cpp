@@ -1,5 +1,7 @@
 #include "platform/controls/panel.h"
 
+#include <algorithm>
+
 #include "platform/classes/properties.h"
 #include "platform/graphics/theme.h"
 #include "platform/system/exceptions.h"
@@ -32,6 +34,7 @@ void TCustomPanel::SetBevelOuter(TBevelCut cut) {
 
 void TCustomPanel::SetBevelWidth(int width) {
   if (width < 1) throw ERangeError("BevelWidth must be at least 1 (" + std::to_string(width) + ")");
+  width = std::min(width, kMaxCoord);
   if (width == FBevelWidth) return;
   FBevelWidth = width;
   FrameChanged();
@@ -39,6 +42,7 @@ void TCustomPanel::SetBevelWidth(int width) {
 
 void TCustomPanel::SetBorderWidth(int width) {
   if (width < 0) throw ERangeError("BorderWidth must not be negative (" + std::to_string(width) + ")");
+  width = std::min(width, kMaxCoord);
   if (width == FBorderWidth) return;
   FBorderWidth = width;
   FrameChanged();

@@ -21,10 +21,11 @@ class TCustomPanel : public TCustomControl {
   void SetBevelInner(TBevelCut cut);
   TBevelCut GetBevelOuter() const { return FBevelOuter; }
   void SetBevelOuter(TBevelCut cut);
-  // At least 1 (ERangeError below).
+  // At least 1 (ERangeError below); past kMaxCoord it is kept at kMaxCoord,
+  // as a control's size is, so the frame's insets never overflow.
   int GetBevelWidth() const { return FBevelWidth; }
   void SetBevelWidth(int width);
-  // At least 0 (ERangeError below).
+  // At least 0 (ERangeError below); kept at kMaxCoord past it.
   int GetBorderWidth() const { return FBorderWidth; }
   void SetBorderWidth(int width);
 

@@ -22,6 +22,16 @@ constexpr std::size_t kExtentCapacity = 8192;
 // draws a few hundred distinct texts.
 constexpr std::size_t kLayoutCapacity = TTextEngine::DefaultLayoutCapacity;
 constexpr std::size_t kFontCapacity = 256;
+// Text whose em height passes this many pixels is filled as outlines, not
+// drawn from glyph images: cairo keeps the glyph images it rasterises in a
+// cache bounded by the number of glyphs, not their bytes, and one glyph at a
+// few thousand pixels is megabytes. Outlines cost the same at any size.
+constexpr int kLargestGlyphImageEm = 256;
+
+bool DrawnAsOutlines(PangoLayout* layout) {
+  const PangoFontDescription* d = pango_layout_get_font_description(layout);
+  return d != nullptr && pango_font_description_get_size(d) > kLargestGlyphImageEm * PANGO_SCALE;
+}
 
 struct TUnrefLayout {
   void operator()(PangoLayout* layout) const { g_object_unref(layout); }
@@ -361,6 +371,11 @@ PangoLayout* TTextEngine::ShapedLayout(const TFont& font, const std::string& tex
 }
 
 void TTextEngine::ShowLayout(cairo_t* cr, PangoLayout* layout) {
+  if (DrawnAsOutlines(layout)) {
+    pango_cairo_layout_path(cr, layout);
+    cairo_fill(cr);
+    return;
+  }
   if (!FImpl->CacheLayouts) {
     pango_cairo_show_layout(cr, layout);
     return;

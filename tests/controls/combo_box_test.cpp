@@ -2,6 +2,7 @@
 // closing without a change, typing, and what code writes.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -378,6 +379,21 @@ TEST_F(ComboBoxTest, HeightFollowsTheFontAlsoWithoutAWindow) {
   EXPECT_EQ(loose.GetHeight(), EditHeightFor(loose.GetFont()));
   loose.SetDroppedDown(true);  // nowhere to show it
   EXPECT_FALSE(loose.GetDroppedDown());
+}
+
+// A page is DropDownCount rows, and a form file may make that any positive int.
+TEST_F(ComboBoxTest, APageOfTheLargestDropDownCountGoesToTheEnds) {
+  SetPropValue(Combo, "DropDownCount", TValue(static_cast<long long>(INT_MAX)));
+  Combo->SetItemIndex(1);
+  Screen.PressKey(VK_NEXT);
+  EXPECT_EQ(Combo->GetItemIndex(), 4);
+  Screen.PressKey(VK_PRIOR);
+  EXPECT_EQ(Combo->GetItemIndex(), 0);
+  Screen.PressKey(VK_F4);
+  ASSERT_TRUE(Combo->GetDroppedDown());
+  Screen.PressKey(VK_NEXT);
+  Screen.PressKey(VK_RETURN);
+  EXPECT_EQ(Combo->GetItemIndex(), 4);
 }
 
 TEST_F(ComboBoxTest, FormFilesStoreTheSelectionAndLoadItInAnyOrder) {

@@ -2,6 +2,7 @@
 // caption's place and the client area aligned children share.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 #include "platform/backends/headless.h"
@@ -115,6 +116,20 @@ TEST_F(PanelTest, RejectsImpossibleWidthsAndKeepsTheOldOnes) {
   EXPECT_THROW(Panel->SetBorderWidth(-1), ERangeError);
   EXPECT_EQ(Panel->GetBevelWidth(), 1);
   EXPECT_EQ(Panel->GetBorderWidth(), 0);
+}
+
+// As a form file or SetPropValue writes them: the frame's insets add up, so
+// the widths are kept within the coordinate range and the panel still paints.
+TEST_F(PanelTest, WidthsPastTheCoordinateRangeAreKeptAtItAndThePanelStillPaints) {
+  Panel->SetBevelInner(bvLowered);
+  SetPropValue(Panel, "BevelWidth", TValue(static_cast<long long>(INT_MAX)));
+  SetPropValue(Panel, "BorderWidth", TValue(static_cast<long long>(INT_MAX)));
+  EXPECT_EQ(Panel->GetBevelWidth(), kMaxCoord);
+  EXPECT_EQ(Panel->GetBorderWidth(), kMaxCoord);
+  EXPECT_TRUE(Panel->GetAlignRect().IsEmpty());
+  // The raised outer bevel fills the whole panel.
+  EXPECT_EQ(Screen.Pixel(Panel, 30, 0), Px(clBtnHighlight));
+  EXPECT_EQ(Screen.Pixel(Panel, 30, 39), Px(clBtnShadow));
 }
 
 TEST_F(PanelTest, PublishesItsFrameWithStoredDefaults) {

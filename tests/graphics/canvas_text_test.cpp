@@ -108,6 +108,45 @@ TEST(CanvasText, UnderlineAndColourShowInThePixels) {
   EXPECT_TRUE(sawRed);
 }
 
+// Large text is filled as outlines rather than drawn from glyph images (which
+// the text stack keeps, megabytes each at these sizes): it must look the same,
+// the same share of its extent inked, in its colour, lines under it included.
+TEST(CanvasText, LargeTextLooksTheSameOnEitherSideOfTheOutlineSize) {
+  struct TInk {
+    double Share = 0;  // of the text's extent
+    bool Red = false;
+  };
+  auto draw = [](int height, TFontStyles style) {
+    const int margin = 20;
+    TBitmap bmp;
+    TCanvas* c = bmp.GetCanvas();
+    c->GetFont()->SetHeight(height);
+    c->GetFont()->SetStyle(style);
+    c->GetFont()->SetColor(clRed);
+    c->GetBrush()->SetStyle(bsClear);
+    const TSize e = c->TextExtent("8");
+    test::Blank(bmp, e.cx + 2 * margin, e.cy + 2 * margin);
+    c->TextOut(margin, margin, "8");
+    const auto ink = test::CountInk(bmp, Bounds(margin, margin, e.cx, e.cy), clWhite);
+    EXPECT_EQ(ink.Outside, 0) << height;
+    TInk out{static_cast<double>(ink.Inside) / (static_cast<double>(e.cx) * e.cy)};
+    for (int y = 0; y < bmp.GetHeight() && !out.Red; ++y)
+      for (int x = 0; x < bmp.GetWidth() && !out.Red; ++x) out.Red = bmp.GetPixel(x, y) == clRed;
+    return out;
+  };
+  for (TFontStyles style : {TFontStyles{}, TFontStyles{fsUnderline}}) {
+    const TInk images = draw(-250, style);
+    EXPECT_TRUE(images.Red);
+    EXPECT_GT(images.Share, 0.05);
+    for (int height : {-260, -1200}) {
+      const TInk outlines = draw(height, style);
+      EXPECT_TRUE(outlines.Red) << height;
+      EXPECT_NEAR(outlines.Share, images.Share, images.Share * 0.1) << height;
+    }
+  }
+  EXPECT_GT(draw(-1200, {fsUnderline}).Share, draw(-1200, {}).Share * 1.02) << "the line under it is filled too";
+}
+
 TEST(CanvasText, BytesThatAreNoUtf8AreMeasuredAndDrawnSafely) {
   TBitmap bmp;
   test::Blank(bmp, 40, 20);
