@@ -4,13 +4,10 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/file.h>
 #include <sys/prctl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -153,19 +150,9 @@ void TDesktopSession::Stop() {
     std::filesystem::remove_all(FDir, ec);
     FDir.clear();
   }
-  if (FLock >= 0) {
-    close(FLock);  // releases the lock
-    FLock = -1;
-  }
 }
 
 bool TDesktopSession::Start(std::string& why, int width, int height) {
-  FLock = open("/tmp/lc-desktop-session.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (FLock >= 0) {
-    fchmod(FLock, 0666);  // whoever runs the tests next may be someone else
-    while (flock(FLock, LOCK_EX) != 0 && errno == EINTR) {
-    }
-  }
   char dir[] = "/tmp/lc-desktop-XXXXXX";
   if (!mkdtemp(dir)) {
     why = "no scratch folder";
@@ -180,7 +167,12 @@ bool TDesktopSession::Start(std::string& why, int width, int height) {
   int log = open((FDir + "/xvfb.log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
   // -displayfd: the server picks a free display itself and writes its number
   // once it accepts connections, so there is no guessing and no race.
-  std::vector<std::string> argv{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+  // -noreset: by default the server resets whenever its last client leaves,
+  // and a program connecting during the reset is refused. The tests poll
+  // with short-lived xdotool clients, and SDL itself opens and closes a
+  // probing connection just before its real one: without it a program on a
+  // loaded machine now and then finds no display and runs without windows.
+  std::vector<std::string> argv{"Xvfb", "-displayfd", std::to_string(fds[1]), "-noreset", "-screen", "0",
                                 std::to_string(width) + "x" + std::to_string(height) + "x24",
                                 "-nolisten", "tcp", "-fbdir", FDir};
   FServer = Spawn(argv, {}, log, fds[1], log);

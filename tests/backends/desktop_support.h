@@ -75,10 +75,6 @@ class TDesktopSession {
   pid_t FProgram = -1;
   std::string FDisplay;
   std::string FDir;  // framebuffer file and scratch space
-  // Held while the session runs. X servers started and stopped side by side
-  // by parallel test processes now and then leave one server's clients
-  // unable to connect; one session at a time on the machine avoids that.
-  int FLock = -1;
 };
 
 // Polls `ready` every few milliseconds until it is true or `timeoutMs` passed.
