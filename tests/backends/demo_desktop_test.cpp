@@ -128,7 +128,9 @@ TEST(DemoOnTheDesktop, AtEachWindowSizeTheWholeCalendarShows) {
   std::string window = session.FindWindow(MonthTitle(Date()), 20000);
   ASSERT_FALSE(window.empty());
 
-  for (auto [w, h] : {std::pair{300, 330}, std::pair{400, 400}, std::pair{1024, 768}, std::pair{400, 400}}) {
+  for (const auto& size : {std::pair{300, 330}, std::pair{400, 400}, std::pair{1024, 768}, std::pair{400, 400}}) {
+    // Named copies: clang 14 cannot capture a structured binding in the lambda below.
+    const int w = size.first, h = size.second;
     SCOPED_TRACE(testing::Message() << w << "x" << h);
     ASSERT_TRUE(session.Resize(window, w, h));
     TDemoLayout layout;
