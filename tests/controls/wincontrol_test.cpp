@@ -10,76 +10,58 @@
 namespace plat {
 namespace {
 
-// Takes a width of its own whenever it is resized, as a self-sizing control
-// answers its WM_SIZE.
-class TSelfWidening : public TCustomControl {
+// Takes a width (or height) of its own whenever it is resized, as a
+// self-sizing control answers its WM_SIZE.
+class TSelfSizing : public TCustomControl {
  public:
   using TCustomControl::TCustomControl;
+  bool Vertical = false;
   int Wanted = 90;
 
  protected:
   void WMSize(TMessage& m) override {
     TCustomControl::WMSize(m);
-    if (GetWidth() != Wanted) SetWidth(Wanted);
+    if (Vertical && GetHeight() != Wanted) SetHeight(Wanted);
+    if (!Vertical && GetWidth() != Wanted) SetWidth(Wanted);
   }
 };
 
+// A right- or bottom-aligned child that takes a size of its own while its
+// parent aligns stays against that edge, and the client fills the rest.
 TEST(WinControlAlign, AChildThatResizesItselfWhilePlacedStaysAgainstItsEdge) {
-  THeadlessScreen screen;
-  auto form = std::make_unique<TForm>(nullptr);
-  form->SetBounds(0, 0, 400, 300);
-  auto* right = new TSelfWidening(form.get());
-  right->SetParent(form.get());
-  right->SetWidth(40);
-  right->SetAlign(alRight);
-  auto* client = new TCustomControl(form.get());
-  client->SetParent(form.get());
-  client->SetAlign(alClient);
-  form->Show();
-  screen.ProcessMessages();
-  for (int wanted : {90, 150, 60}) {
-    SCOPED_TRACE(wanted);
-    right->Wanted = wanted;
-    form->SetBounds(0, 0, 400, 300 + wanted);  // a taller form resizes it while aligning
-    EXPECT_EQ(right->GetWidth(), wanted);
-    EXPECT_EQ(right->GetLeft() + right->GetWidth(), form->GetClientWidth());
-    EXPECT_EQ(client->GetLeft() + client->GetWidth(), right->GetLeft());
-  }
-}
-
-// Takes a height of its own whenever it is resized.
-class TSelfHeightening : public TCustomControl {
- public:
-  using TCustomControl::TCustomControl;
-  int Wanted = 90;
-
- protected:
-  void WMSize(TMessage& m) override {
-    TCustomControl::WMSize(m);
-    if (GetHeight() != Wanted) SetHeight(Wanted);
-  }
-};
-
-TEST(WinControlAlign, AChildThatChangesItsHeightWhilePlacedStaysAgainstTheBottom) {
-  THeadlessScreen screen;
-  auto form = std::make_unique<TForm>(nullptr);
-  form->SetBounds(0, 0, 400, 300);
-  auto* bottom = new TSelfHeightening(form.get());
-  bottom->SetParent(form.get());
-  bottom->SetHeight(40);
-  bottom->SetAlign(alBottom);
-  auto* client = new TCustomControl(form.get());
-  client->SetParent(form.get());
-  client->SetAlign(alClient);
-  form->Show();
-  screen.ProcessMessages();
-  for (int wanted : {90, 150, 60}) {
-    SCOPED_TRACE(wanted);
-    bottom->Wanted = wanted;
-    form->SetBounds(0, 0, 400 + wanted, 300);  // a wider form resizes it while aligning
-    EXPECT_EQ(bottom->GetHeight(), wanted);
-    EXPECT_EQ(bottom->GetTop() + bottom->GetHeight(), form->GetClientHeight());
-    EXPECT_EQ(client->GetTop() + client->GetHeight(), bottom->GetTop());
+  for (TAlign align : {alRight, alBottom}) {
+    const bool vertical = align == alBottom;
+    SCOPED_TRACE(vertical ? "alBottom" : "alRight");
+    THeadlessScreen screen;
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(0, 0, 400, 300);
+    auto* edge = new TSelfSizing(form.get());
+    edge->Vertical = vertical;
+    edge->SetParent(form.get());
+    if (vertical) edge->SetHeight(40);
+    else edge->SetWidth(40);
+    edge->SetAlign(align);
+    auto* client = new TCustomControl(form.get());
+    client->SetParent(form.get());
+    client->SetAlign(alClient);
+    form->Show();
+    screen.ProcessMessages();
+    for (int wanted : {90, 150, 60}) {
+      SCOPED_TRACE(wanted);
+      edge->Wanted = wanted;
+      // Growing the other way resizes the child while the form aligns.
+      if (vertical) form->SetBounds(0, 0, 400 + wanted, 300);
+      else form->SetBounds(0, 0, 400, 300 + wanted);
+      if (vertical) {
+        EXPECT_EQ(edge->GetHeight(), wanted);
+        EXPECT_EQ(edge->GetTop() + edge->GetHeight(), form->GetClientHeight());
+        EXPECT_EQ(client->GetTop() + client->GetHeight(), edge->GetTop());
+      } else {
+        EXPECT_EQ(edge->GetWidth(), wanted);
+        EXPECT_EQ(edge->GetLeft() + edge->GetWidth(), form->GetClientWidth());
+        EXPECT_EQ(client->GetLeft() + client->GetWidth(), edge->GetLeft());
+      }
+    }
   }
 }
 
