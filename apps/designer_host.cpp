@@ -5,7 +5,6 @@
 //   designer_host [--class TFullCalendarLight] [--set Name=Value]... [package.so]...
 //
 // Without packages it loads ZAR_CLR5 and ZAR_CLD5 from the build's lib folder.
-#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -20,15 +19,6 @@
 using namespace plat;
 
 namespace {
-
-std::string LibDir() {
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "lib";
-  std::string exe(buf, static_cast<std::size_t>(n));
-  std::string bin = exe.substr(0, exe.rfind('/'));
-  return bin.substr(0, bin.rfind('/')) + "/lib";
-}
 
 int Usage(const char* why) {
   std::fprintf(stderr, "designer_host: %s\nusage: designer_host [--class Name] [--set Prop=Value]... [package.so]...\n",
@@ -85,7 +75,10 @@ int main(int argc, char** argv) {
       packages.push_back(a);
     }
   }
-  if (packages.empty()) packages = {LibDir() + "/libZAR_CLR5.so", LibDir() + "/libZAR_CLD5.so"};
+  if (packages.empty()) {
+    const std::string dir = ProgramPackageDir();
+    packages = {dir + "/libZAR_CLR5.so", dir + "/libZAR_CLD5.so"};
+  }
 
   THeadlessScreen screen(false);
   try {

@@ -7,7 +7,6 @@
 // to its own bin folder (or from LC_PACKAGE_DIR). Without a display it takes
 // a scripted tour on the headless screen and writes out/designer-*.png (or
 // to LC_DEMO_OUT), printing their paths.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,12 +25,7 @@ namespace {
 
 std::string PackageDir() {
   if (const char* dir = std::getenv("LC_PACKAGE_DIR"); dir && *dir) return dir;
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "lib";
-  std::string exe(buf, static_cast<std::size_t>(n));
-  std::string bin = exe.substr(0, exe.rfind('/'));
-  return bin.substr(0, bin.rfind('/')) + "/lib";
+  return ProgramPackageDir();
 }
 
 bool EndsWith(const std::string& s, const std::string& tail) {

@@ -175,20 +175,15 @@ void TFormDesigner::Changed() {
   if (OnChanged) OnChanged();
 }
 
-void TFormDesigner::Undo() {
-  if (FUndo.empty()) return;
-  FRedo.push_back(Snapshot());
-  TStep step = std::move(FUndo.back());
-  FUndo.pop_back();
-  Restore(step);
-  Changed();
-}
+void TFormDesigner::Undo() { StepBetween(FUndo, FRedo); }
 
-void TFormDesigner::Redo() {
-  if (FRedo.empty()) return;
-  FUndo.push_back(Snapshot());
-  TStep step = std::move(FRedo.back());
-  FRedo.pop_back();
+void TFormDesigner::Redo() { StepBetween(FRedo, FUndo); }
+
+void TFormDesigner::StepBetween(std::vector<TStep>& from, std::vector<TStep>& to) {
+  if (from.empty()) return;
+  to.push_back(Snapshot());
+  TStep step = std::move(from.back());
+  from.pop_back();
   Restore(step);
   Changed();
 }

@@ -121,6 +121,8 @@ class TFormDesigner : public plat::TDesignerHook {
   };
   TStep Snapshot() const;
   void Restore(const TStep& step);
+  // Goes back to the newest step of `from`, keeping the present in `to`.
+  void StepBetween(std::vector<TStep>& from, std::vector<TStep>& to);
   void BeginChange();
   void Changed();
   void NewForm();

@@ -1,6 +1,7 @@
 #include "platform/designer/package.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <deque>
 
@@ -51,5 +52,14 @@ const TPackage& LoadPackage(const std::string& path) {
 }
 
 const std::deque<TPackage>& LoadedPackages() { return Packages(); }
+
+std::string ProgramPackageDir() {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "lib";
+  std::string exe(buf, static_cast<std::size_t>(n));
+  std::string bin = exe.substr(0, exe.rfind('/'));
+  return bin.substr(0, bin.rfind('/')) + "/lib";
+}
 
 }  // namespace plat

@@ -32,4 +32,9 @@ const TPackage& LoadPackage(const std::string& path);
 // In loading order; references stay valid.
 const std::deque<TPackage>& LoadedPackages();
 
+// Where a program's packages are found by default: the lib folder beside the
+// folder that holds the running program (bin/../lib), as both the build tree
+// and an install lay them out; "lib" when the program's path is unknown.
+std::string ProgramPackageDir();
+
 }  // namespace plat

@@ -31,6 +31,27 @@ using namespace plat;
 
 enum class Engine { SQLite, PostgreSQL };
 
+// A form text: Table1 open on the appt table of the database at `url`,
+// Source1 on it, and Cal1 of `calendarClass` with `calendarLines` (indented
+// by four) as its properties.
+std::string CalendarFormText(const std::string& url, const std::string& calendarClass,
+                             const std::string& calendarLines) {
+  std::string quoted;
+  for (char c : url) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  return "object Form1: TForm\n"
+         "  object Table1: TTable\n"
+         "    Active = True\n"
+         "    DatabaseName = '" + quoted + "'\n"
+         "    TableName = 'appt'\n"
+         "  end\n"
+         "  object Source1: TDataSource\n"
+         "    DataSet = Table1\n"
+         "  end\n"
+         "  object Cal1: " + calendarClass + "\n" + calendarLines +
+         "  end\n"
+         "end\n";
+}
+
 // A fresh SQLite file, or a fresh schema on the server of LC_PG_URL.
 class Database {
  public:
@@ -500,22 +521,9 @@ TEST_P(FieldBinding, ATypedYearReachesTheRecordOnlyWhenConfirmed) {
 // Read from a form text, the calendar shows the current record's date as
 // soon as loading ends, not the loading day.
 TEST_P(FieldBinding, AFormLoadedCalendarShowsTheCurrentRecord) {
-  std::string url;
-  for (char c : Db->Url()) url += c == '\'' ? std::string("''") : std::string(1, c);
-  const std::string text = "object Form1: TForm\n"
-                           "  object Table1: TTable\n"
-                           "    Active = True\n"
-                           "    DatabaseName = '" + url + "'\n"
-                           "    TableName = 'appt'\n"
-                           "  end\n"
-                           "  object Source1: TDataSource\n"
-                           "    DataSet = Table1\n"
-                           "  end\n"
-                           "  object Cal1: TDBFullCalendarLight\n"
-                           "    DataField = 'ts'\n"
-                           "    DataSource = Source1\n"
-                           "  end\n"
-                           "end\n";
+  const std::string text = CalendarFormText(Db->Url(), "TDBFullCalendarLight",
+                                            "    DataField = 'ts'\n"
+                                            "    DataSource = Source1\n");
   std::unique_ptr<TComponent> form(ReadComponentFromText(text, nullptr));
   auto* cal = dynamic_cast<TDBFullCalendarLight*>(form->FindComponent("Cal1"));
   auto* table = dynamic_cast<TTable*>(form->FindComponent("Table1"));
@@ -742,24 +750,11 @@ TEST_P(MonthLookup, OddIdentifiersOnlyEverNameSomething) {
 // The record's date is taken, never replaced by the loading day.
 TEST_P(MonthLookup, AFormLoadedCalendarLooksUpItsMonthThenTakesTheRecordsDate) {
   Db->Exec("insert into appt (at) values ('2005-06-03')");
-  std::string url;
-  for (char c : Db->Url()) url += c == '\'' ? std::string("''") : std::string(1, c);
-  const std::string text = "object Form1: TForm\n"
-                           "  object Table1: TTable\n"
-                           "    Active = True\n"
-                           "    DatabaseName = '" + url + "'\n"
-                           "    TableName = 'appt'\n"
-                           "  end\n"
-                           "  object Source1: TDataSource\n"
-                           "    DataSet = Table1\n"
-                           "  end\n"
-                           "  object Cal1: TDBQFullCalendarLight\n"
-                           "    DataField = 'at'\n"
-                           "    DataSource = Source1\n"
-                           "    LookUpField = 'at'\n"
-                           "    LookUpTable = Table1\n"
-                           "  end\n"
-                           "end\n";
+  const std::string text = CalendarFormText(Db->Url(), "TDBQFullCalendarLight",
+                                            "    DataField = 'at'\n"
+                                            "    DataSource = Source1\n"
+                                            "    LookUpField = 'at'\n"
+                                            "    LookUpTable = Table1\n");
   std::unique_ptr<TComponent> form(ReadComponentFromText(text, nullptr));
   auto* cal = dynamic_cast<TDBQFullCalendarLight*>(form->FindComponent("Cal1"));
   auto* table = dynamic_cast<TTable*>(form->FindComponent("Table1"));

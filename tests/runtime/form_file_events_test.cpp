@@ -19,6 +19,7 @@
 #include "platform/system/dates.h"
 #include "runtime/data_aware_calendars.h"
 #include "runtime/self_sizing_calendar.h"
+#include "tests/runtime/full_calendar_support.h"
 
 namespace Zarcldrr {
 namespace {
@@ -41,17 +42,6 @@ class TForm1 : public TForm {
   std::vector<TDateTime> Clicked;
   std::vector<TMouseButton> Buttons;
 };
-
-TPoint DayPoint(TCalendarLighted* grid, int day) {
-  for (int row = 1; row < 7; ++row)
-    for (int col = 0; col < 7; ++col)
-      if (grid->GetCellText(col, row) == IntToStr(day)) {
-        TRect r = grid->CellRect(col, row);
-        return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-      }
-  ADD_FAILURE() << "no cell for day " << day;
-  return {};
-}
 
 class FormFileEvents : public ::testing::Test {
  protected:

@@ -40,8 +40,7 @@ void FullCalendarOnForm::Step(int tag) {
   Screen.Wait(600);  // past the double-click time: two clicks stay two presses
 }
 
-TPoint FullCalendarOnForm::DayPoint(int day) const {
-  TCalendarLighted* grid = Cal->Calendar();
+TPoint DayPoint(TCalendarLighted* grid, int day) {
   for (int row = 1; row < 7; ++row)
     for (int col = 0; col < 7; ++col)
       if (grid->GetCellText(col, row) == IntToStr(day)) {
@@ -51,6 +50,8 @@ TPoint FullCalendarOnForm::DayPoint(int day) const {
   ADD_FAILURE() << "no cell for day " << day;
   return {};
 }
+
+TPoint FullCalendarOnForm::DayPoint(int day) const { return Zarcldrr::DayPoint(Cal->Calendar(), day); }
 
 void FullCalendarOnForm::ClickDay(int day) {
   TPoint p = DayPoint(day);

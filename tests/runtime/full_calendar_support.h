@@ -16,6 +16,10 @@
 
 namespace Zarcldrr {
 
+// A point inside the grid's cell of that day of the shown month (a test
+// failure when no cell shows it).
+plat::TPoint DayPoint(TCalendarLighted* grid, int day);
+
 class FullCalendarOnForm : public ::testing::Test {
  protected:
   static constexpr int kThisYear = 2005;
