@@ -30,7 +30,7 @@ void BM_AddDate(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_AddDate)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddDate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_AddDateFastThenSort(benchmark::State& state) {
   const auto days = ShuffledDays(static_cast<int>(state.range(0)));

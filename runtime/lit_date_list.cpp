@@ -93,9 +93,62 @@ bool TListDates::AddDateFast(plat::TDateTime D) {
   return true;
 }
 
+void TListDates::AddEntry(std::int32_t Day, int Category, const std::string& Text) {
+  auto& entries = FEntries[Day];
+  TLitEntry entry{Category, Text};
+  if (std::find(entries.begin(), entries.end(), entry) != entries.end()) return;
+  // A day lit plainly before it got an entry keeps its category 0.
+  if (entries.empty() && Category != 0 && Contains(Day)) entries.push_back({});
+  entries.push_back(std::move(entry));
+}
+
+bool TListDates::AddDate(plat::TDateTime D, int Category, const std::string& Text) {
+  const std::int32_t day = DayOfDate(D);
+  AddEntry(day, Category, Text);
+  return AddDate(D);
+}
+
+bool TListDates::AddDateFast(plat::TDateTime D, int Category, const std::string& Text) {
+  const std::int32_t day = DayOfDate(D);
+  AddEntry(day, Category, Text);
+  return AddDateFast(D);
+}
+
+const std::vector<TLitEntry>& TListDates::DateEntries(plat::TDateTime D) const {
+  static const std::vector<TLitEntry> kNone;
+  if (FEntries.empty()) return kNone;
+  auto it = FEntries.find(DayOfDate(D));
+  return it == FEntries.end() ? kNone : it->second;
+}
+
+int TListDates::DateCategory(plat::TDateTime D) const {
+  const std::int32_t day = DayOfDate(D);
+  if (!Contains(day)) return -1;
+  const auto& entries = DateEntries(D);
+  if (entries.empty()) return 0;
+  int lowest = entries.front().Category;
+  for (const TLitEntry& e : entries) lowest = std::min(lowest, e.Category);
+  return lowest;
+}
+
+int TListDates::CategoryCount(plat::TDateTime D) const {
+  if (!Contains(DayOfDate(D))) return 0;
+  const auto& entries = DateEntries(D);
+  if (entries.empty()) return 1;
+  std::vector<int> seen;
+  for (const TLitEntry& e : entries)
+    if (std::find(seen.begin(), seen.end(), e.Category) == seen.end()) seen.push_back(e.Category);
+  return static_cast<int>(seen.size());
+}
+
 bool TListDates::RemoveDate(plat::TDateTime D) {
-  const int index = IndexOfDay(DayOfDate(D));
+  const std::int32_t removed = DayOfDate(D);
+  const int index = IndexOfDay(removed);
   if (index < 0) return false;
+  // PutDate may have left the day twice: its entries go with the last one.
+  if (!FEntries.empty() && std::count_if(std::as_const(*this).Items().begin(), std::as_const(*this).Items().end(),
+                                         [removed](plat::TPointer p) { return DayOf(p) == removed; }) == 1)
+    FEntries.erase(removed);
   const bool wasSorted = KnownSorted();
   Delete(index);
   if (wasSorted) MarkSorted();
@@ -106,6 +159,7 @@ void TListDates::Clear() {
   // The room stays: a cleared list is usually filled again at once (the next
   // month's lit days).
   Items().clear();
+  FEntries.clear();
 }
 
 bool TListDates::DateIsInList(plat::TDateTime D) const { return Contains(DayOfDate(D)); }
@@ -124,8 +178,18 @@ void TListDates::PutDate(int Index, plat::TDateTime D) {
   // Still ascending if the new day fits between its neighbours.
   bool stillSorted = KnownSorted() && (Index == 0 || DayOf(Get(Index - 1)) <= day) &&
                      (Index == GetCount() - 1 || day <= DayOf(Get(Index + 1)));
+  const std::int32_t old = DayOf(Get(Index));
   Put(Index, ItemOf(day));
   if (stillSorted) MarkSorted();
+  // The entries follow their day when it is gone from the list.
+  if (!FEntries.empty() && old != day && !Contains(old)) {
+    auto it = FEntries.find(old);
+    if (it != FEntries.end()) {
+      auto moved = std::move(it->second);
+      FEntries.erase(it);
+      for (TLitEntry& e : moved) AddEntry(day, e.Category, e.Text);
+    }
+  }
 }
 
 }  // namespace Zarcldrr

@@ -8,7 +8,10 @@
 // AddDate; while the list is known to be ascending the same results come from
 // a binary search and an insertion at the sorted place.
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/system/dates.h"
 #include "platform/system/list.h"
@@ -18,6 +21,14 @@ namespace Zarcldrr {
 // Compares two items as signed day numbers: -1, 0 or 1.
 int CompareDayNumbers(plat::TPointer item1, plat::TPointer item2);
 
+/// One thing a lit day stands for: a category (0 is the plain lit day) and an
+/// optional text (an appointment's title, a holiday's name).
+struct TLitEntry {
+  int Category = 0;
+  std::string Text;
+  bool operator==(const TLitEntry&) const = default;
+};
+
 class TListDates : public plat::TList {
  public:
   // Lists the day of D unless present, then leaves the list ascending. True
@@ -25,6 +36,24 @@ class TListDates : public plat::TList {
   bool AddDate(plat::TDateTime D);
   // Lists the day of D at the end unless present; true when it was absent.
   bool AddDateFast(plat::TDateTime D);
+  /// Lists the day of D as AddDate does and records one entry for it: the
+  /// category (any integer, 0 the plain lit day) and a text (may be empty).
+  /// The same category and text twice on one day are recorded once. True
+  /// when the day was not listed before.
+  bool AddDate(plat::TDateTime D, int Category, const std::string& Text = {});
+  /// The same without sorting, as AddDateFast.
+  bool AddDateFast(plat::TDateTime D, int Category, const std::string& Text = {});
+  /// The entries of the day of D in the order they were added; a day listed
+  /// only by the plain AddDate gives none (it is category 0 without text).
+  const std::vector<TLitEntry>& DateEntries(plat::TDateTime D) const;
+  /// The lowest category of the day of D (0 for a day listed without one);
+  /// -1 when the day is not listed.
+  int DateCategory(plat::TDateTime D) const;
+  /// How many different categories the day of D has (1 for a plain day, 0
+  /// when not listed).
+  int CategoryCount(plat::TDateTime D) const;
+  /// Some day carries an entry: false for a list filled by the plain calls.
+  bool HasEntries() const { return !FEntries.empty(); }
   // Deletes the first item equal to the day of D, if any; true when one went.
   bool RemoveDate(plat::TDateTime D);
   bool DateIsInList(plat::TDateTime D) const;
@@ -44,6 +73,10 @@ class TListDates : public plat::TList {
   // Membership without the index: a binary search while ascending, else a
   // hash set of the days, rebuilt whenever the items changed behind it.
   bool Contains(std::int32_t Day) const;
+  void AddEntry(std::int32_t Day, int Category, const std::string& Text);
+  // The entries by day; only days that carry one are here, so that plain
+  // lists pay nothing for them.
+  std::unordered_map<std::int32_t, std::vector<TLitEntry>> FEntries;
   // Version() of the items when they were last known ascending.
   std::uint64_t FSortedVersion = 0;
   mutable std::unordered_set<std::int32_t> FDays;

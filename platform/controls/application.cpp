@@ -30,13 +30,15 @@ TApplication& TApplication::Reset(std::unique_ptr<TBackend> backend) {
   return *gInstance;
 }
 
-TApplication::TApplication() : TComponent(nullptr), FScreen(std::make_unique<TScreen>(nullptr)) {
+TApplication::TApplication()
+    : TComponent(nullptr), FScreen(std::make_unique<TScreen>(nullptr)), FHints(std::make_unique<THintController>()) {
   gInstance = this;
   InstallExceptionHandler();
 }
 
 TApplication::~TApplication() {
   // Forms go first, while they can still find the screen to leave it.
+  FHints->CancelHint();
   DestroyComponents();
   if (gInstance == this) gInstance = nullptr;
 }
@@ -90,6 +92,14 @@ void TApplication::Run() {
 }
 
 void TApplication::Terminate() { FTerminated = true; }
+
+void TApplication::SetShowHint(bool v) {
+  if (v == FShowHint) return;
+  FShowHint = v;
+  if (!v) CancelHint();
+}
+
+void TApplication::CancelHint() { FHints->CancelHint(); }
 
 void TApplication::HandleException(TObject* sender) { HandleException(sender, std::current_exception()); }
 

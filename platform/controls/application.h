@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/classes/component.h"
+#include "platform/controls/hint_window.h"
 #include "platform/system/events.h"
 #include "platform/winapi/window_system.h"
 
@@ -54,6 +55,28 @@ class TApplication : public TComponent {
   const std::string& GetTitle() const { return FTitle; }
   void SetTitle(const std::string& s) { FTitle = s; }
 
+  // ---- hints
+  /// Hints open at all (true by default); false closes an open one.
+  bool GetShowHint() const { return FShowHint; }
+  void SetShowHint(bool v);
+  /// Milliseconds the mouse rests on a control before its hint opens (500).
+  int GetHintPause() const { return FHintPause; }
+  void SetHintPause(int ms) { FHintPause = ms < 0 ? 0 : ms; }
+  /// The pause when moving on from an open hint to the next one (50 ms).
+  int GetHintShortPause() const { return FHintShortPause; }
+  void SetHintShortPause(int ms) { FHintShortPause = ms < 0 ? 0 : ms; }
+  /// Milliseconds a hint stays open while the mouse rests (2500); 0 or less:
+  /// until the mouse leaves, a click or a key.
+  int GetHintHidePause() const { return FHintHidePause; }
+  void SetHintHidePause(int ms) { FHintHidePause = ms; }
+  /// Fired before a hint opens; see TShowHintEvent.
+  const TShowHintEvent& GetOnShowHint() const { return FOnShowHint; }
+  void SetOnShowHint(TShowHintEvent e) { FOnShowHint = std::move(e); }
+  /// Closes an open hint and forgets a pending one.
+  void CancelHint();
+  /// The hint machinery: the open hint window and the control it is for.
+  THintController& Hints() { return *FHints; }
+
   // Frees every form and starts over on a fresh window system (tests).
   static TApplication& Reset(std::unique_ptr<TBackend> backend = nullptr);
   // The application object, or nullptr while none exists (during its end).
@@ -71,6 +94,12 @@ class TApplication : public TComponent {
   bool FTerminated = false;
   TExceptionEvent FOnException;
   std::string FTitle;
+  bool FShowHint = true;
+  int FHintPause = 500;
+  int FHintShortPause = 50;
+  int FHintHidePause = 2500;
+  TShowHintEvent FOnShowHint;
+  std::unique_ptr<THintController> FHints;
 };
 
 // The application object, created on first use.

@@ -195,6 +195,7 @@ void TControl::Dispatch(TMessage& m) {
     case CM_TEXTCHANGED: return CmTextChanged(m);
     case CM_PARENTFONTCHANGED: return CmParentFontChanged(m);
     case CM_PARENTCOLORCHANGED: return CmParentColorChanged(m);
+    case CM_HINTSHOW: return CmHintShow(m);
     default: DefaultHandler(m);
   }
 }
@@ -215,6 +216,18 @@ void TControl::DoMouseUp(TMessage& m, TMouseButton button) {
   // A click is a press and a release both on the control.
   if (clicked && GetClientRect().Contains({x, y})) Click();
 }
+
+bool TControl::GetShowHint() const {
+  if (!FParentShowHint) return FShowHint;
+  return FParent && static_cast<const TControl*>(FParent)->GetShowHint();
+}
+
+void TControl::SetShowHint(bool v) {
+  FShowHint = v;
+  FParentShowHint = false;
+}
+
+void TControl::CmHintShow(TMessage& m) { DefaultHandler(m); }
 
 void TControl::WMLButtonDown(TMessage& m) { DoMouseDown(m, mbLeft, {}); }
 void TControl::WMLButtonUp(TMessage& m) { DoMouseUp(m, mbLeft); }
@@ -320,6 +333,10 @@ static const TClassInfo& kControlInfo =
         .Property("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor)
         .Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont)
         .Default(TValue(true))
+        .Property("ParentShowHint", &TControl::GetParentShowHint, &TControl::SetParentShowHint)
+        .Default(TValue(true))
+        .Property("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint)
+        .StoredIf([](const TControl* c) { return !c->GetParentShowHint(); })
         .Property("Visible", &TControl::GetVisible, &TControl::SetVisible)
         .Default(TValue(true))
         .Property("PopupMenu", &TControl::GetPopupMenu, &TControl::SetPopupMenu)

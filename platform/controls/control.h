@@ -134,8 +134,18 @@ class TControl : public TComponent {
   void SetCaption(const std::string& s) { SetText(s); }
   virtual std::string GetText() const { return FText; }
   virtual void SetText(const std::string& s);
+  /// The text of the hint that opens where the mouse rests on the control
+  /// (the part before a '|'); an empty hint shows the nearest parent's.
   const std::string& GetHint() const { return FHint; }
   void SetHint(const std::string& s) { FHint = s; }
+  /// Whether the control opens its hint: the parent's value while
+  /// ParentShowHint is set (false without a parent). Writing it clears
+  /// ParentShowHint.
+  bool GetShowHint() const;
+  void SetShowHint(bool v);
+  /// ShowHint follows the parent's (true by default).
+  bool GetParentShowHint() const { return FParentShowHint; }
+  void SetParentShowHint(bool v) { FParentShowHint = v; }
   // Opened by a right click or the context-menu key when its AutoPopup is
   // set; a control without one offers its parent's.
   TPopupMenu* GetPopupMenu() const { return FPopupMenu; }
@@ -189,6 +199,9 @@ class TControl : public TComponent {
   virtual void CmTextChanged(TMessage& m);
   virtual void CmParentFontChanged(TMessage& m);
   virtual void CmParentColorChanged(TMessage& m);
+  /// A hint is about to open (LParam: THintInfo*); a control with parts
+  /// (cells, buttons) names the part's text and rectangle here.
+  virtual void CmHintShow(TMessage& m);
 
   // Dynamic methods behind the mouse events; each fires its event.
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
@@ -231,6 +244,8 @@ class TControl : public TComponent {
   TAlign FAlign = alNone;
   std::string FText;
   std::string FHint;
+  bool FShowHint = false;
+  bool FParentShowHint = true;
   TPopupMenu* FPopupMenu = nullptr;
   TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csDoubleClicks};
   bool FClicked = false;  // a left press inside, waiting for its release

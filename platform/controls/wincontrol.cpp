@@ -5,6 +5,7 @@
 
 #include "platform/classes/properties.h"
 #include "platform/controls/form.h"
+#include "platform/controls/hint_window.h"
 #include "platform/controls/menu.h"
 #include "platform/winapi/winapi.h"
 
@@ -232,6 +233,8 @@ void TWinControl::ProcWndMessage(TMessage& m) {
     TCustomForm* form = GetParentForm();
     if (form && form->GetDesigner() && form->GetDesigner()->IsDesignMsg(this, m)) return;
   }
+  // The hint controller watches the mouse and keys; it never takes a message.
+  HintFilterMessage(this, m);
   // An open pop-up menu holds the keyboard and closes on a press elsewhere.
   if (MenuFilterMessage(this, m)) return;
   // A control that takes no double clicks (a push button) gets the second

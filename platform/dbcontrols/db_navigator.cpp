@@ -5,6 +5,7 @@
 #include "platform/classes/properties.h"
 #include "platform/controls/button.h"
 #include "platform/controls/form.h"
+#include "platform/controls/hint_window.h"
 #include "platform/controls/label.h"
 #include "platform/graphics/theme.h"
 
@@ -41,6 +42,17 @@ const char* TDBNavigator::ButtonHint(TNavigateBtn button) {
                                       "Insert record", "Delete record", "Edit record", "Post edit",
                                       "Cancel edit", "Refresh data"};
   return hints[button];
+}
+
+void TDBNavigator::CmHintShow(TMessage& m) {
+  auto* info = reinterpret_cast<THintInfo*>(m.LParam);
+  TNavigateBtn button = nbFirst;
+  if (info && ButtonAt(info->CursorPos.X, info->CursorPos.Y, button)) {
+    // The control's own Hint, when set, speaks for the whole row.
+    if (GetHint().empty()) info->HintStr = ButtonHint(button);
+    info->CursorRect = ButtonRect(button);
+  }
+  TCustomControl::CmHintShow(m);
 }
 
 TDataSource* TDBNavigator::GetDataSource() const { return FDataLink ? FDataLink->GetDataSource() : nullptr; }

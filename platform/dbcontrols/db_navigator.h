@@ -69,6 +69,8 @@ class TDBNavigator : public TCustomControl {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  // Each button's own hint (its ButtonHint), for the button under the mouse.
+  void CmHintShow(TMessage& m) override;
   void Notification(TComponent* component, TOperation operation) override;
 
  private:

@@ -83,6 +83,9 @@ constexpr unsigned CM_EXIT = CM_BASE + 27;
 constexpr unsigned CM_CANCELMODE = CM_BASE + 31;
 constexpr unsigned CM_RELEASE = CM_BASE + 33;  // a form frees itself when this arrives
 constexpr unsigned CM_GETDATALINK = CM_BASE + 44;
+// A hint is about to open over a control (LParam: THintInfo*); Result
+// non-zero cancels it.
+constexpr unsigned CM_HINTSHOW = CM_BASE + 48;
 
 // Mouse points: x in the low and y in the high 16 bits of LParam.
 constexpr LPARAM MakeLParam(int lo, int hi) {

@@ -20,6 +20,7 @@ struct TWindowSystem::TWindow {
   TRect Bounds;
   bool Visible = true;
   bool Enabled = true;
+  bool MouseTransparent = false;
   std::string Text;
   void* Owner = nullptr;
   TWindowProc Proc;
@@ -172,6 +173,7 @@ HWND TWindowSystem::CreateWindow(const TCreateParams& params) {
   w->Bounds = params.Bounds;
   w->Visible = params.Visible;
   w->Enabled = params.Enabled;
+  w->MouseTransparent = params.MouseTransparent;
   w->Text = params.Text;
   w->Owner = params.Owner;
   w->Proc = params.Proc;
@@ -455,7 +457,7 @@ HWND TWindowSystem::WindowFromPoint(HWND topLevel, TPoint p) const {
     TWindow* hit = nullptr;
     for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it) {
       TWindow* c = *it;
-      if (c->Visible && c->Bounds.Contains(p)) {
+      if (c->Visible && !c->MouseTransparent && c->Bounds.Contains(p)) {
         hit = c;
         break;
       }

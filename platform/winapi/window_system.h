@@ -52,6 +52,8 @@ struct TCreateParams {
   TRect Bounds;
   bool Visible = true;
   bool Enabled = true;
+  // The mouse goes through to what lies below (a hint over a control).
+  bool MouseTransparent = false;
   std::string Text;
   void* Owner = nullptr;  // the control behind the window, opaque here
   TWindowProc Proc;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/backends/headless.h"
+#include "platform/controls/application.h"
 #include "platform/controls/form.h"
 #include "platform/controls/label.h"
 #include "platform/controls/menu.h"
@@ -296,6 +297,29 @@ TEST_F(DBControlsTest, FreeingTheFormDropsEveryReferenceBeforeItsTargetGoes) {
   ASSERT_EQ(Form->GetActiveControl(), target);
   Form.reset();
   EXPECT_EQ(checked, 4);
+}
+
+}  // namespace
+}  // namespace plat
+
+namespace plat {
+namespace {
+
+TEST_F(DBControlsTest, EachNavigatorButtonHasItsOwnHint) {
+  Nav->SetShowHint(true);
+  const THintWindow& hint = Application().Hints().Window();
+  struct TCase {
+    TNavigateBtn Button;
+    const char* Text;
+  };
+  for (const TCase& c : {TCase{nbFirst, "First record"}, TCase{nbNext, "Next record"}, TCase{nbPost, "Post edit"},
+                         TCase{nbRefresh, "Refresh data"}}) {
+    const TRect r = Nav->ButtonRect(c.Button);
+    Screen.MoveTo(Nav, r.Left + 2, r.Top + 2);
+    Screen.Wait(Application().GetHintPause());
+    ASSERT_TRUE(hint.Showing()) << c.Text;
+    EXPECT_EQ(hint.GetCaption(), c.Text);
+  }
 }
 
 }  // namespace
