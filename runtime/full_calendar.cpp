@@ -209,6 +209,26 @@ void TFullCalendarAncestor::RemoveDate(TDateTime D) {
   if (removed && FOnListChange.Assigned()) FOnListChange(this);
 }
 
+void TFullCalendarAncestor::AddDate(TDateTime D, int Category, const std::string& Text) {
+  const bool added = FCalendar->ListDate(D, Category, Text);
+  KeepGridDispatching();
+  if (added && FOnListChange.Assigned()) FOnListChange(this);
+  // A new category or text on a day already lit changes its cell.
+  if (!added) FCalendar->Invalidate();
+}
+
+int TFullCalendarAncestor::DateCategory(TDateTime D) const { return FCalendar->DateCategory(D); }
+
+std::string TFullCalendarAncestor::GetDateHint(TDateTime D) { return FCalendar->GetDateHint(D); }
+
+TLitColors* TFullCalendarAncestor::GetLitColors() const { return FCalendar->GetLitColors(); }
+
+void TFullCalendarAncestor::SetLitColors(TStrings* Value) { FCalendar->SetLitColors(Value); }
+
+void TFullCalendarAncestor::CldrDateHint(TObject* /*Sender*/, TDateTime CldrDate, std::string& Text) {
+  if (FOnDateHint.Assigned()) FOnDateHint(this, CldrDate, Text);
+}
+
 void TFullCalendarAncestor::Clear() {
   FCalendar->Clear();
   if (FOnClear.Assigned()) FOnClear(this);
@@ -360,6 +380,7 @@ void TFullCalendarAncestor::SetElems() {
   FCalendar->SetOnChange(Dispatcher());
   FCalendar->SetOnDateDblClick(TDateNotifyEvent(this, &TFullCalendarAncestor::CldrDateDoubleClick));
   FCalendar->SetOnDateClick(TDateMouseNotifyEvent(this, &TFullCalendarAncestor::CldrMouseClick));
+  FCalendar->SetOnDateHint(TDateHintEvent(this, &TFullCalendarAncestor::CldrDateHint));
   FCalendar->SetOnExit(TNotifyEvent(this, &TFullCalendarAncestor::LoseFocus));
   FCalendar->SetOnEnter(TNotifyEvent(this, &TFullCalendarAncestor::ObtainFocus));
 
@@ -852,7 +873,9 @@ const TClassInfo& kFullCalendarAncestorClass =
         .Property("OnExit", &TFullCalendarAncestor::GetOnExit, &TFullCalendarAncestor::SetOnExit)
         .Property("OnListChange", &TFullCalendarAncestor::GetOnListChange, &TFullCalendarAncestor::SetOnListChange)
         .Property("OnPaint", &TFullCalendarAncestor::GetOnPaint, &TFullCalendarAncestor::SetOnPaint)
-        .Property("OnClear", &TFullCalendarAncestor::GetOnClear, &TFullCalendarAncestor::SetOnClear);
+        .Property("OnClear", &TFullCalendarAncestor::GetOnClear, &TFullCalendarAncestor::SetOnClear)
+        .Property("LitColors", &TFullCalendarAncestor::GetLitColors, &TFullCalendarAncestor::SetLitColors)
+        .Property("OnDateHint", &TFullCalendarAncestor::GetOnDateHint, &TFullCalendarAncestor::SetOnDateHint);
 
 }  // namespace
 

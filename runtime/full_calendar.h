@@ -71,6 +71,17 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   // Lists every day of Dates; one OnListChange when any of them was new.
   void AddDates(std::span<const TDateTime> Dates);
   void RemoveDate(TDateTime D);
+  /// Lists the day with a category and a text (see TCalendarLighted);
+  /// OnListChange fires when the day was not listed before.
+  void AddDate(TDateTime D, int Category, const std::string& Text = {});
+  /// The lowest category of a listed day (0 for a plain one), -1 otherwise.
+  int DateCategory(TDateTime D) const;
+  /// The day's hint text (its texts one per line, after OnDateHint): what the
+  /// day's cell shows as hint, and the focused day's description.
+  std::string GetDateHint(TDateTime D);
+  /// The grid's category colours (the grid owns them); SetLitColors copies.
+  TLitColors* GetLitColors() const;
+  void SetLitColors(plat::TStrings* Value);
   virtual void Clear();
   int CountDate() const;
   bool DateIsInList(TDateTime D) const;
@@ -147,6 +158,11 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   void SetOnPaint(plat::TNotifyEvent e) { FOnPaint = std::move(e); }
   const plat::TNotifyEvent& GetOnClear() const { return FOnClear; }
   void SetOnClear(plat::TNotifyEvent e) { FOnClear = std::move(e); }
+  /// (Sender, Date, Text): supplies or changes a day's hint; Sender is the
+  /// composite.
+  const TDateHintEvent& GetOnDateHint() const { return FOnDateHint; }
+  void SetOnDateHint(TDateHintEvent e) { FOnDateHint = std::move(e); }
+  void CldrDateHint(plat::TObject* Sender, TDateTime CldrDate, std::string& Text);
 
  protected:
   // Fires OnChange.
@@ -187,6 +203,7 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   void MirrorColor(TColor& Field, TColor V, void (TCalendarLighted::*GridSetter)(TColor));
 
   plat::TNotifyEvent FOnClear;
+  TDateHintEvent FOnDateHint;
   TDateNotifyEvent FOnDateDblClick;
   TDateMouseNotifyEvent FOnDateClick;
   std::int32_t FRepeatNesting = 0;

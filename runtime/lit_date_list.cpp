@@ -179,15 +179,19 @@ void TListDates::PutDate(int Index, plat::TDateTime D) {
   bool stillSorted = KnownSorted() && (Index == 0 || DayOf(Get(Index - 1)) <= day) &&
                      (Index == GetCount() - 1 || day <= DayOf(Get(Index + 1)));
   const std::int32_t old = DayOf(Get(Index));
+  const bool carry = !FEntries.empty() && old != day;
+  const bool dayListed = carry && Contains(day);
   Put(Index, ItemOf(day));
   if (stillSorted) MarkSorted();
   // The entries follow their day when it is gone from the list.
-  if (!FEntries.empty() && old != day && !Contains(old)) {
+  if (carry && !Contains(old)) {
     auto it = FEntries.find(old);
     if (it != FEntries.end()) {
       auto moved = std::move(it->second);
       FEntries.erase(it);
-      for (TLitEntry& e : moved) AddEntry(day, e.Category, e.Text);
+      if (!dayListed) FEntries[day] = std::move(moved);
+      else
+        for (TLitEntry& e : moved) AddEntry(day, e.Category, e.Text);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/classes/properties.h"
+#include "platform/controls/hint_window.h"
 #include "platform/system/sysutils.h"
 
 namespace Zarcldrr {
@@ -11,6 +12,8 @@ using namespace plat;
 
 TCalendarLighted::TCalendarLighted(TComponent* owner) : TCalendar(owner) {
   FDates = std::make_unique<TListDates>();
+  FLitColors = std::make_unique<TLitColors>();
+  FLitColors->OnChange = [this](TObject*) { Invalidate(); };
   if (FColorLight == 0) FColorLight = kDefaultColorLight;
   if (FColorLightSelect == 0) FColorLightSelect = kDefaultColorLightSelect;
   if (FColorLightSunday == 0) FColorLightSunday = kDefaultColorLightSunday;
@@ -50,6 +53,56 @@ int TCalendarLighted::ListDates(std::span<const TDateTime> Dates) {
     if (FDates->AddDateFast(D)) ++added;
   FDates->SortAsDate();
   return added;
+}
+
+void TCalendarLighted::AddDate(TDateTime D, int Category, const std::string& Text) {
+  ListDate(D, Category, Text);
+  Change();
+}
+
+bool TCalendarLighted::ListDate(TDateTime D, int Category, const std::string& Text) {
+  return FDates->AddDate(D, Category, Text);
+}
+
+int TCalendarLighted::DateCategory(TDateTime D) const {
+  if (!(D >= 1.0)) return -1;
+  return FDates->DateCategory(D);
+}
+
+const std::vector<TLitEntry>& TCalendarLighted::DateEntries(TDateTime D) const { return FDates->DateEntries(D); }
+
+std::string TCalendarLighted::GetDateHint(TDateTime D) {
+  std::string text;
+  if (D >= 1.0) {
+    int shown = 0, more = 0;
+    for (const TLitEntry& e : FDates->DateEntries(D)) {
+      if (e.Text.empty()) continue;
+      if (shown == kDateHintLines) {
+        ++more;
+        continue;
+      }
+      if (shown++) text += '\n';
+      text += e.Text;
+    }
+    if (more) text += "\nand " + std::to_string(more) + " more";
+  }
+  if (FOnDateHint.Assigned()) FOnDateHint(this, D, text);
+  return text;
+}
+
+void TCalendarLighted::SetLitColors(TStrings* Value) {
+  if (Value) FLitColors->Assign(*Value);
+  else FLitColors->Clear();
+}
+
+TColor TCalendarLighted::CategoryColor(int Category, bool Weekend, bool Selected) const {
+  TLitColor c;
+  if (Category == 0 || !FLitColors->Find(Category, c)) {
+    if (!FLitColors->Find(0, c)) return Selected ? FColorLightSelect : Weekend ? FColorLightSunday : FColorLight;
+  }
+  if (Selected) return c.Selected != clDefault ? c.Selected : FColorLightSelect;
+  if (Weekend) return c.Weekend != clDefault ? c.Weekend : c.Color;
+  return c.Color;
 }
 
 bool TCalendarLighted::UnlistDate(TDateTime D) { return FDates->RemoveDate(D); }
@@ -107,20 +160,77 @@ void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDra
   const bool lit = DateIsInList(D);
   const bool selected = AState.Contains(gdSelected);
 
+  // ---- category colours: the lowest category of a lit day chooses the fill;
+  // a plain list (no entries anywhere) keeps the lit colours as they are.
+  TColor litColor = FColorLight, litWeekend = FColorLightSunday, litSelect = FColorLightSelect;
+  bool moreCategories = false;
+  if (lit && (FDates->HasEntries() || FLitColors->GetCount() > 0)) {
+    const int category = FDates->DateCategory(D);
+    litColor = CategoryColor(category, false, false);
+    litWeekend = CategoryColor(category, true, false);
+    litSelect = CategoryColor(category, false, true);
+    moreCategories = FDates->CategoryCount(D) > 1;
+  }
+  // ---- end of category colours
+
   TCanvas* canvas = GetCanvas();
   TBrush* brush = canvas->GetBrush();
   // Cells the table leaves "as painted" keep the inherited brush colour.
   if (!weekend) {
-    if (!selected) brush->SetColor(lit ? FColorLight : GetColor());
-    else if (lit) brush->SetColor(FColorLightSelect);
+    if (!selected) brush->SetColor(lit ? litColor : GetColor());
+    else if (lit) brush->SetColor(litSelect);
   } else if (GetEnabled()) {
-    if (!selected) brush->SetColor(lit ? FColorLightSunday : FColorSunday);
-    else if (lit) brush->SetColor(FColorLightSelect);
+    if (!selected) brush->SetColor(lit ? litWeekend : FColorSunday);
+    else if (lit) brush->SetColor(litSelect);
   }
   canvas->FillRect(rect);
   const int x = rect.Left + (rect.Right - rect.Left - canvas->TextWidth(S)) / 2;
   const int y = rect.Top + (rect.Bottom - rect.Top - canvas->TextHeight(S)) / 2;
   canvas->TextRect(rect, x, y, S);
+  if (moreCategories) DrawMoreMark(rect, D, weekend, selected);
+}
+
+void TCalendarLighted::DrawMoreMark(const TRect& Rect, TDateTime D, bool Weekend, bool Selected) {
+  // The next category after the lowest, which the fill does not show.
+  const int lowest = FDates->DateCategory(D);
+  int next = lowest;
+  for (const TLitEntry& e : FDates->DateEntries(D))
+    if (e.Category > lowest && (next == lowest || e.Category < next)) next = e.Category;
+  constexpr int kMark = 6;
+  if (Rect.Width() < 2 * kMark || Rect.Height() < 2 * kMark) return;
+  TCanvas* canvas = GetCanvas();
+  TColor mark = CategoryColor(next, Weekend, false);
+  // A mark in the fill's own colour would not show: outline it instead.
+  const TColor fill = CategoryColor(lowest, Weekend, Selected);
+  canvas->GetBrush()->SetStyle(bsSolid);
+  canvas->GetBrush()->SetColor(mark);
+  canvas->GetPen()->SetColor(mark == fill ? clWindowText : mark);
+  const int r = Rect.Right - 1, t = Rect.Top;
+  canvas->Polygon({{r - kMark, t}, {r, t}, {r, t + kMark}});
+}
+
+bool TCalendarLighted::CellDate(int Col, int Row, TDateTime& D) const {
+  if (Row <= 0 || Col < 0 || Col > 6) return false;
+  int dayOfMonth = 0;
+  if (!TryStrToInt(Trim(GetCellText(Col, Row)), dayOfMonth) || dayOfMonth < 1) return false;
+  D = EncodeDate(static_cast<std::uint16_t>(GetDateElement(1)), static_cast<std::uint16_t>(GetDateElement(2)),
+                 static_cast<std::uint16_t>(dayOfMonth));
+  return true;
+}
+
+void TCalendarLighted::CmHintShow(TMessage& m) {
+  TCalendar::CmHintShow(m);
+  auto* info = reinterpret_cast<THintInfo*>(m.LParam);
+  if (!info) return;
+  int col = 0, row = 0;
+  TDateTime D = 0;
+  if (!CellAt(info->CursorPos.X, info->CursorPos.Y, col, row)) return;
+  info->CursorRect = CellRect(col, row);
+  if (!CellDate(col, row, D)) return;
+  TControlTracker alive(this);
+  const std::string text = GetDateHint(D);
+  if (alive.Deleted()) return;
+  if (!text.empty()) info->HintStr = text;
 }
 
 void TCalendarLighted::Change() { TCalendar::Change(); }
@@ -176,6 +286,7 @@ const TTypeInfo* const kLightDayType = LightDayTypeInfo();
 const bool kDateEvents = [] {
   plat::RegisterEventType<TDateNotifyEvent>("TDateNotifyEvent");
   plat::RegisterEventType<TDateMouseNotifyEvent>("TDateMouseNotifyEvent");
+  plat::RegisterEventType<TDateHintEvent>("TDateHintEvent");
   return true;
 }();
 
@@ -203,7 +314,9 @@ const TClassInfo& kCalendarLightedClass =
         .Property("WeekEnd", &TCalendarLighted::GetWeekEnd, &TCalendarLighted::SetWeekEnd)
         .Creatable()
         .Property("OnDateClick", &TCalendarLighted::GetOnDateClick, &TCalendarLighted::SetOnDateClick)
-        .Property("OnDateDblClick", &TCalendarLighted::GetOnDateDblClick, &TCalendarLighted::SetOnDateDblClick);
+        .Property("OnDateDblClick", &TCalendarLighted::GetOnDateDblClick, &TCalendarLighted::SetOnDateDblClick)
+        .Property("LitColors", &TCalendarLighted::GetLitColors, &TCalendarLighted::SetLitColors)
+        .Property("OnDateHint", &TCalendarLighted::GetOnDateHint, &TCalendarLighted::SetOnDateHint);
 
 }  // namespace
 

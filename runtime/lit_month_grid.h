@@ -12,6 +12,7 @@
 #include "platform/graphics/colors.h"
 #include "platform/system/events.h"
 #include "platform/system/sets.h"
+#include "runtime/lit_colors.h"
 #include "runtime/lit_date_list.h"
 
 namespace plat {
@@ -32,6 +33,11 @@ const plat::TTypeInfo* LightDayTypeInfo();
 
 using TDateNotifyEvent = plat::TEvent<plat::TObject*, TDateTime>;
 using TDateMouseNotifyEvent = plat::TEvent<plat::TObject*, TDateTime, plat::TMouseButton>;
+/// (Sender, Date, Text): the application supplies or changes the hint of a day.
+using TDateHintEvent = plat::TEvent<plat::TObject*, TDateTime, std::string&>;
+
+/// A day's hint shows at most this many texts, then "and N more".
+constexpr int kDateHintLines = 5;
 
 constexpr TColor kDefaultColorLight = 65535;         // clYellow
 constexpr TColor kDefaultColorLightSelect = 65280;   // clLime
@@ -59,6 +65,22 @@ class TCalendarLighted : public plat::TCalendar {
   bool ListDate(TDateTime D);
   int ListDates(std::span<const TDateTime> Dates);
   bool UnlistDate(TDateTime D);
+  /// Lists the day with a category (0 the plain lit day) and a text, keeps
+  /// the list ascending, then Change. Several categories or texts on one day
+  /// add up; the lowest category gives the day its colour.
+  void AddDate(TDateTime D, int Category, const std::string& Text = {});
+  /// The list alone, as ListDate; true when the day was not listed before.
+  bool ListDate(TDateTime D, int Category, const std::string& Text);
+  /// The lowest category of a listed day (0 for a plain one), -1 otherwise.
+  int DateCategory(TDateTime D) const;
+  /// The categories and texts of a day, in the order added.
+  const std::vector<TLitEntry>& DateEntries(TDateTime D) const;
+  /// The day's hint: the texts of its entries one per line, at most
+  /// kDateHintLines of them and then "and N more"; then OnDateHint may
+  /// change it. Empty for a day without text. The same text serves the
+  /// mouse (as the hint of the day's cell) and the keyboard (the focused day's
+  /// description).
+  std::string GetDateHint(TDateTime D);
   // False below 1.0 (and for NaN): day 0 is never lit.
   bool DateIsInList(TDateTime D) const;
   TDateTime GetDateFromList(int Index) const;
@@ -75,6 +97,13 @@ class TCalendarLighted : public plat::TCalendar {
   void SetColorLightSunday(TColor v) { FColorLightSunday = v; }
   TColor GetColorSunday() const { return FColorSunday; }
   void SetColorSunday(TColor v) { FColorSunday = v; }
+  /// The colours of the categories other than 0 (category 0 is ColorLight,
+  /// ColorLightSunday and ColorLightSelect); owned by the grid, which repaints
+  /// when they change. SetLitColors copies the lines (nullptr empties).
+  TLitColors* GetLitColors() const { return FLitColors.get(); }
+  void SetLitColors(plat::TStrings* Value);
+  /// The fill of a lit day of a category: weekday, weekend or selected colour.
+  TColor CategoryColor(int Category, bool Weekend, bool Selected) const;
 
   // ---- the last press
   void GetLastClick(plat::TMouseButton& Button, plat::TShiftState& Shift, int& X, int& Y) const;
@@ -89,13 +118,23 @@ class TCalendarLighted : public plat::TCalendar {
   void SetOnDateClick(TDateMouseNotifyEvent e) { FOnDateClick = std::move(e); }
   const TDateNotifyEvent& GetOnDateDblClick() const { return FOnDateDblClick; }
   void SetOnDateDblClick(TDateNotifyEvent e) { FOnDateDblClick = std::move(e); }
+  /// Fired by GetDateHint for every day asked about (lit or not).
+  const TDateHintEvent& GetOnDateHint() const { return FOnDateHint; }
+  void SetOnDateHint(TDateHintEvent e) { FOnDateHint = std::move(e); }
 
  protected:
   void DrawCell(int ACol, int ARow, const plat::TRect& ARect, plat::TGridDrawState AState) override;
   void Change() override;
   void MouseDown(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
+  // A day cell's hint is the day's text, for as long as the mouse stays on it.
+  void CmHintShow(plat::TMessage& m) override;
 
  private:
+  // The date of a day cell of the shown month; false for other cells.
+  bool CellDate(int Col, int Row, TDateTime& D) const;
+  // The mark of a day with more than one category: a small corner triangle
+  // in the colour of the next category.
+  void DrawMoreMark(const plat::TRect& Rect, TDateTime D, bool Weekend, bool Selected);
   // The cell under a client point by the grid's own rule: the column from the
   // whole width, the row from the row height plus the grid line. False when
   // the grid is too small for the rule to give any cell.
@@ -103,6 +142,8 @@ class TCalendarLighted : public plat::TCalendar {
 
   TDateMouseNotifyEvent FOnDateClick;
   TDateNotifyEvent FOnDateDblClick;
+  TDateHintEvent FOnDateHint;
+  std::unique_ptr<TLitColors> FLitColors;
   int FLastX = 0;
   int FLastY = 0;
   plat::TShiftState FLastShift;

@@ -2,6 +2,8 @@
 // pause; moving away, a click or a key closes it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "platform/backends/headless.h"
@@ -77,7 +79,7 @@ TEST_F(HintTest, OpensAfterThePauseWhereTheMouseRestsBelowThePointerInTheInfoCol
   EXPECT_EQ(r.Top, 30 + 20);   // below the pointer's arrow
   EXPECT_EQ(Screen.Pixel(Form.get(), r.Left + 2, r.Bottom - 2), ColorToPixel(clInfoBk));
   EXPECT_EQ(Screen.Pixel(Form.get(), r.Left, r.Top + 3), ColorToPixel(clWindowFrame));
-  Screen.SavePNG(Form.get(), "out/hint_open.png");
+  if (const char* dir = std::getenv("LC_TEST_PICTURES")) Screen.SavePNG(Form.get(), std::string(dir) + "/hint_open.png");
 
   // It stays while the mouse moves within the control, then times out.
   Screen.MoveTo(Panel, 60, 40);
