@@ -351,6 +351,17 @@ void TDBQFullCalendarLight::Redraw(TObject* /*Sender*/) {
   FLastYear = y;
 }
 
+namespace {
+
+// An extra column of the lookup: a plain name as it stands, anything else
+// (a dot included: a column is never schema-qualified) as one quoted name.
+std::string ColumnIdentifier(const std::string& name, bool quoted) {
+  SqlIdentifier(name);  // refuses a name that can name nothing
+  return quoted || !IsPlainIdentifier(name) ? QuoteIdentifier(name) : name;
+}
+
+}  // namespace
+
 std::string TDBQFullCalendarLight::MonthSql(TDateTime D, bool Quoted) const {
   int Y = 0, M = 0;
   YearMonth(D, Y, M);
@@ -363,17 +374,26 @@ std::string TDBQFullCalendarLight::MonthSql(TDateTime D, bool Quoted) const {
   // anything else only ever as one quoted identifier.
   std::string field = SqlIdentifier(FLookUpField);
   std::string table = SqlIdentifier(FLookUpTable ? FLookUpTable->GetTableName() : std::string());
-  if (!Quoted)
+  // The category and text columns, when named, follow the date column.
+  std::string extra;
+  if (!Quoted) {
+    for (const std::string* f : {&FLookUpCategoryField, &FLookUpTextField})
+      if (!f->empty()) extra += ", w." + ColumnIdentifier(*f, false);
+    field += extra;
+    const std::string dateField = SqlIdentifier(FLookUpField);
     return Format(R"(select distinct w.%s from %s w where (w.%s>="%d/%d/%d")and((w.%s<"%d/%d/%d")))",
-                  {field, table, field, M, 1, Y, field, M2, 1, Y2});
+                  {field, table, dateField, M, 1, Y, dateField, M2, 1, Y2});
+  }
   // The text's own quotes enclose the name, so a name goes in quoted but
   // without its outer pair: embedded quotes doubled, and a schema-qualified
   // name as "schema"."table".
   auto inner = [](const std::string& q) { return q.substr(1, q.size() - 2); };
   field = inner(QuoteQualifiedIdentifier(FLookUpField));
   table = inner(QuoteQualifiedIdentifier(FLookUpTable ? FLookUpTable->GetTableName() : std::string()));
-  return Format(R"(select distinct w."%s" from "%s" w where (w."%s">="%d/%d/%d")and((w."%s"<"%d/%d/%d")))",
-                {field, table, field, M, 1, Y, field, M2, 1, Y2});
+  for (const std::string* f : {&FLookUpCategoryField, &FLookUpTextField})
+    if (!f->empty()) extra += ", w." + ColumnIdentifier(*f, true);
+  return Format(R"(select distinct w."%s"%s from "%s" w where (w."%s">="%d/%d/%d")and((w."%s"<"%d/%d/%d")))",
+                {field, extra, table, field, M, 1, Y, field, M2, 1, Y2});
 }
 
 std::string TDBQFullCalendarLight::PlainSql(TDateTime D) const { return MonthSql(D, false); }
@@ -391,6 +411,8 @@ void TDBQFullCalendarLight::CreaQuery() {
     if (FCacheMonths->DateState(S, Days))
       for (int d = 1; d <= 31; ++d)
         if (Days[d]) AddDate(S + d - 1);
+    if (const auto* entries = FCacheMonths->DateEntries(S))
+      for (const TCachedEntry& e : *entries) AddDate(S + e.Day - 1, e.Entry.Category, e.Entry.Text);
     return;
   }
 
@@ -454,8 +476,25 @@ void TDBQFullCalendarLight::CreaQuery() {
   }
 
   TMonthDays Days;
+  std::vector<TCachedEntry> entries;
+  // Where the category and the text come in the row, when they were asked for.
+  const int categoryColumn = FLookUpCategoryField.empty() ? -1 : 1;
+  const int textColumn = FLookUpTextField.empty() ? -1 : (categoryColumn < 0 ? 1 : 2);
+  const bool withEntries = categoryColumn > 0 || textColumn > 0;
   while (FQuery->GetActive() && !FQuery->Eof()) {
     TDateTime v = FQuery->Fields(0)->GetAsDateTime();
+    if (withEntries) {
+      TLitEntry entry;
+      if (categoryColumn > 0 && !FQuery->Fields(categoryColumn)->GetIsNull())
+        entry.Category = FQuery->Fields(categoryColumn)->GetAsInteger();
+      if (textColumn > 0 && !FQuery->Fields(textColumn)->GetIsNull())
+        entry.Text = FQuery->Fields(textColumn)->GetAsString();
+      AddDate(v, entry.Category, entry.Text);
+      const std::int64_t d = std::int64_t{Floor(v)} - static_cast<std::int64_t>(S) + 1;
+      if (d >= 1 && d <= 31) entries.push_back({static_cast<int>(d), std::move(entry)});
+      FQuery->Next();
+      continue;
+    }
     // The flag of the day AddDate lit: a late time of day must not push the
     // cached flag onto the following day. A value outside the shown month is
     // lit but has no flag to set. A day already lit by an earlier row of the
@@ -469,7 +508,7 @@ void TDBQFullCalendarLight::CreaQuery() {
     }
     FQuery->Next();
   }
-  FCacheMonths->AddDate(S, Days);
+  FCacheMonths->AddDate(S, Days, std::move(entries));
 }
 
 namespace {
@@ -488,6 +527,12 @@ const TClassInfo& kDBQFullCalendarLightInfo =
         .Property("LookUpField", &TDBQFullCalendarLight::GetLookUpField, &TDBQFullCalendarLight::SetLookUpField)
         .Property("Quoted", &TDBQFullCalendarLight::GetQuoted, &TDBQFullCalendarLight::SetQuoted)
         .Default(TValue(false))
+        .Property("LookUpCategoryField", &TDBQFullCalendarLight::GetLookUpCategoryField,
+                  &TDBQFullCalendarLight::SetLookUpCategoryField)
+        .Default(TValue(std::string()))
+        .Property("LookUpTextField", &TDBQFullCalendarLight::GetLookUpTextField,
+                  &TDBQFullCalendarLight::SetLookUpTextField)
+        .Default(TValue(std::string()))
         .Creatable();
 
 }  // namespace

@@ -125,6 +125,16 @@ class TDBQFullCalendarLight : public TDBFullCalendarLight {
   void SetLookUpField(const std::string& Value) { FLookUpField = Value; }
   bool GetQuoted() const { return FQuoted; }
   void SetQuoted(bool Value) { FQuoted = Value; }
+  /// Optional integer column of the lookup table whose value is each lit
+  /// day's category (a null reads as 0). Read in the same month query and
+  /// kept in the month cache; checked like LookUpField (a name that is not a
+  /// plain identifier goes into the SQL only quoted).
+  const std::string& GetLookUpCategoryField() const { return FLookUpCategoryField; }
+  void SetLookUpCategoryField(const std::string& Value) { FLookUpCategoryField = Value; }
+  /// Optional text column whose value is each lit day's text (its hint); a
+  /// null reads as no text.
+  const std::string& GetLookUpTextField() const { return FLookUpTextField; }
+  void SetLookUpTextField(const std::string& Value) { FLookUpTextField = Value; }
 
   // The lookup of the shown month: from the cache, or by the query.
   void CreaQuery();
@@ -159,6 +169,8 @@ class TDBQFullCalendarLight : public TDBFullCalendarLight {
   int FLastYear = 0;
   std::string FLookUpField;
   plat::TTable* FLookUpTable = nullptr;
+  std::string FLookUpCategoryField;
+  std::string FLookUpTextField;
 };
 
 }  // namespace Zarcldrr

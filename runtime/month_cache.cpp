@@ -34,9 +34,11 @@ bool TCacheMonths::DateIsInList(TDateTime D) const {
   return false;
 }
 
-void TCacheMonths::AddDate(TDateTime D, const TMonthDays& Days) {
+void TCacheMonths::AddDate(TDateTime D, const TMonthDays& Days) { AddDate(D, Days, {}); }
+
+void TCacheMonths::AddDate(TDateTime D, const TMonthDays& Days, std::vector<TCachedEntry> Entries) {
   if (DateIsInList(D)) return;
-  auto* rec = new TCachedMonth{MonthStartOf(D), Days};
+  auto* rec = new TCachedMonth{MonthStartOf(D), Days, std::move(Entries)};
   try {
     Add(rec);
   } catch (...) {
@@ -55,6 +57,14 @@ bool TCacheMonths::DateState(TDateTime D, TMonthDays& Days) const {
       return true;
     }
   return false;
+}
+
+const std::vector<TCachedEntry>* TCacheMonths::DateEntries(TDateTime D) const {
+  if (!DateIsInList(D)) return nullptr;
+  const TDateTime m = MonthStartOf(D);
+  for (int i = 0; i < GetCount(); ++i)
+    if (Month(i)->MonthStart == m) return &Month(i)->Entries;
+  return nullptr;
 }
 
 void TCacheMonths::SortDates() { Sort(&CompareMonths); }

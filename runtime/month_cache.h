@@ -3,9 +3,11 @@
 // up, so that coming back to a month lights it without a query. A month, once
 // stored, keeps its flags until the whole cache is cleared.
 #include <array>
+#include <vector>
 
 #include "platform/system/dates.h"
 #include "platform/system/list.h"
+#include "runtime/lit_date_list.h"
 
 namespace Zarcldrr {
 
@@ -16,9 +18,17 @@ struct TMonthDays {
   bool operator[](int Day) const { return Flags.at(static_cast<std::size_t>(Day - 1)); }
 };
 
+/// A category and text the lookup found on a day of the month (1 to 31).
+struct TCachedEntry {
+  int Day = 0;
+  TLitEntry Entry;
+};
+
 struct TCachedMonth {
   plat::TDateTime MonthStart = 0;
   TMonthDays Days;
+  /// Empty unless the lookup reads categories or texts.
+  std::vector<TCachedEntry> Entries;
 };
 
 // The items point to TCachedMonth records that the list owns, in ascending
@@ -34,6 +44,10 @@ class TCacheMonths : public plat::TList {
   bool DateIsInList(plat::TDateTime D) const;
   // A month already present keeps its flags: no merge, no replacement.
   void AddDate(plat::TDateTime D, const TMonthDays& Days);
+  /// The same, with the categories and texts of the month's days.
+  void AddDate(plat::TDateTime D, const TMonthDays& Days, std::vector<TCachedEntry> Entries);
+  /// The categories and texts of a cached month (nullptr when absent).
+  const std::vector<TCachedEntry>* DateEntries(plat::TDateTime D) const;
   // False, with Days untouched, when the month is absent.
   bool DateState(plat::TDateTime D, TMonthDays& Days) const;
   void SortDates();

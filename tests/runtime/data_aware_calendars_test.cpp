@@ -824,6 +824,56 @@ TEST_P(MonthLookup, AFreedLookupTableIsForgottenWhereverItLived) {
   EXPECT_EQ(Opens, 0);
 }
 
+TEST_P(MonthLookup, CategoriesAndTextsComeInTheSameQueryAndStayInTheCache) {
+  Db->Exec("create table busy (id " + Db->Serial() + ", at date, kind integer, title text)");
+  Db->Exec("insert into busy (at, kind, title) values ('2000-12-01', 2, 'Dentist'), ('2000-12-01', 1, 'Standup'), "
+           "('2000-12-15', null, null), ('2000-12-20', 1, 'Review'), ('2001-01-05', 2, 'Trip')");
+  Lookup->SetTableName("busy");
+  F->Cal->SetLookUpCategoryField("kind");
+  F->Cal->SetLookUpTextField("title");
+  F->Cal->SetDate(D(2000, 12, 10));
+  EXPECT_EQ(SqlText(), R"(select distinct w.at, w.kind, w.title from busy w where (w.at>="12/1/2000")and((w.at<"1/1/2001")))");
+  EXPECT_EQ(Opens, 1);
+  EXPECT_EQ(LitDaysOf(2000, 12), (std::vector<int>{1, 15, 20}));
+  EXPECT_EQ(F->Cal->DateCategory(D(2000, 12, 1)), 1);
+  EXPECT_EQ(F->Cal->DateCategory(D(2000, 12, 15)), 0);  // a null category is 0
+  const std::string first = F->Cal->GetDateHint(D(2000, 12, 1));
+  EXPECT_TRUE(first == "Dentist\nStandup" || first == "Standup\nDentist") << first;
+  EXPECT_EQ(F->Cal->GetDateHint(D(2000, 12, 15)), "");
+
+  // Back from January: the same categories and texts, from the cache.
+  F->Cal->SetDate(D(2001, 1, 10));
+  F->Cal->Calendar()->Clear();
+  F->Cal->SetDate(D(2000, 12, 10));
+  EXPECT_EQ(Opens, 2);
+  EXPECT_EQ(F->Cal->DateCategory(D(2000, 12, 1)), 1);
+  EXPECT_EQ(F->Cal->DateCategory(D(2000, 12, 20)), 1);
+  EXPECT_EQ(F->Cal->GetDateHint(D(2000, 12, 1)), first);
+
+  // The quoted text quotes the extra columns too; only a text column is fine.
+  F->Cal->SetQuoted(true);
+  F->Cal->SetLookUpCategoryField("");
+  F->Cal->Refresh();
+  EXPECT_EQ(SqlText(), R"(select distinct w."at", w."title" from "busy" w where (w."at">="12/1/2000")and((w."at"<"1/1/2001")))");
+  EXPECT_EQ(F->Cal->DateCategory(D(2000, 12, 1)), 0);
+  EXPECT_EQ(F->Cal->GetDateHint(D(2000, 12, 20)), "Review");
+  EXPECT_EQ(F->Cal->GetFailCount(), 0);
+}
+
+TEST_P(MonthLookup, HostileCategoryAndTextNamesOnlyEverNameAColumn) {
+  for (const char* hostile : {"kind from appt; drop table appt; --", "x\" from appt; drop table appt; --", "a.b"}) {
+    SCOPED_TRACE(hostile);
+    F->Cal->SetLookUpCategoryField(hostile);
+    const std::string sql = F->Cal->PlainSql(D(2000, 12, 1));
+    EXPECT_NE(sql.find("w.\""), std::string::npos) << sql;  // one quoted name
+    F->Cal->Refresh();
+  }
+  EXPECT_EQ(F->Cal->GetFailCount(), 3);
+  EXPECT_EQ(Db->Scalar("select count(*) from appt"), "8");
+  F->Cal->SetLookUpTextField(std::string("ti\0tle", 6));
+  EXPECT_THROW(F->Cal->PlainSql(D(2000, 12, 1)), EDatabaseError);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MonthLookup, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          [](const auto& info) { return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL"; });
 
