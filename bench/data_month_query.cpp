@@ -355,3 +355,148 @@ BENCHMARK(BM_MonthQuery_LocalDialect)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosec
 BENCHMARK(BM_MonthQuery_HandWritten)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenTable)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TableNextAndLast)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// ------------------------------------------------- the lookup with categories
+// The month lookup that also reads each row's category and text, on both
+// engines, against the engine's own client reading the same three columns of
+// the same select distinct: the ratio of the two is the lookup's overhead.
+namespace {
+
+// 1,000,000 timestamps as in StampsDb, each with a category (0 to 2) and a
+// title; built once per engine and kept.
+std::string CategoryDb(int engine) {
+  static std::string paths[2];
+  std::string& db = paths[engine];
+  if (!db.empty()) return db;
+  const std::string count = "select count(*) from cat_stamps";
+  if (engine == 0) {
+    db = (std::filesystem::temp_directory_path() / "lc_bench_cat_stamps_1m.db").string();
+    bool ready = false;
+    if (std::filesystem::exists(db)) {
+      try {
+        ready = Scalar(db, count) == std::to_string(kRows);
+      } catch (const std::exception&) {
+      }
+    }
+    if (!ready) {
+      Sessions().CloseAll();
+      std::filesystem::remove(db);
+      Exec(db, "create table cat_stamps (id integer primary key, ts timestamp, kind integer, title text)");
+      Exec(db, "insert into cat_stamps (ts, kind, title) with recursive s(i) as (select 1 union all select i + 1 "
+               "from s where i < " + std::to_string(kRows) +
+               ") select datetime('1990-01-01', '+' || (i * 946) || ' seconds'), i % 3, 'Appointment ' || i from s");
+      Exec(db, "create index cat_stamps_ts on cat_stamps (ts)");
+    }
+    Sessions().CloseAll();
+    return db;
+  }
+  db = PostgresDb();  // the bench schema
+  if (db.empty()) return db;
+  bool ready = false;
+  try {
+    ready = Scalar(db, count) == std::to_string(kRows);
+  } catch (const std::exception&) {
+  }
+  if (!ready) {
+    Exec(db, "drop table if exists cat_stamps");
+    Exec(db, "create table cat_stamps (id serial primary key, ts timestamp, kind integer, title text)");
+    Exec(db, "insert into cat_stamps (ts, kind, title) select timestamp '1990-01-01' + i * interval '946 seconds', "
+             "i % 3, 'Appointment ' || i from generate_series(1, " + std::to_string(kRows) + ") i");
+    Exec(db, "create index cat_stamps_ts on cat_stamps (ts)");
+    Exec(db, "analyze cat_stamps");
+  }
+  return db;
+}
+
+// Argument: engine (0 SQLite, 1 PostgreSQL); second: 1 with the category and
+// text columns, 0 the date alone.
+void BM_CategoryLookupMonthChange_CacheMiss(benchmark::State& state) {
+  const std::string db = CategoryDb(static_cast<int>(state.range(0)));
+  if (db.empty()) return state.SkipWithError("LC_PG_URL is not set");
+  THeadlessScreen screen;
+  auto form = std::make_unique<TForm>(nullptr);
+  auto* cal = new TDBQFullCalendarLight(form.get());
+  auto* table = new TTable(form.get());
+  table->SetDatabaseName(db);
+  table->SetTableName("cat_stamps");
+  cal->SetParent(form.get());
+  cal->SetLookUpTable(table);
+  cal->SetLookUpField("ts");
+  if (state.range(1)) {
+    cal->SetLookUpCategoryField("kind");
+    cal->SetLookUpTextField("title");
+  }
+  form->Show();
+  screen.ProcessMessages();
+  int i = 0, lit = 0;
+  for (auto _ : state) {
+    int y, m;
+    MonthOf(i++, y, m);
+    cal->Clear();
+    cal->SetDate(EncodeDate(static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(m), 10));
+    lit = cal->CountDate();
+  }
+  if (lit < 28) state.SkipWithError("the month lit too few days");
+  form.reset();
+  Sessions().CloseAll();
+}
+
+// The engine's own client: the same select distinct of the three columns,
+// bound and read row by row.
+void BM_CategoryLookupMonth_RawEngine(benchmark::State& state) {
+  const int engine = static_cast<int>(state.range(0));
+  const std::string db = CategoryDb(engine);
+  if (db.empty()) return state.SkipWithError("LC_PG_URL is not set");
+  const std::string columns = state.range(1) ? "w.ts, w.kind, w.title" : "w.ts";
+  const int ncols = state.range(1) ? 3 : 1;
+  const std::string sql = "select distinct " + columns + " from cat_stamps w where (w.ts>=$1)and((w.ts<$2))";
+  sqlite3* lite = nullptr;
+  PGconn* pg = nullptr;
+  if (engine == 0 && sqlite3_open_v2(db.c_str(), &lite, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    return state.SkipWithError("cannot open the database");
+  if (engine == 1) {
+    pg = PQconnectdb(db.c_str());
+    if (PQstatus(pg) != CONNECTION_OK) return state.SkipWithError("cannot connect");
+  }
+  int i = 0;
+  long rows = 0;
+  for (auto _ : state) {
+    int y, m;
+    MonthOf(i++, y, m);
+    char lo[24], hi[24];
+    std::snprintf(lo, sizeof lo, "%04d-%02d-01", y, m);
+    std::snprintf(hi, sizeof hi, "%04d-%02d-01", m == 12 ? y + 1 : y, m == 12 ? 1 : m + 1);
+    rows = 0;
+    if (lite) {
+      sqlite3_stmt* st = nullptr;
+      std::string text = sql;
+      for (std::size_t at; (at = text.find('$')) != std::string::npos;) text[at] = '?';
+      sqlite3_prepare_v2(lite, text.c_str(), -1, &st, nullptr);
+      sqlite3_bind_text(st, 1, lo, -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, 2, hi, -1, SQLITE_TRANSIENT);
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < ncols; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        ++rows;
+      }
+      sqlite3_finalize(st);
+    } else {
+      const char* params[] = {lo, hi};
+      PGresult* r = PQexecParams(pg, sql.c_str(), 2, nullptr, params, nullptr, nullptr, 0);
+      const int n = PQntuples(r);
+      for (int row = 0; row < n; ++row)
+        for (int c = 0; c < ncols; ++c) benchmark::DoNotOptimize(PQgetvalue(r, row, c));
+      rows = n;
+      PQclear(r);
+    }
+  }
+  if (lite) sqlite3_close(lite);
+  if (pg) PQfinish(pg);
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+}  // namespace
+
+BENCHMARK(BM_CategoryLookupMonthChange_CacheMiss)
+    ->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CategoryLookupMonth_RawEngine)
+    ->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMicrosecond);

@@ -20,6 +20,9 @@ namespace {
 // operation that wrote (a Post inside a move, say) has finished.
 constexpr unsigned kAfterWrite = WM_USER + 1;
 
+// Private days: a light blue beside the work days' yellow.
+constexpr TColor kPrivateColor = RGB(150, 200, 255);
+
 std::string TimeText(const std::string& iso) {
   TDateTime v = 0;
   if (!TryIsoToDateTime(iso, v)) return iso;
@@ -70,6 +73,12 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   FCalendar->SetBounds(8, 8, 330, 300);
   FCalendar->SetLookUpTable(FLookUp);
   FCalendar->SetLookUpField(kStartField);
+  // A day says what it holds: work and private days in two colours (where
+  // the database has the category column), the day's titles as its hint.
+  FCalendar->SetLookUpTextField("title");
+  if (HasCategoryColumn(databaseName)) FCalendar->SetLookUpCategoryField(kCategoryField);
+  FCalendar->GetLitColors()->SetColor(kCategoryPrivate, kPrivateColor);
+  FCalendar->SetShowHint(true);
   FCalendar->SetDataSource(FCalendarSource);
   FCalendar->SetDataField(kStartField);
   FCalendar->SetDate(today);

@@ -125,12 +125,13 @@ TPrepared PrepareDatabase(const std::string& databaseName, TDateTime today, bool
       if (pg) {
         conn.Execute(
             "CREATE TABLE IF NOT EXISTS appointments (id SERIAL PRIMARY KEY, title VARCHAR(200) NOT NULL, "
-            "start TIMESTAMP NOT NULL, duration INTEGER NOT NULL DEFAULT 60, place VARCHAR(200) NOT NULL DEFAULT '')",
+            "start TIMESTAMP NOT NULL, duration INTEGER NOT NULL DEFAULT 60, place VARCHAR(200) NOT NULL DEFAULT '', "
+            "category INTEGER NOT NULL DEFAULT 0)",
             {});
       } else {
         conn.Execute(
             "CREATE TABLE appointments (id INTEGER PRIMARY KEY, title TEXT NOT NULL, start TIMESTAMP NOT NULL, "
-            "duration INTEGER NOT NULL DEFAULT 60, place TEXT NOT NULL DEFAULT '')",
+            "duration INTEGER NOT NULL DEFAULT 60, place TEXT NOT NULL DEFAULT '', category INTEGER NOT NULL DEFAULT 0)",
             {});
       }
       // The calendar asks for a month and the list for a day: both by start.
@@ -159,6 +160,16 @@ TPrepared PrepareDatabase(const std::string& databaseName, TDateTime today, bool
   }
 }
 
+bool HasCategoryColumn(const std::string& databaseName) {
+  try {
+    TDbConnection& conn = Sessions().OpenSession("")->OpenDatabase(databaseName)->Connection();
+    for (const TDbColumn& c : conn.DescribeTable(kTable).Columns)
+      if (SameText(c.Name, kCategoryField)) return true;
+  } catch (const std::exception&) {
+  }
+  return false;
+}
+
 int WriteSampleYear(const std::string& databaseName, TDateTime today) {
   TDbConnection& conn = Sessions().OpenSession("")->OpenDatabase(databaseName)->Connection();
   conn.Execute("BEGIN", {});
@@ -183,9 +194,19 @@ int InsertSampleYear(TDbConnection& conn, TDateTime today) {
                                         "Parents' evening", "Eye test",   "Project demo",    "Yoga"};
   static const char* const kPlaces[] = {"Main Street 5", "Room 2.14", "Cafe Central", "Health centre",
                                         "Garage Weber",  "Online",    "Town hall",    "Music school"};
-  const std::string sql = "INSERT INTO appointments (title, start, duration, place) VALUES (" +
-                          conn.Placeholder(1) + ", " + conn.Placeholder(2) + ", " + conn.Placeholder(3) + ", " +
-                          conn.Placeholder(4) + ")";
+  // Which of the titles are private; the rest are work. Chosen by title, so
+  // the sample stays the same year of the same appointments.
+  static const bool kPrivate[] = {true, false, true, true, true, true, false, true, true, true, false, true};
+  static_assert(std::size(kPrivate) == std::size(kTitles));
+  const bool withCategory = [&conn] {
+    for (const TDbColumn& c : conn.DescribeTable(kTable).Columns)
+      if (SameText(c.Name, kCategoryField)) return true;
+    return false;
+  }();
+  const std::string sql = "INSERT INTO appointments (title, start, duration, place" +
+                          std::string(withCategory ? ", category" : "") + ") VALUES (" + conn.Placeholder(1) + ", " +
+                          conn.Placeholder(2) + ", " + conn.Placeholder(3) + ", " + conn.Placeholder(4) +
+                          (withCategory ? ", " + conn.Placeholder(5) : std::string()) + ")";
   static const int kDurations[] = {30, 45, 60, 90};
   std::uint16_t y = 0, m = 0, d = 0;
   DecodeDate(today, y, m, d);
@@ -196,12 +217,22 @@ int InsertSampleYear(TDbConnection& conn, TDateTime today) {
   };
   int rows = 0;
   auto add = [&](TDateTime start) {
-    const std::string title = kTitles[next(std::size(kTitles))];
+    const std::size_t which = next(std::size(kTitles));
+    const std::string title = kTitles[which];
     const std::string place = kPlaces[next(std::size(kPlaces))];
-    conn.Execute(sql, {{TDbValue(title), ftString},
-                       {TDbValue(static_cast<double>(start)), ftDateTime},
-                       {TDbValue(static_cast<long long>(kDurations[next(4)])), ftInteger},
-                       {TDbValue(place), ftString}});
+    const auto duration = static_cast<long long>(kDurations[next(4)]);
+    const auto category = static_cast<long long>(kPrivate[which] ? kCategoryPrivate : kCategoryWork);
+    if (withCategory)
+      conn.Execute(sql, {{TDbValue(title), ftString},
+                         {TDbValue(static_cast<double>(start)), ftDateTime},
+                         {TDbValue(duration), ftInteger},
+                         {TDbValue(place), ftString},
+                         {TDbValue(category), ftInteger}});
+    else
+      conn.Execute(sql, {{TDbValue(title), ftString},
+                         {TDbValue(static_cast<double>(start)), ftDateTime},
+                         {TDbValue(duration), ftInteger},
+                         {TDbValue(place), ftString}});
     ++rows;
   };
   const int firstMonth = y * 12 + (m - 1) - 5, endMonth = firstMonth + 12;

@@ -10,6 +10,11 @@ namespace appts {
 
 inline constexpr const char* kTable = "appointments";
 inline constexpr const char* kStartField = "start";
+// What an appointment is: 0 work, 1 private. Databases made before the column
+// existed have none; their days light in the one lit colour.
+inline constexpr const char* kCategoryField = "category";
+inline constexpr int kCategoryWork = 0;
+inline constexpr int kCategoryPrivate = 1;
 
 // $XDG_DATA_HOME/litcalendars/appointments.db, with ~/.local/share for an
 // unset or relative XDG_DATA_HOME.
@@ -35,5 +40,9 @@ TPrepared PrepareDatabase(const std::string& databaseName, plat::TDateTime today
 // months from five months before `today`'s month to six after, the same for
 // the same `today`, two of them on `today`. The number of rows written.
 int WriteSampleYear(const std::string& databaseName, plat::TDateTime today);
+
+// The appointments table has the category column; false also when the
+// database cannot be asked.
+bool HasCategoryColumn(const std::string& databaseName);
 
 }  // namespace appts

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "apps/appointments/store.h"
+#include "platform/controls/application.h"
 #include "platform/data/session.h"
 #include "platform/system/sysutils.h"
 
@@ -59,6 +60,24 @@ TDateTime FindDay(TAppointmentsForm* form, TDateTime from, bool lit) {
 }
 
 namespace {
+
+// Moves the mouse onto the middle of the day's cell; false when the grid does
+// not show that day.
+bool HoverDay(THeadlessScreen& screen, TAppointmentsForm* form, TDateTime day) {
+  auto* grid = form->Calendar()->Calendar();
+  std::uint16_t y = 0, m = 0, d = 0, gy = 0, gm = 0, gd = 0;
+  DecodeDate(day, y, m, d);
+  DecodeDate(form->Calendar()->GetDate(), gy, gm, gd);
+  if (y != gy || m != gm) return false;
+  for (int row = 1; row < 7; ++row)
+    for (int col = 0; col < 7; ++col)
+      if (grid->GetCellText(col, row) == IntToStr(d)) {
+        const TRect r = grid->CellRect(col, row);
+        screen.MoveTo(grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        return true;
+      }
+  return false;
+}
 
 int Failed(const char* why) {
   std::fprintf(stderr, "appointments tour: %s\n", why);
@@ -137,12 +156,19 @@ int RunTour(const std::string& databaseName, TDateTime today, const std::string&
   screen.Wait(700);
   shot("5-reopened");
 
+  // Resting the mouse on the busy day opens its hint: the day's titles.
+  if (HoverDay(screen, form.get(), busy)) {
+    screen.Wait(Application().GetHintPause());
+    if (Application().Hints().Window().Showing()) shot("6-day-hint");
+    screen.MoveTo(form.get(), 2, 2);
+  }
+
   // The calendar's menu on the day the appointment came from.
   const bool menu = ClickDay(screen, form.get(), busy, mbRight) && form->CalendarMenu()->IsOpen();
   if (menu) {
     const TRect r = form->CalendarMenu()->ItemBounds(form->MenuShow());
     screen.MoveTo(form.get(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-    shot("6-calendar-menu");
+    shot("7-calendar-menu");
     screen.PressKey(VK_ESCAPE);
   }
 

@@ -98,7 +98,7 @@ TEST(AppointmentsProgram, TheHeadlessTourWritesItsPicturesAndPrintsTheirPaths) {
   auto run = RunProgram({kProgram, "--headless", "--db", db}, {{"LC_DEMO_OUT", out}, {"LC_ALL", "C.UTF-8"}}, 120000);
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
   const auto paths = Lines(run.Output);
-  ASSERT_EQ(paths.size(), 6u) << run.Output;
+  ASSERT_EQ(paths.size(), 7u) << run.Output;  // the sixth: a day's hint
   for (const std::string& p : paths) {
     EXPECT_EQ(p.rfind(out + "/appointments-", 0), 0u) << p;
     TBitmap picture;
