@@ -213,8 +213,6 @@ void TFullCalendarAncestor::AddDate(TDateTime D, int Category, const std::string
   const bool added = FCalendar->ListDate(D, Category, Text);
   KeepGridDispatching();
   if (added && FOnListChange.Assigned()) FOnListChange(this);
-  // A new category or text on a day already lit changes its cell.
-  if (!added) FCalendar->Invalidate();
 }
 
 int TFullCalendarAncestor::DateCategory(TDateTime D) const { return FCalendar->DateCategory(D); }

@@ -24,6 +24,17 @@ std::int32_t DayOfDate(plat::TDateTime D) {
 
 }  // namespace
 
+namespace {
+
+// A stale hash (of an entry gone since) only costs the scan it stands for.
+std::size_t EntryHash(std::int32_t Day, int Category, const std::string& Text) {
+  return std::hash<std::string>{}(Text) ^
+         ((static_cast<std::size_t>(static_cast<std::uint32_t>(Day)) * 0x9E3779B97F4A7C15ull) +
+          static_cast<std::size_t>(static_cast<std::uint32_t>(Category)) * 0xC2B2AE3D27D4EB4Full);
+}
+
+}  // namespace
+
 int CompareDayNumbers(plat::TPointer item1, plat::TPointer item2) {
   std::int32_t a = DayOf(item1), b = DayOf(item2);
   return a < b ? -1 : a > b ? 1 : 0;
@@ -93,24 +104,52 @@ bool TListDates::AddDateFast(plat::TDateTime D) {
   return true;
 }
 
-void TListDates::AddEntry(std::int32_t Day, int Category, const std::string& Text) {
+bool TListDates::THashSet::Insert(std::size_t Hash) {
+  if (Hash == 0) Hash = 1;
+  if ((Used + 1) * 2 > Slots.size()) {
+    std::vector<std::size_t> old(std::max<std::size_t>(64, Slots.size() * 2), 0);
+    old.swap(Slots);
+    Used = 0;
+    for (std::size_t h : old)
+      if (h) Insert(h);
+  }
+  const std::size_t mask = Slots.size() - 1;
+  for (std::size_t i = (Hash ^ (Hash >> 29)) & mask;; i = (i + 1) & mask) {
+    if (Slots[i] == Hash) return false;
+    if (Slots[i] == 0) {
+      Slots[i] = Hash;
+      ++Used;
+      return true;
+    }
+  }
+}
+
+void TListDates::THashSet::Clear() {
+  std::fill(Slots.begin(), Slots.end(), 0);
+  Used = 0;
+}
+
+void TListDates::AddEntry(std::int32_t Day, int Category, std::string Text) {
   auto& entries = FEntries[Day];
-  TLitEntry entry{Category, Text};
-  if (std::find(entries.begin(), entries.end(), entry) != entries.end()) return;
+  if (!FEntryHashes.Insert(EntryHash(Day, Category, Text))) {
+    const auto same = [&](const TLitEntry& e) { return e.Category == Category && e.Text == Text; };
+    if (std::find_if(entries.begin(), entries.end(), same) != entries.end()) return;
+  }
+  TLitEntry entry{Category, std::move(Text)};
   // A day lit plainly before it got an entry keeps its category 0.
   if (entries.empty() && Category != 0 && Contains(Day)) entries.push_back({});
   entries.push_back(std::move(entry));
 }
 
-bool TListDates::AddDate(plat::TDateTime D, int Category, const std::string& Text) {
+bool TListDates::AddDate(plat::TDateTime D, int Category, std::string Text) {
   const std::int32_t day = DayOfDate(D);
-  AddEntry(day, Category, Text);
+  AddEntry(day, Category, std::move(Text));
   return AddDate(D);
 }
 
-bool TListDates::AddDateFast(plat::TDateTime D, int Category, const std::string& Text) {
+bool TListDates::AddDateFast(plat::TDateTime D, int Category, std::string Text) {
   const std::int32_t day = DayOfDate(D);
-  AddEntry(day, Category, Text);
+  AddEntry(day, Category, std::move(Text));
   return AddDateFast(D);
 }
 
@@ -160,6 +199,7 @@ void TListDates::Clear() {
   // month's lit days).
   Items().clear();
   FEntries.clear();
+  FEntryHashes.Clear();
 }
 
 bool TListDates::DateIsInList(plat::TDateTime D) const { return Contains(DayOfDate(D)); }
@@ -189,9 +229,11 @@ void TListDates::PutDate(int Index, plat::TDateTime D) {
     if (it != FEntries.end()) {
       auto moved = std::move(it->second);
       FEntries.erase(it);
-      if (!dayListed) FEntries[day] = std::move(moved);
-      else
-        for (TLitEntry& e : moved) AddEntry(day, e.Category, e.Text);
+      if (!dayListed) {
+        for (const TLitEntry& e : moved) FEntryHashes.Insert(EntryHash(day, e.Category, e.Text));
+        FEntries[day] = std::move(moved);
+      } else
+        for (TLitEntry& e : moved) AddEntry(day, e.Category, std::move(e.Text));
     }
   }
 }

@@ -40,9 +40,9 @@ class TListDates : public plat::TList {
   /// category (any integer, 0 the plain lit day) and a text (may be empty).
   /// The same category and text twice on one day are recorded once. True
   /// when the day was not listed before.
-  bool AddDate(plat::TDateTime D, int Category, const std::string& Text = {});
+  bool AddDate(plat::TDateTime D, int Category, std::string Text = {});
   /// The same without sorting, as AddDateFast.
-  bool AddDateFast(plat::TDateTime D, int Category, const std::string& Text = {});
+  bool AddDateFast(plat::TDateTime D, int Category, std::string Text = {});
   /// The entries of the day of D in the order they were added; a day listed
   /// only by the plain AddDate gives none (it is category 0 without text).
   const std::vector<TLitEntry>& DateEntries(plat::TDateTime D) const;
@@ -73,10 +73,21 @@ class TListDates : public plat::TList {
   // Membership without the index: a binary search while ascending, else a
   // hash set of the days, rebuilt whenever the items changed behind it.
   bool Contains(std::int32_t Day) const;
-  void AddEntry(std::int32_t Day, int Category, const std::string& Text);
+  void AddEntry(std::int32_t Day, int Category, std::string Text);
   // The entries by day; only days that carry one are here, so that plain
   // lists pay nothing for them.
   std::unordered_map<std::int32_t, std::vector<TLitEntry>> FEntries;
+  // Hashes of every (day, category, text) recorded: a lookup lists thousands
+  // of entries, mostly new, and an absent hash needs no scan of the day's.
+  // Open addressing in one array: no allocation per entry.
+  struct THashSet {
+    std::vector<std::size_t> Slots;  // 0: free
+    std::size_t Used = 0;
+    // False when the hash was there already.
+    bool Insert(std::size_t Hash);
+    void Clear();
+  };
+  THashSet FEntryHashes;
   // Version() of the items when they were last known ascending.
   std::uint64_t FSortedVersion = 0;
   mutable std::unordered_set<std::int32_t> FDays;
