@@ -363,6 +363,12 @@ int RunChildForm(const std::string& title, const std::string& log) {
     form->SetText(title + " clicked");
     Log(log, "click");
   });
+  // With a hint asked for, the pad shows it where the mouse rests.
+  if (const char* hint = std::getenv(kChildHintVariable); hint && *hint) {
+    pad->SetHint(hint);
+    pad->SetShowHint(true);
+    Application().SetOnShowHint([=](std::string& text, bool&, THintInfo&) { Log(log, "hint " + text); });
+  }
   form->SetOnKeyPress([=](TObject*, char32_t& c) { Log(log, "char " + EncodeUtf8(c)); });
   form->SetOnKeyDown([=](TObject*, unsigned short& key, TShiftState) {
     if (key == VK_ESCAPE) form->Close();

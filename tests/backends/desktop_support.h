@@ -105,5 +105,8 @@ constexpr const char* kChildVariable = "LC_DESKTOP_CHILD";
 constexpr const char* kChildLogVariable = "LC_DESKTOP_LOG";
 // "x,y": the form is moved there (a form that asks for its position).
 constexpr const char* kChildPositionVariable = "LC_DESKTOP_AT";
+// A hint for the pad (shown where the mouse rests; each one opening is logged
+// as "hint TEXT").
+constexpr const char* kChildHintVariable = "LC_DESKTOP_HINT";
 
 }  // namespace plat::test

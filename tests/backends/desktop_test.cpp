@@ -90,6 +90,35 @@ TEST(DesktopWindow, ClickTypeResizeAndCloseReachTheForm) {
   EXPECT_TRUE(Has(log(), "exit")) << log();
 }
 
+TEST(DesktopWindow, TheMouseRestingOnAControlOpensItsHintAndLeavingClosesIt) {
+  TDesktopSession session;
+  std::string why;
+  if (!session.Start(why)) GTEST_SKIP() << "No desktop test without an X server: " << why;
+  std::string title = "LC hint " + std::to_string(getpid());
+  TChildLog childLog;
+  auto log = [&] { return childLog.Text(); };
+  ASSERT_TRUE(session.Launch({"/proc/self/exe"},
+                             {{kChildVariable, title}, {kChildLogVariable, childLog.Path}, {kChildHintVariable, "Pad hint"}}));
+  std::string window = session.FindWindow(title, 20000);
+  ASSERT_FALSE(window.empty()) << log();
+  ASSERT_TRUE(WaitFor([&] { return session.Pixel(window, 100, 80) == kGreen; }, 12000));
+
+  // Real motion onto the pad, then rest: the hint opens below the pointer in
+  // the info colour (255, 255, 225).
+  ASSERT_TRUE(session.Xdotool({"mousemove", "--window", window, "60", "50"}).has_value());
+  ASSERT_TRUE(session.Xdotool({"mousemove", "--window", window, "70", "55"}).has_value());
+  ASSERT_TRUE(WaitFor([&] { return Has(log(), "hint Pad hint"); }, 12000)) << log();
+  EXPECT_TRUE(WaitFor([&] { return session.Pixel(window, 74, 78) == 0xFFFFE1u; }, 12000))
+      << std::hex << session.Pixel(window, 74, 78);
+
+  // Off the pad onto the form: the hint closes and the pad shows again.
+  ASSERT_TRUE(session.Xdotool({"mousemove", "--window", window, "250", "170"}).has_value());
+  EXPECT_TRUE(WaitFor([&] { return session.Pixel(window, 74, 78) == kGreen; }, 12000))
+      << std::hex << session.Pixel(window, 74, 78);
+  ASSERT_TRUE(session.Key("Escape"));
+  EXPECT_TRUE(session.WaitExit(15000).has_value());
+}
+
 TEST(DesktopWindow, AFormThatAsksForAPlaceGetsIt) {
   TDesktopSession session;
   std::string why;
