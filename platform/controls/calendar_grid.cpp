@@ -284,7 +284,7 @@ void TCalendar::WMKillFocus(TMessage& m) {
   Invalidate();
 }
 
-void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
+void TCalendar::PrepareCell(TGridDrawState AState) {
   TCanvas* canvas = GetCanvas();
   TColor back, text;
   if (AState.Contains(gdFixed)) {
@@ -301,6 +301,11 @@ void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
   canvas->GetBrush()->SetColor(back);
   canvas->GetBrush()->SetStyle(bsSolid);
   canvas->GetFont()->SetColor(text);
+}
+
+void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
+  PrepareCell(AState);
+  TCanvas* canvas = GetCanvas();
   std::string s = GetCellText(ACol, ARow);
   if (s.empty()) {
     canvas->FillRect(ARect);
