@@ -76,7 +76,8 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   // A day says what it holds: work and private days in two colours (where
   // the database has the category column), the day's titles as its hint.
   FCalendar->SetLookUpTextField("title");
-  if (HasCategoryColumn(databaseName)) FCalendar->SetLookUpCategoryField(kCategoryField);
+  const bool categories = HasCategoryColumn(databaseName);
+  if (categories) FCalendar->SetLookUpCategoryField(kCategoryField);
   FCalendar->GetLitColors()->SetColor(kCategoryPrivate, kPrivateColor);
   FCalendar->SetShowHint(true);
   FCalendar->SetDataSource(FCalendarSource);
@@ -192,6 +193,22 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
     if (button == mbRight) FMenuDay = std::floor(day);
   });
 
+  // Last in the tab order: what kind the current appointment is.
+  if (categories) {
+    auto* kindLabel = new TLabel(this);
+    kindLabel->SetParent(this);
+    kindLabel->SetBounds(x + 280, 276, 0, 0);
+    kindLabel->SetCaption("Kind");
+    FKind = new TComboBox(this);
+    FKind->SetParent(this);
+    FKind->SetBounds(x + 330, 272, 120, 0);
+    FKind->SetStyle(csDropDownList);
+    FKind->GetItems()->Add("Work");
+    FKind->GetItems()->Add("Private");
+    FKind->SetOnChange([this](TObject*) { KindPicked(); });
+    kindLabel->SetFocusControl(FKind);
+  }
+
   SetOnClose(TCloseEvent(this, &TAppointmentsForm::FormClose));
   SetActiveControl(FList);
   FDay->Open();
@@ -225,6 +242,7 @@ void TAppointmentsForm::ShowDay(TDateTime day, const std::string& key) {
     UpdateCalendarLink();
     FillList();
     UpdateStatus();
+    ShowKind();
   } catch (...) {
     FShowing = was;
     throw;
@@ -274,6 +292,23 @@ void TAppointmentsForm::DayStateChange(TObject*) {
 void TAppointmentsForm::DayDataChange(TObject*, TField* field) {
   if (field == nullptr && !FShowing) SyncList();
   if (field != nullptr || !FShowing) UpdateStatus();
+  ShowKind();
+}
+
+void TAppointmentsForm::ShowKind() {
+  if (!FKind) return;
+  TField* field = FDay->GetActive() && !FDay->IsEmpty() ? FDay->FindField(kCategoryField) : nullptr;
+  FKind->SetItemIndex(!field ? -1 : !field->GetIsNull() && field->GetAsInteger() == kCategoryPrivate ? 1 : 0);
+}
+
+void TAppointmentsForm::KindPicked() {
+  TField* field = FDay->GetActive() && !FDay->IsEmpty() ? FDay->FindField(kCategoryField) : nullptr;
+  if (!field || FKind->GetItemIndex() < 0) return ShowKind();
+  const int kind = FKind->GetItemIndex() == 1 ? kCategoryPrivate : kCategoryWork;
+  if (!field->GetIsNull() && field->GetAsInteger() == kind) return;
+  // Like typing into a field: the record goes into edit, Post writes it.
+  if (FDay->GetState() == dsBrowse) FDay->Edit();
+  field->SetAsInteger(kind);
 }
 
 void TAppointmentsForm::NewRecord(TDataSet* ds) {

@@ -14,6 +14,7 @@
 
 #include "apps/appointments/day_appointments.h"
 #include "platform/controls/button.h"
+#include "platform/controls/combo_box.h"
 #include "platform/controls/form.h"
 #include "platform/controls/label.h"
 #include "platform/controls/list_box.h"
@@ -51,6 +52,8 @@ class TAppointmentsForm : public plat::TForm {
   plat::TDBEdit* StartEdit() const { return FStart; }
   plat::TDBEdit* DurationEdit() const { return FDuration; }
   plat::TDBEdit* PlaceEdit() const { return FPlace; }
+  // Work or private, for a table with the category column (nullptr without).
+  plat::TComboBox* KindBox() const { return FKind; }
   plat::TButton* ConfirmYes() const { return FConfirmYes; }
   plat::TButton* ConfirmNo() const { return FConfirmNo; }
   plat::TPanel* Status() const { return FStatus; }
@@ -80,6 +83,9 @@ class TAppointmentsForm : public plat::TForm {
   // Shows the day the menu was opened on (a pending edit is posted first).
   void ShowMenuDay();
   void MoveCurrentTo(plat::TDateTime day);
+  // The kind box follows the current appointment; a pick edits it.
+  void ShowKind();
+  void KindPicked();
 
   plat::TTable* FLookUp = nullptr;
   TDayAppointments* FDay = nullptr;
@@ -98,6 +104,7 @@ class TAppointmentsForm : public plat::TForm {
   plat::TButton *FConfirmYes = nullptr, *FConfirmNo = nullptr;
   plat::TPanel* FStatus = nullptr;
   plat::TPopupMenu* FMenu = nullptr;
+  plat::TComboBox* FKind = nullptr;
   plat::TMenuItem *FMenuShow = nullptr, *FMenuNew = nullptr, *FMenuMove = nullptr;
   plat::TDateTime FMenuDay = 0;  // the day right-clicked last
   std::vector<std::string> FKeys;  // per list line

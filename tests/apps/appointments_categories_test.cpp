@@ -10,6 +10,7 @@
 
 #include "apps/appointments/appointments_form.h"
 #include "apps/appointments/store.h"
+#include "apps/appointments/tour.h"
 #include "platform/backends/headless.h"
 #include "platform/controls/application.h"
 #include "platform/data/query.h"
@@ -135,6 +136,32 @@ TEST_P(AppointmentsCategories, WorkAndPrivateDaysLightInTwoColoursAndADaysTitles
   EXPECT_EQ(Lines(HintOn(two)), days.at(two).Titles);
 }
 
+TEST_P(AppointmentsCategories, PickingPrivateInTheKindBoxWritesTheCategoryAndRelightsTheDay) {
+  ASSERT_TRUE(PrepareDatabase(Db->Url(), kToday).CreatedTable);
+  Open();
+  const auto before = MarchRows(Db->Url(), true);
+  int day = 0;
+  for (auto& [d, rows] : before)
+    if (d != 10 && rows.Titles.size() == 1 && *rows.Categories.begin() == kCategoryWork) {
+      day = d;
+      break;
+    }
+  ASSERT_NE(day, 0);
+  const TDateTime date = EncodeDate(2027, 3, static_cast<std::uint16_t>(day));
+  ASSERT_TRUE(ClickDay(Screen, Form.get(), date, mbLeft));
+  ASSERT_NE(Form->KindBox(), nullptr);
+  EXPECT_EQ(Form->KindBox()->GetItemIndex(), 0);
+  Screen.Focus(Form->KindBox());
+  Screen.PressKey(VK_DOWN);
+  EXPECT_EQ(Form->KindBox()->GetItemIndex(), 1);
+  const TRect post = Form->Navigator()->ButtonRect(nbPost);
+  Screen.Click(Form->Navigator(), (post.Left + post.Right) / 2, (post.Top + post.Bottom) / 2);
+  Screen.Wait(700);
+  EXPECT_EQ(MarchRows(Db->Url(), true).at(day).Categories, std::set<int>{kCategoryPrivate});
+  EXPECT_EQ(Form->Calendar()->DateCategory(date), kCategoryPrivate);
+  EXPECT_EQ(Form->KindBox()->GetItemIndex(), 1);
+}
+
 TEST_P(AppointmentsCategories, ADatabaseWithoutTheCategoryColumnStillOpensAndShowsTitles) {
   const bool pg = GetParam() == Engine::PostgreSQL;
   Db->Exec(std::string("create table appointments (id ") + (pg ? "serial" : "integer") +
@@ -146,6 +173,7 @@ TEST_P(AppointmentsCategories, ADatabaseWithoutTheCategoryColumnStillOpensAndSho
   EXPECT_FALSE(HasCategoryColumn(Db->Url()));
   Open();
   EXPECT_TRUE(Form->Calendar()->GetLookUpCategoryField().empty());
+  EXPECT_EQ(Form->KindBox(), nullptr);
   EXPECT_EQ(Form->Calendar()->GetFailCount(), 0);
   EXPECT_EQ(Form->Calendar()->DateCategory(EncodeDate(2027, 3, 3)), 0);
   EXPECT_EQ(Fill(17), ColorToPixel(Zarcldrr::kDefaultColorLight));
