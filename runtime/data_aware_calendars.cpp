@@ -8,6 +8,7 @@
 #include "platform/system/sysutils.h"
 
 #include <utility>
+#include <variant>
 
 namespace Zarcldrr {
 
@@ -412,7 +413,7 @@ void TDBQFullCalendarLight::CreaQuery() {
       for (int d = 1; d <= 31; ++d)
         if (Days[d]) AddDate(S + d - 1);
     if (const auto* entries = FCacheMonths->DateEntries(S))
-      for (const TCachedEntry& e : *entries) AddDate(S + e.Day - 1, e.Entry.Category, e.Entry.Text);
+      for (const TCachedEntry& e : entries->Entries) AddDate(S + e.Day - 1, e.Category, entries->TextOf(e));
     return;
   }
 
@@ -476,7 +477,7 @@ void TDBQFullCalendarLight::CreaQuery() {
   }
 
   TMonthDays Days;
-  std::vector<TCachedEntry> entries;
+  TMonthEntries entries;
   // Where the category and the text come in the row, when they were asked for.
   const int categoryColumn = FLookUpCategoryField.empty() ? -1 : 1;
   const int textColumn = FLookUpTextField.empty() ? -1 : (categoryColumn < 0 ? 1 : 2);
@@ -484,14 +485,19 @@ void TDBQFullCalendarLight::CreaQuery() {
   while (FQuery->GetActive() && !FQuery->Eof()) {
     TDateTime v = FQuery->Fields(0)->GetAsDateTime();
     if (withEntries) {
-      TLitEntry entry;
+      int category = 0;
       if (categoryColumn > 0 && !FQuery->Fields(categoryColumn)->GetIsNull())
-        entry.Category = FQuery->Fields(categoryColumn)->GetAsInteger();
-      if (textColumn > 0 && !FQuery->Fields(textColumn)->GetIsNull())
-        entry.Text = FQuery->Fields(textColumn)->GetAsString();
-      AddDate(v, entry.Category, entry.Text);
+        category = FQuery->Fields(categoryColumn)->GetAsInteger();
+      // A text value is read where it lies; the list takes the one copy.
+      std::string text;
+      if (textColumn > 0) {
+        TField* field = FQuery->Fields(textColumn);
+        if (auto* s = std::get_if<std::string>(&field->GetValue())) text = *s;
+        else if (!field->GetIsNull()) text = field->GetAsString();
+      }
       const std::int64_t d = std::int64_t{Floor(v)} - static_cast<std::int64_t>(S) + 1;
-      if (d >= 1 && d <= 31) entries.push_back({static_cast<int>(d), std::move(entry)});
+      if (d >= 1 && d <= 31) entries.Add(static_cast<int>(d), category, text);
+      AddDate(v, category, std::move(text));
       FQuery->Next();
       continue;
     }

@@ -209,8 +209,8 @@ void TFullCalendarAncestor::RemoveDate(TDateTime D) {
   if (removed && FOnListChange.Assigned()) FOnListChange(this);
 }
 
-void TFullCalendarAncestor::AddDate(TDateTime D, int Category, const std::string& Text) {
-  const bool added = FCalendar->ListDate(D, Category, Text);
+void TFullCalendarAncestor::AddDate(TDateTime D, int Category, std::string Text) {
+  const bool added = FCalendar->ListDate(D, Category, std::move(Text));
   KeepGridDispatching();
   if (added && FOnListChange.Assigned()) FOnListChange(this);
 }

@@ -73,7 +73,7 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   void RemoveDate(TDateTime D);
   /// Lists the day with a category and a text (see TCalendarLighted);
   /// OnListChange fires when the day was not listed before.
-  void AddDate(TDateTime D, int Category, const std::string& Text = {});
+  void AddDate(TDateTime D, int Category, std::string Text = {});
   /// The lowest category of a listed day (0 for a plain one), -1 otherwise.
   int DateCategory(TDateTime D) const;
   /// The day's hint text (its texts one per line, after OnDateHint): what the

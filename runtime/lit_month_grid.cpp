@@ -55,13 +55,13 @@ int TCalendarLighted::ListDates(std::span<const TDateTime> Dates) {
   return added;
 }
 
-void TCalendarLighted::AddDate(TDateTime D, int Category, const std::string& Text) {
-  ListDate(D, Category, Text);
+void TCalendarLighted::AddDate(TDateTime D, int Category, std::string Text) {
+  ListDate(D, Category, std::move(Text));
   Change();
 }
 
-bool TCalendarLighted::ListDate(TDateTime D, int Category, const std::string& Text) {
-  return FDates->AddDate(D, Category, Text);
+bool TCalendarLighted::ListDate(TDateTime D, int Category, std::string Text) {
+  return FDates->AddDate(D, Category, std::move(Text));
 }
 
 int TCalendarLighted::DateCategory(TDateTime D) const {

@@ -68,9 +68,9 @@ class TCalendarLighted : public plat::TCalendar {
   /// Lists the day with a category (0 the plain lit day) and a text, keeps
   /// the list ascending, then Change. Several categories or texts on one day
   /// add up; the lowest category gives the day its colour.
-  void AddDate(TDateTime D, int Category, const std::string& Text = {});
+  void AddDate(TDateTime D, int Category, std::string Text = {});
   /// The list alone, as ListDate; true when the day was not listed before.
-  bool ListDate(TDateTime D, int Category, const std::string& Text);
+  bool ListDate(TDateTime D, int Category, std::string Text);
   /// The lowest category of a listed day (0 for a plain one), -1 otherwise.
   int DateCategory(TDateTime D) const;
   /// The categories and texts of a day, in the order added.

@@ -36,7 +36,7 @@ bool TCacheMonths::DateIsInList(TDateTime D) const {
 
 void TCacheMonths::AddDate(TDateTime D, const TMonthDays& Days) { AddDate(D, Days, {}); }
 
-void TCacheMonths::AddDate(TDateTime D, const TMonthDays& Days, std::vector<TCachedEntry> Entries) {
+void TCacheMonths::AddDate(TDateTime D, const TMonthDays& Days, TMonthEntries Entries) {
   if (DateIsInList(D)) return;
   auto* rec = new TCachedMonth{MonthStartOf(D), Days, std::move(Entries)};
   try {
@@ -59,7 +59,7 @@ bool TCacheMonths::DateState(TDateTime D, TMonthDays& Days) const {
   return false;
 }
 
-const std::vector<TCachedEntry>* TCacheMonths::DateEntries(TDateTime D) const {
+const TMonthEntries* TCacheMonths::DateEntries(TDateTime D) const {
   if (!DateIsInList(D)) return nullptr;
   const TDateTime m = MonthStartOf(D);
   for (int i = 0; i < GetCount(); ++i)

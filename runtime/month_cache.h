@@ -3,11 +3,12 @@
 // up, so that coming back to a month lights it without a query. A month, once
 // stored, keeps its flags until the whole cache is cleared.
 #include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/system/dates.h"
 #include "platform/system/list.h"
-#include "runtime/lit_date_list.h"
 
 namespace Zarcldrr {
 
@@ -18,17 +19,32 @@ struct TMonthDays {
   bool operator[](int Day) const { return Flags.at(static_cast<std::size_t>(Day - 1)); }
 };
 
-/// A category and text the lookup found on a day of the month (1 to 31).
+/// A category and text the lookup found on a day of the month (1 to 31);
+/// the text is TextLength bytes of the month's Texts from TextStart.
 struct TCachedEntry {
   int Day = 0;
-  TLitEntry Entry;
+  int Category = 0;
+  std::size_t TextStart = 0;
+  std::size_t TextLength = 0;
+};
+
+/// The categories and texts of a month's days: the texts one after another
+/// in one string, so that a month of thousands costs no allocation each.
+struct TMonthEntries {
+  std::vector<TCachedEntry> Entries;
+  std::string Texts;
+  void Add(int Day, int Category, std::string_view Text) {
+    Entries.push_back({Day, Category, Texts.size(), Text.size()});
+    Texts.append(Text);
+  }
+  std::string TextOf(const TCachedEntry& E) const { return Texts.substr(E.TextStart, E.TextLength); }
 };
 
 struct TCachedMonth {
   plat::TDateTime MonthStart = 0;
   TMonthDays Days;
   /// Empty unless the lookup reads categories or texts.
-  std::vector<TCachedEntry> Entries;
+  TMonthEntries Entries;
 };
 
 // The items point to TCachedMonth records that the list owns, in ascending
@@ -45,9 +61,9 @@ class TCacheMonths : public plat::TList {
   // A month already present keeps its flags: no merge, no replacement.
   void AddDate(plat::TDateTime D, const TMonthDays& Days);
   /// The same, with the categories and texts of the month's days.
-  void AddDate(plat::TDateTime D, const TMonthDays& Days, std::vector<TCachedEntry> Entries);
+  void AddDate(plat::TDateTime D, const TMonthDays& Days, TMonthEntries Entries);
   /// The categories and texts of a cached month (nullptr when absent).
-  const std::vector<TCachedEntry>* DateEntries(plat::TDateTime D) const;
+  const TMonthEntries* DateEntries(plat::TDateTime D) const;
   // False, with Days untouched, when the month is absent.
   bool DateState(plat::TDateTime D, TMonthDays& Days) const;
   void SortDates();
