@@ -1,5 +1,5 @@
-// Lighting many days: AddDate one by one against AddDateFast plus one sort, and
-// membership tests on the lit list.
+// Lighting many days: AddDate one by one (plain, and with a category and a
+// text) against AddDateFast plus one sort, and membership tests on the lit list.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,6 +31,19 @@ void BM_AddDate(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AddDate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same days, each with a category and a text, as a lookup lights them.
+void BM_AddDateWithCategory(benchmark::State& state) {
+  const auto days = ShuffledDays(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    Zarcldrr::TListDates list;
+    int i = 0;
+    for (double d : days) list.AddDate(d, i++ % 3, "Appointment");
+    benchmark::DoNotOptimize(list.Count());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_AddDateWithCategory)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_AddDateFastThenSort(benchmark::State& state) {
   const auto days = ShuffledDays(static_cast<int>(state.range(0)));

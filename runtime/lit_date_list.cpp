@@ -64,6 +64,11 @@ bool TListDates::Contains(std::int32_t Day) const {
 
 bool TListDates::AddDate(plat::TDateTime D) {
   const std::int32_t day = DayOfDate(D);
+  if (!FEntries.empty()) NotePlain(day);
+  return ListDay(day);
+}
+
+bool TListDates::ListDay(std::int32_t day) {
   // Anything that unsorted the list went through TList, which is not ours to
   // watch; one pass tells whether the full sort is needed.
   const auto& items = std::as_const(*this).Items();
@@ -89,6 +94,11 @@ bool TListDates::AddDate(plat::TDateTime D) {
 
 bool TListDates::AddDateFast(plat::TDateTime D) {
   const std::int32_t day = DayOfDate(D);
+  if (!FEntries.empty()) NotePlain(day);
+  return ListDayFast(day);
+}
+
+bool TListDates::ListDayFast(std::int32_t day) {
   const auto& items = std::as_const(*this).Items();
   // Past the end of an ascending list a day is new without a search.
   const bool stillSorted = KnownSorted() && (items.empty() || DayOf(items.back()) < day);
@@ -131,26 +141,35 @@ void TListDates::THashSet::Clear() {
 
 void TListDates::AddEntry(std::int32_t Day, int Category, std::string Text) {
   auto& entries = FEntries[Day];
+  // A day lit plainly before it got an entry keeps its category 0.
+  if (entries.empty() && Category != 0 && Contains(Day)) {
+    FEntryHashes.Insert(EntryHash(Day, 0, {}));
+    entries.push_back({});
+  }
   if (!FEntryHashes.Insert(EntryHash(Day, Category, Text))) {
     const auto same = [&](const TLitEntry& e) { return e.Category == Category && e.Text == Text; };
     if (std::find_if(entries.begin(), entries.end(), same) != entries.end()) return;
   }
-  TLitEntry entry{Category, std::move(Text)};
-  // A day lit plainly before it got an entry keeps its category 0.
-  if (entries.empty() && Category != 0 && Contains(Day)) entries.push_back({});
-  entries.push_back(std::move(entry));
+  entries.push_back({Category, std::move(Text)});
+}
+
+void TListDates::NotePlain(std::int32_t Day) {
+  // A plain add of a day that has entries is its category 0, as it would be
+  // had it come first.
+  auto it = FEntries.find(Day);
+  if (it != FEntries.end() && !it->second.empty()) AddEntry(Day, 0, {});
 }
 
 bool TListDates::AddDate(plat::TDateTime D, int Category, std::string Text) {
   const std::int32_t day = DayOfDate(D);
   AddEntry(day, Category, std::move(Text));
-  return AddDate(D);
+  return ListDay(day);
 }
 
 bool TListDates::AddDateFast(plat::TDateTime D, int Category, std::string Text) {
   const std::int32_t day = DayOfDate(D);
   AddEntry(day, Category, std::move(Text));
-  return AddDateFast(D);
+  return ListDayFast(day);
 }
 
 const std::vector<TLitEntry>& TListDates::DateEntries(plat::TDateTime D) const {

@@ -44,7 +44,9 @@ class TListDates : public plat::TList {
   /// The same without sorting, as AddDateFast.
   bool AddDateFast(plat::TDateTime D, int Category, std::string Text = {});
   /// The entries of the day of D in the order they were added; a day listed
-  /// only by the plain AddDate gives none (it is category 0 without text).
+  /// only by the plain AddDate gives none (it is category 0 without text). A
+  /// plain AddDate of a day with entries, before or after them, records
+  /// category 0 without text among them.
   const std::vector<TLitEntry>& DateEntries(plat::TDateTime D) const;
   /// The lowest category of the day of D (0 for a day listed without one);
   /// -1 when the day is not listed.
@@ -74,6 +76,10 @@ class TListDates : public plat::TList {
   // hash set of the days, rebuilt whenever the items changed behind it.
   bool Contains(std::int32_t Day) const;
   void AddEntry(std::int32_t Day, int Category, std::string Text);
+  void NotePlain(std::int32_t Day);
+  // AddDate and AddDateFast of a day number, entries aside.
+  bool ListDay(std::int32_t Day);
+  bool ListDayFast(std::int32_t Day);
   // The entries by day; only days that carry one are here, so that plain
   // lists pay nothing for them.
   std::unordered_map<std::int32_t, std::vector<TLitEntry>> FEntries;

@@ -43,6 +43,12 @@ TEST(LitDateCategories, EntriesAddUpPerDayAndLeaveThePlainListAsItWas) {
   list.AddDate(36900, 3, "Trip");
   EXPECT_EQ(list.DateCategory(36900), 0);
   EXPECT_EQ(list.CategoryCount(36900), 2);
+  list.AddDate(36920, 2, "Review");
+  list.AddDate(36920);  // plain after the entry: category 0 as well
+  EXPECT_EQ(list.DateCategory(36920), 0);
+  EXPECT_EQ(list.CategoryCount(36920), 2);
+  list.AddDate(36920);
+  EXPECT_EQ(list.DateEntries(36920).size(), 2u);
   EXPECT_EQ(list.DateCategory(36950), -1);
   EXPECT_EQ(list.CategoryCount(36950), 0);
 
