@@ -473,6 +473,10 @@ void TSdlBackend::WindowEvent(TWindowSystem& system, const SDL_Event& e) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       Activate(system, h);
       return;
+    case SDL_WINDOWEVENT_LEAVE:
+      // The pointer left the window: a hint open over it closes.
+      system.PostMessage(h, CM_MOUSELEAVE);
+      return;
     default:
       return;
   }

@@ -203,6 +203,15 @@ bool THintController::AskControl(THintInfo& info, TPoint p) {
 }
 
 void THintController::FilterMessage(TWinControl* target, const TMessage& m) {
+  // The pointer left the form's window (the desktop tells): its hint closes.
+  if (m.Msg == CM_MOUSELEAVE) {
+    TControl* control = HintControl();
+    auto* windowed = dynamic_cast<TWinControl*>(control);
+    if (windowed && target->HandleAllocated() && windowed->HandleAllocated() &&
+        WindowSystem().GetTopLevel(windowed->GetHandle()) == target->GetHandle())
+      CancelHint();
+    return;
+  }
   const bool move = m.Msg == WM_MOUSEMOVE;
   if (!move && !IsPress(m.Msg)) return;
   if (target->HasState(csDesigning) || !target->HandleAllocated()) return;

@@ -89,7 +89,9 @@ class THintWindow {
 /// The application's hint machinery: watches the mouse and keyboard
 /// messages of every windowed control (through HintFilterMessage), opens the
 /// hint after Application's HintPause where the mouse rests and closes it on
-/// leave, click, key, after HintHidePause, or when its control goes.
+/// leave (another control, outside the hint's place, or CM_MOUSELEAVE to the
+/// form's window when the pointer leaves it), click, key, after
+/// HintHidePause, or when its control goes.
 class THintController {
  public:
   THintController();

@@ -115,6 +115,15 @@ TEST(DesktopWindow, TheMouseRestingOnAControlOpensItsHintAndLeavingClosesIt) {
   ASSERT_TRUE(session.Xdotool({"mousemove", "--window", window, "250", "170"}).has_value());
   EXPECT_TRUE(WaitFor([&] { return session.Pixel(window, 74, 78) == kGreen; }, 12000))
       << std::hex << session.Pixel(window, 74, 78);
+
+  // Open again, then out of the window altogether: it closes as well.
+  ASSERT_TRUE(session.Xdotool({"mousemove", "--window", window, "72", "56"}).has_value());
+  ASSERT_TRUE(WaitFor([&] { return session.Pixel(window, 76, 79) == 0xFFFFE1u; }, 12000))
+      << std::hex << session.Pixel(window, 76, 79);
+  const TRect g = session.Geometry(window);
+  ASSERT_TRUE(session.Xdotool({"mousemove", std::to_string(g.Right + 40), std::to_string(g.Bottom + 40)}).has_value());
+  EXPECT_TRUE(WaitFor([&] { return session.Pixel(window, 76, 79) == kGreen; }, 12000))
+      << std::hex << session.Pixel(window, 76, 79);
   ASSERT_TRUE(session.Key("Escape"));
   EXPECT_TRUE(session.WaitExit(15000).has_value());
 }

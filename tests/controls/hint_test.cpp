@@ -14,6 +14,7 @@
 #include "platform/controls/hint_window.h"
 #include "platform/controls/panel.h"
 #include "platform/graphics/colors.h"
+#include "platform/winapi/winapi.h"
 
 namespace plat {
 namespace {
@@ -104,6 +105,11 @@ TEST_F(HintTest, LeaveClickAndKeyCloseTheHintAndNoneReopensUntilTheMouseLeaves) 
       {"click", [](THeadlessScreen& s, TControl* p) { s.Click(p, 20, 20); }},
       {"right click", [](THeadlessScreen& s, TControl* p) { s.Click(p, 20, 20, mbRight); }},
       {"key", [](THeadlessScreen& s, TControl*) { s.PressKey('A'); }},
+      // What the desktop backend posts when the pointer leaves the window.
+      {"leave the window", [this](THeadlessScreen& s, TControl*) {
+         WindowSystem().PostMessage(Form->GetHandle(), CM_MOUSELEAVE);
+         s.ProcessMessages();
+       }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
