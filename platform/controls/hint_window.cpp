@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <unicode/utf8.h>
+
 #include "platform/controls/application.h"
 #include "platform/controls/control.h"
 #include "platform/controls/wincontrol.h"
@@ -32,6 +34,20 @@ std::vector<std::string> Lines(const std::string& text) {
     start = nl + 1;
   }
   return lines;
+}
+
+// The line cut at a character boundary, with an ellipsis, to fit maxWidth.
+std::string FitLine(const TCanvas& canvas, const std::string& line, int maxWidth) {
+  if (canvas.TextWidth(line) <= maxWidth) return line;
+  static const std::string kEllipsis = "\xE2\x80\xA6";
+  int32_t end = static_cast<int32_t>(line.size());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(line.data());
+  while (end > 0) {
+    U8_BACK_1(bytes, 0, end);
+    std::string cut = line.substr(0, static_cast<std::size_t>(end)) + kEllipsis;
+    if (canvas.TextWidth(cut) <= maxWidth) return cut;
+  }
+  return kEllipsis;
 }
 
 // The hint a control shows: its own, or the nearest one up its parents, so
@@ -88,7 +104,19 @@ void THintWindow::ActivateHint(HWND top, TPoint at, const std::string& text, int
   TWindowSystem& ws = WindowSystem();
   if (!ws.IsWindow(top)) return;
   const TRect area = ws.GetClientRect(top);
-  const TRect size = CalcHintRect(text);
+  // Lines wider than the form are cut to fit, so the whole box stays on it.
+  std::string shown = text;
+  const int room = area.Width() - 2 * kPadX - 2;
+  if (CalcHintRect(text).Width() > area.Width() && room > 0) {
+    TCanvas canvas;
+    canvas.SetFont(FFont.get());
+    shown.clear();
+    for (const std::string& line : Lines(text)) {
+      if (!shown.empty()) shown += '\n';
+      shown += FitLine(canvas, line, room);
+    }
+  }
+  const TRect size = CalcHintRect(shown);
   const int w = size.Width(), h = size.Height();
   int x = at.X, y = at.Y;
   // Kept whole inside the form: left of the right edge, above the pointer
@@ -97,7 +125,7 @@ void THintWindow::ActivateHint(HWND top, TPoint at, const std::string& text, int
   x = std::max(0, std::min(x, area.Right - w));
   y = std::max(0, std::min(y, area.Bottom - h));
   FBounds = Bounds(x, y, w, h);
-  FText = text;
+  FText = shown;
   FTop = top;
   TCreateParams params;
   params.Parent = top;

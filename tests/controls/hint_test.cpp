@@ -148,6 +148,21 @@ TEST_F(HintTest, StaysInsideTheFormNearItsEdges) {
   EXPECT_LE(r.Right, area.Right);
   EXPECT_LE(r.Bottom, 250 + 45);  // above the pointer: no room below
   EXPECT_GE(r.Top, 0);
+
+  // A line wider than the whole form is cut, at a character, with an ellipsis.
+  Screen.MoveTo(Plain, 5, 5);
+  std::string wide;
+  for (int i = 0; i < 40; ++i) wide += "Zeitüberschreitung ";
+  Panel->SetHint(wide);
+  Screen.MoveTo(Panel, 50, 10);
+  Screen.Wait(500);
+  ASSERT_TRUE(Open());
+  EXPECT_LE(Hint().GetBoundsRect().Width(), area.Width());
+  EXPECT_GE(Hint().GetBoundsRect().Left, 0);
+  EXPECT_LE(Hint().GetBoundsRect().Right, area.Right);
+  const std::string shown = Hint().GetCaption();
+  EXPECT_EQ(shown.substr(shown.size() - 3), "\xE2\x80\xA6");
+  EXPECT_EQ(wide.compare(0, shown.size() - 3, shown, 0, shown.size() - 3), 0);
 }
 
 TEST_F(HintTest, ShowHintSettingsAndOnShowHintDecide) {
