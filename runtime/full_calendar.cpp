@@ -125,6 +125,7 @@ void TFullCalendarAncestor::SetDate(TDateTime Value) {
   // Every refresh decodes the date: one no calendar holds would fail each paint.
   if (!InDateRange(Value))
     throw EConvertError(Format("Invalid date %g: not within the years 1 to 9999", {Value}));
+  if (RangeSet() && !HasState(csLoading) && !TakesDateOutsideRange()) Value = FCalendar->ClampToRange(Value);
   const bool differs = Value != FDate;
   FDate = HasState(csLoading) ? static_cast<TDateTime>(Floor(Now())) : Value;
   DateShow();
@@ -177,6 +178,99 @@ void TFullCalendarAncestor::SetWeekEnd(TLightDay V) {
   if (!FCalendar) return;
   FCalendar->SetWeekEnd(V);
   FCalendar->Invalidate();
+}
+
+// ---------------------------------------------------------------- week, marks, range
+
+void TFullCalendarAncestor::MirrorGridSettings() {
+  if (!FCalendar) return;
+  FCalendar->SetWeekFromLocale(FWeekFromLocale);
+  FCalendar->SetShowToday(FShowToday);
+  FCalendar->SetTodayColor(FTodayColor);
+  FCalendar->SetShowWeekNumbers(FShowWeekNumbers);
+  FCalendar->SetShowOtherMonths(FShowOtherMonths);
+  if (FCalendar->GetMinDate() != FMinDate) FCalendar->SetMinDate(FMinDate);
+  if (FCalendar->GetMaxDate() != FMaxDate) FCalendar->SetMaxDate(FMaxDate);
+}
+
+void TFullCalendarAncestor::SetWeekFromLocale(bool V) {
+  FWeekFromLocale = V;
+  MirrorGridSettings();
+}
+
+void TFullCalendarAncestor::SetShowToday(bool V) {
+  FShowToday = V;
+  MirrorGridSettings();
+}
+
+void TFullCalendarAncestor::SetTodayColor(TColor V) {
+  FTodayColor = V;
+  MirrorGridSettings();
+}
+
+void TFullCalendarAncestor::SetShowWeekNumbers(bool V) {
+  FShowWeekNumbers = V;
+  MirrorGridSettings();
+}
+
+void TFullCalendarAncestor::SetShowOtherMonths(bool V) {
+  FShowOtherMonths = V;
+  MirrorGridSettings();
+}
+
+void TFullCalendarAncestor::SetMinDate(TDateTime V) {
+  if (!std::isfinite(V) || (V != 0 && !InDateRange(V)))
+    throw EConvertError(Format("Invalid MinDate %g: not within the years 1 to 9999", {V}));
+  FMinDate = V;
+  MirrorGridSettings();
+  if (!HasState(csLoading) && !FCalendar->DateInRange(FDate)) SetDate(FCalendar->ClampToRange(FDate));
+  UpdateArrowStates();
+}
+
+void TFullCalendarAncestor::SetMaxDate(TDateTime V) {
+  if (!std::isfinite(V) || (V != 0 && !InDateRange(V)))
+    throw EConvertError(Format("Invalid MaxDate %g: not within the years 1 to 9999", {V}));
+  FMaxDate = V;
+  MirrorGridSettings();
+  if (!HasState(csLoading) && !FCalendar->DateInRange(FDate)) SetDate(FCalendar->ClampToRange(FDate));
+  UpdateArrowStates();
+}
+
+TDateTime TFullCalendarAncestor::RangeStep(TDateTime From, TDateTime To) const {
+  if (!RangeSet() || FCalendar->DateInRange(To)) return To;
+  if (FCalendar->DateInRange(From)) return FCalendar->ClampToRange(To);
+  // From outside: only a step that comes nearer to the range is taken.
+  const double from = std::floor(From), to = std::floor(To);
+  const double fromLimit = std::floor(FCalendar->ClampToRange(From));
+  if (std::abs(to - fromLimit) < std::abs(from - fromLimit) && (to - fromLimit) * (from - fromLimit) > 0) return To;
+  return From;
+}
+
+void TFullCalendarAncestor::UpdateArrowStates() {
+  if (!FNextDayButton) return;
+  if (!RangeSet() && !FArrowsLimited) return;
+  FArrowsLimited = RangeSet();
+  const double day = std::floor(FDate);
+  const double low = FMinDate != 0 ? std::floor(FMinDate) : kFirstDay;
+  const double high = FMaxDate != 0 ? std::floor(FMaxDate) : kLastDay;
+  // Forward arrows stop at the upper limit, backward ones at the lower.
+  const bool forward = !FArrowsLimited || day < high;
+  const bool backward = !FArrowsLimited || day > low;
+  for (TButPanel* b : {FNextDayButton, FNextMonthButton, FNextYearButton}) b->SetEnabled(forward);
+  for (TButPanel* b : {FPrevDayButton, FPrevMonthButton, FPrevYearButton}) b->SetEnabled(backward);
+}
+
+void TFullCalendarAncestor::GridActivate(TObject* /*Sender*/) {
+  if (FOnDateActivate.Assigned()) FOnDateActivate(this, FDate);
+}
+
+void TFullCalendarAncestor::EditKeyDown(TObject* /*Sender*/, unsigned short& Key, TShiftState /*Shift*/) {
+  if (Key != VK_ESCAPE || FDateEdit->GetText() == DateToStr(FDate)) return;
+  // Escape takes back a date typed but not confirmed.
+  DetachChangeHandlers();
+  FDateEdit->SetText(DateToStr(FDate));
+  AttachChangeHandlers();
+  Key = 0;
 }
 
 // ---------------------------------------------------------------- lit dates
@@ -334,6 +428,7 @@ void TFullCalendarAncestor::SetElems() {
   FDateEdit->SetLeft((W7 - FDateEdit->GetWidth()) / 2);
   FDateEdit->SetOnExit(Dispatcher());
   FDateEdit->SetOnKeyPress(TKeyPressEvent(this, &TFullCalendarAncestor::EditKeyPress));
+  FDateEdit->SetOnKeyDown(TKeyEvent(this, &TFullCalendarAncestor::EditKeyDown));
   FDateEdit->SetOnEnter(TNotifyEvent(this, &TFullCalendarAncestor::ObtainFocus));
 
   auto placeButton = [&](TButPanel* button, int top, int left, const TBitmap* glyph, int width,
@@ -362,6 +457,8 @@ void TFullCalendarAncestor::SetElems() {
   FCalendar->SetOnDateClick(TDateMouseNotifyEvent(this, &TFullCalendarAncestor::CldrMouseClick));
   FCalendar->SetOnExit(TNotifyEvent(this, &TFullCalendarAncestor::LoseFocus));
   FCalendar->SetOnEnter(TNotifyEvent(this, &TFullCalendarAncestor::ObtainFocus));
+  FCalendar->SetOnDateActivate(TNotifyEvent(this, &TFullCalendarAncestor::GridActivate));
+  MirrorGridSettings();
 
   try {
     FMonthCombo->SetFont(GetFont());
@@ -450,6 +547,8 @@ void TFullCalendarAncestor::DateShow() {
     FCalendar->SetWeekEnd(FWeekEnd);
     FCalendar->Invalidate();
   }
+  MirrorGridSettings();
+  UpdateArrowStates();
 
   TStrings* items = FMonthCombo->GetItems();
   if (items->GetCount() < 2) {
@@ -586,7 +685,7 @@ void TFullCalendarAncestor::ButtonStep(TButPanel* Button) {
   }
   // Month and year steps encode a whole date; a day step kept the time.
   const bool whole = Button->GetTag() >= 3 && Button->GetTag() <= 6;
-  if (valid) FDate = whole ? WithTimeOf(next, FDate) : next;  // a step out of years 1..9999 is refused
+  if (valid) FDate = RangeStep(FDate, whole ? WithTimeOf(next, FDate) : next);  // a step out of years 1..9999 is refused
   ShowStepResult();
 }
 
@@ -613,6 +712,7 @@ void TFullCalendarAncestor::ShowStepResult() {
   SetSpinYear(y);
   FMonthCombo->SetItemIndex(m - 1);
   DateTexts(FDate);
+  UpdateArrowStates();
 }
 
 bool TFullCalendarAncestor::TypedText() {
@@ -645,6 +745,12 @@ void TFullCalendarAncestor::TakeTypedDate(TDateTime Held, bool Reread) {
   if (!Reread) {
     if (Y < 1910) Y += 100;
     FDate = WithTimeOf(EncodeDate(static_cast<std::uint16_t>(Y), m16, d16), Held);
+    if (RangeSet() && !FCalendar->DateInRange(FDate)) {
+      // A typed date out of reach lands on the nearer limit.
+      FDate = FCalendar->ClampToRange(FDate);
+      DecodeDate(FDate, y16, m16, d16);
+      Y = y16;
+    }
   }
   WriteGridDate(Y, m16, d16);
   FMonthCombo->SetItemIndex(m16 - 1);
@@ -662,6 +768,14 @@ void TFullCalendarAncestor::YearChoice() {
     SetSpinYear(YearOf(FDate));
     return;
   }
+  if (RangeSet()) {
+    const int day = std::min(FCalendar->GetDateElement(3), DaysInAMonth(V, month));
+    FDate = RangeStep(FDate, WithTimeOf(EncodeDate(static_cast<std::uint16_t>(V), static_cast<std::uint16_t>(month),
+                                                   static_cast<std::uint16_t>(day)),
+                                        FDate));
+    ShowStepResult();
+    return;
+  }
   const int last = DaysInAMonth(V, month);
   if (last < FCalendar->GetDateElement(3)) FCalendar->SetDateElement(3, last);
   FDate = WithTimeOf(EncodeDate(static_cast<std::uint16_t>(V), static_cast<std::uint16_t>(month),
@@ -675,6 +789,15 @@ void TFullCalendarAncestor::MonthChoice() {
   const int M = FMonthCombo->GetItemIndex() + 1;
   if (M < 1 || M > 12) return;  // nothing picked
   const int Y = FCalendar->GetDateElement(1);
+  if (RangeSet()) {
+    const int day = std::min(FCalendar->GetDateElement(3), DaysInAMonth(Y, M));
+    FDate = RangeStep(FDate, WithTimeOf(EncodeDate(static_cast<std::uint16_t>(Y), static_cast<std::uint16_t>(M),
+                                                   static_cast<std::uint16_t>(day)),
+                                        FDate));
+    ShowStepResult();
+    FMonthCombo->SetText(FMonthCombo->GetItems()->Get(FMonthCombo->GetItemIndex()));
+    return;
+  }
   const int last = DaysInAMonth(Y, M);
   if (last < FCalendar->GetDateElement(3)) FCalendar->SetDateElement(3, last);
   FDate = WithTimeOf(EncodeDate(static_cast<std::uint16_t>(Y), static_cast<std::uint16_t>(M),
@@ -844,6 +967,25 @@ const TClassInfo& kFullCalendarAncestorClass =
         // A right click on any child bubbles up to this menu, after the
         // grid's OnDateClick has told a handler which day it was.
         .Property("PopUpMenu", &TControl::GetPopupMenu, &TControl::SetPopupMenu)
+        .Property("WeekFromLocale", &TFullCalendarAncestor::GetWeekFromLocale, &TFullCalendarAncestor::SetWeekFromLocale)
+        .Default(TValue(false))
+        .Property("ShowToday", &TFullCalendarAncestor::GetShowToday, &TFullCalendarAncestor::SetShowToday)
+        .Default(TValue(false))
+        .Property("TodayColor", &TFullCalendarAncestor::GetTodayColor, &TFullCalendarAncestor::SetTodayColor)
+        .Type("TColor")
+        .Default(clMaroon)
+        .Property("ShowWeekNumbers", &TFullCalendarAncestor::GetShowWeekNumbers,
+                  &TFullCalendarAncestor::SetShowWeekNumbers)
+        .Default(TValue(false))
+        .Property("ShowOtherMonths", &TFullCalendarAncestor::GetShowOtherMonths,
+                  &TFullCalendarAncestor::SetShowOtherMonths)
+        .Default(TValue(false))
+        .Property("MinDate", &TFullCalendarAncestor::GetMinDate, &TFullCalendarAncestor::SetMinDate)
+        .Type("TDateTime")
+        .Default(0.0)
+        .Property("MaxDate", &TFullCalendarAncestor::GetMaxDate, &TFullCalendarAncestor::SetMaxDate)
+        .Type("TDateTime")
+        .Default(0.0)
         .Creatable()
         .Property("OnChange", &TFullCalendarAncestor::GetOnChange, &TFullCalendarAncestor::SetOnChange)
         .Property("OnDateClick", &TFullCalendarAncestor::GetOnDateClick, &TFullCalendarAncestor::SetOnDateClick)
@@ -852,7 +994,9 @@ const TClassInfo& kFullCalendarAncestorClass =
         .Property("OnExit", &TFullCalendarAncestor::GetOnExit, &TFullCalendarAncestor::SetOnExit)
         .Property("OnListChange", &TFullCalendarAncestor::GetOnListChange, &TFullCalendarAncestor::SetOnListChange)
         .Property("OnPaint", &TFullCalendarAncestor::GetOnPaint, &TFullCalendarAncestor::SetOnPaint)
-        .Property("OnClear", &TFullCalendarAncestor::GetOnClear, &TFullCalendarAncestor::SetOnClear);
+        .Property("OnClear", &TFullCalendarAncestor::GetOnClear, &TFullCalendarAncestor::SetOnClear)
+        .Property("OnDateActivate", &TFullCalendarAncestor::GetOnDateActivate,
+                  &TFullCalendarAncestor::SetOnDateActivate);
 
 }  // namespace
 
