@@ -619,7 +619,10 @@ int TFullCalendarAncestor::DayInMonth(TDateTime D) {
 
 void TFullCalendarAncestor::Edit1Exit(TObject* Sender) {
   DetachChangeHandlers();
-  if (auto* button = dynamic_cast<TButPanel*>(Sender)) ButtonStep(button);
+  auto* pressed = dynamic_cast<TButPanel*>(Sender);
+  // A step onto a limit disables (and so releases) its button: the press still counts.
+  const bool pressedDown = pressed && pressed->GetDown();
+  if (pressed) ButtonStep(pressed);
   if (Is<TCalendarLighted>(Sender)) {
     auto* grid = static_cast<TCalendarLighted*>(Sender);
     FDate = WithTimeOf(EncodeDate(static_cast<std::uint16_t>(grid->GetDateElement(1)),
@@ -634,7 +637,7 @@ void TFullCalendarAncestor::Edit1Exit(TObject* Sender) {
   if (Is<TSpinEdit>(Sender)) YearChoice();
   if (Is<TComboBox>(Sender)) MonthChoice();
   AttachChangeHandlers();
-  if (auto* button = dynamic_cast<TButPanel*>(Sender); button && !button->GetDown()) return;
+  if (pressed && !pressedDown) return;
   Change();
 }
 
@@ -773,7 +776,14 @@ void TFullCalendarAncestor::YearChoice() {
     FDate = RangeStep(FDate, WithTimeOf(EncodeDate(static_cast<std::uint16_t>(V), static_cast<std::uint16_t>(month),
                                                    static_cast<std::uint16_t>(day)),
                                         FDate));
-    ShowStepResult();
+    std::uint16_t y = 0, m = 0, d = 0;
+    DecodeDate(FDate, y, m, d);
+    WriteGridDate(y, m, d);
+    FMonthCombo->SetItemIndex(m - 1);
+    DateTexts(FDate);
+    UpdateArrowStates();
+    // A year still being typed ("20" on the way to "2010") keeps its text.
+    if (y != V && FYearSpin->GetText().size() >= 4) SetSpinYear(y);
     return;
   }
   const int last = DaysInAMonth(V, month);

@@ -1,0 +1,271 @@
+// The composite in the user's place: the week's shape from the locale, the
+// names fitting their columns, today and week numbers, and MinDate/MaxDate
+// through every way a person or a program moves the date. Looked at in the
+// painted pixels of the grid.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/classes/form_file.h"
+#include "platform/system/locale.h"
+#include "platform/system/sysutils.h"
+#include "platform/winapi/messages.h"
+#include "tests/runtime/full_calendar_support.h"
+
+namespace Zarcldrr {
+namespace {
+
+using namespace plat;
+
+struct TLocaleCase {
+  const char* Name;
+  int FirstDay;       // 0 Sunday .. 6 Saturday
+  unsigned WeekEnd;   // bit n for day n
+  bool RightToLeft;
+};
+
+// CLDR's week data, written out by hand so the test does not ask ICU what ICU says.
+const TLocaleCase kLocales[] = {
+    {"en_US", 0, 0x41, false}, {"de_DE", 1, 0x41, false}, {"fr_FR", 1, 0x41, false},
+    {"ar_EG", 6, 0x60, true},  {"ar_SA", 0, 0x60, true},  {"he_IL", 0, 0x60, true},
+    {"fa_IR", 6, 0x20, true},  {"ja_JP", 0, 0x41, false}, {"zh_CN", 1, 0x41, false},
+};
+
+class LocaleTable : public FullCalendarOnForm, public ::testing::WithParamInterface<TLocaleCase> {
+ protected:
+  void SetUp() override {
+    LoadFormatSettings(GetParam().Name);
+    FullCalendarOnForm::SetUp();
+    Cal->SetWeekFromLocale(true);
+    Screen.ProcessMessages();
+  }
+  void TearDown() override {
+    FullCalendarOnForm::TearDown();
+    ResetFormatSettings();
+  }
+  TCalendarLighted* Grid() const { return Cal->Calendar(); }
+  // The grid's cell painted in screen column `x` (0 at the left) of a row.
+  TRect ScreenCell(int x, int row) const {
+    for (int col = 0; col < 7; ++col) {
+      const TRect r = Grid()->CellRect(col, row);
+      if (r.Left == x * (Grid()->GetDefaultColWidth() + Grid()->GetGridLineWidth())) return r;
+    }
+    return {};
+  }
+};
+
+TEST_P(LocaleTable, FirstDayWeekendColumnsAndNamesThatFitArePainted) {
+  const TLocaleCase& c = GetParam();
+  const TFormatSettings& fs = FormatSettings();
+  EXPECT_EQ(fs.FirstDayOfWeek, c.FirstDay);
+  EXPECT_EQ(fs.WeekEndDays, c.WeekEnd);
+  EXPECT_EQ(Grid()->EffectiveStartOfWeek(), c.FirstDay);
+  // June 2005: row 2 holds seven days of the month, none of them the selected 15th.
+  const std::uint32_t plain = ColorToPixel(Grid()->GetColor());
+  const std::uint32_t weekend = ColorToPixel(Cal->GetColorSunday());
+  for (int col = 0; col < 7; ++col) {
+    const int day = (c.FirstDay + col) % 7;
+    const TRect r = Grid()->CellRect(col, 2);
+    const bool isWeekEnd = (c.WeekEnd >> day) & 1;
+    EXPECT_EQ(Screen.Pixel(Grid(), r.Left + 1, r.Top + 1), isWeekEnd ? weekend : plain)
+        << c.Name << " column " << col << " (day " << day << ")";
+    EXPECT_EQ(DayOfWeek(Grid()->CellDate(col, 2)) - 1, day);
+  }
+  // Each day name inside its header cell: ink in the cell, none on its edges
+  // (a name clipped by its cell, or running into the next, leaves ink there).
+  const std::uint32_t face = ColorToPixel(clBtnFace);
+  for (int col = 0; col < 7; ++col) {
+    const TRect r = Grid()->CellRect(col, 0);
+    bool ink = false;
+    for (int y = r.Top; y < r.Bottom; ++y) {
+      EXPECT_EQ(Screen.Pixel(Grid(), r.Left, y), face) << c.Name << " header " << col << " left edge";
+      EXPECT_EQ(Screen.Pixel(Grid(), r.Right - 1, y), face) << c.Name << " header " << col << " right edge";
+      for (int x = r.Left; x < r.Right; ++x) ink = ink || Screen.Pixel(Grid(), x, y) != face;
+    }
+    EXPECT_TRUE(ink) << c.Name << " header " << col << " is empty";
+  }
+}
+
+TEST_P(LocaleTable, AnExplicitStartOfWeekAndWeekEndWin) {
+  Cal->SetStartOfWeek(3);
+  Cal->SetWeekEnd(TLightDay{WednesDay});
+  Screen.ProcessMessages();
+  EXPECT_EQ(Grid()->EffectiveStartOfWeek(), 3);
+  EXPECT_EQ(Grid()->EffectiveWeekEnd(), TLightDay{WednesDay});
+  const TRect r = Grid()->CellRect(0, 2);  // a Wednesday
+  EXPECT_EQ(Screen.Pixel(Grid(), r.Left + 1, r.Top + 1), ColorToPixel(Cal->GetColorSunday()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleTable, ::testing::ValuesIn(kLocales),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Without WeekFromLocale a calendar keeps Monday and Saturday-Sunday under any locale.
+TEST(LocaleWeek, OffByDefault) {
+  LoadFormatSettings("ar_EG");
+  TFullCalendarAncestor cal(nullptr);
+  EXPECT_FALSE(cal.GetWeekFromLocale());
+  EXPECT_EQ(cal.Calendar()->EffectiveStartOfWeek(), 1);
+  EXPECT_EQ(cal.Calendar()->EffectiveWeekEnd(), kDefaultWeekEnd);
+  ResetFormatSettings();
+}
+
+// ============================================================ the date range
+
+// 15 June 2005 (a Wednesday) with the range 10 June .. 5 July 2005.
+class DateRange : public FullCalendarOnForm {
+ protected:
+  void SetUp() override {
+    FullCalendarOnForm::SetUp();
+    Cal->SetMinDate(Low);
+    Cal->SetMaxDate(High);
+    Screen.ProcessMessages();
+    Changes = 0;
+  }
+  bool Enabled(int tag) const { return Arrow(tag)->GetEnabled(); }
+  const TDateTime Low = EncodeDate(2005, 6, 10), High = EncodeDate(2005, 7, 5);
+};
+
+TEST_F(DateRange, SetDateBringsADateOutsideOntoTheNearerLimit) {
+  Cal->SetDate(EncodeDate(2005, 8, 1));
+  ExpectShows(High, "above");
+  Cal->SetDate(EncodeDate(1999, 1, 1));
+  ExpectShows(Low, "below");
+  Cal->SetDate(EncodeDate(2005, 6, 20));
+  ExpectShows(EncodeDate(2005, 6, 20), "inside");
+  // A new limit moves a date outside onto it.
+  Cal->SetMaxDate(EncodeDate(2005, 6, 18));
+  ExpectShows(EncodeDate(2005, 6, 18), "new limit");
+}
+
+TEST_F(DateRange, ArrowsStopAtTheLimitsAndThoseThatCannotMoveAreDisabled) {
+  for (int tag = 1; tag <= 6; ++tag) EXPECT_TRUE(Enabled(tag)) << tag;
+  Step(3);  // next month: 15 July is out, the step stops on 5 July
+  ExpectShows(High, "next month");
+  for (int tag : {1, 3, 5}) EXPECT_FALSE(Enabled(tag)) << tag;
+  for (int tag : {2, 4, 6}) EXPECT_TRUE(Enabled(tag)) << tag;
+  Step(1);  // disabled: nothing happens
+  ExpectShows(High, "next day at the limit");
+  Step(6);
+  ExpectShows(Low, "previous year");
+  for (int tag : {2, 4, 6}) EXPECT_FALSE(Enabled(tag)) << tag;
+  Step(1);
+  ExpectShows(Low + 1, "next day");
+  EXPECT_EQ(Changes, 3);
+  // No range: every arrow works again.
+  Cal->SetMinDate(0);
+  Cal->SetMaxDate(0);
+  Screen.ProcessMessages();
+  for (int tag = 1; tag <= 6; ++tag) EXPECT_TRUE(Enabled(tag)) << tag;
+}
+
+TEST_F(DateRange, GridPressesAndKeysStayInside) {
+  ClickDay(9);  // greyed, out of reach
+  EXPECT_EQ(Cal->GetDate(), Moment());
+  EXPECT_EQ(Changes, 0);
+  ClickDay(30);
+  ExpectShows(EncodeDate(2005, 6, 30), "press inside");
+  Screen.Focus(Cal->Calendar());
+  for (int i = 0; i < 10; ++i) Screen.PressKey(VK_RIGHT);  // across into July, up to the 5th
+  ExpectShows(High, "right arrows");
+  Screen.PressKey(VK_NEXT);
+  ExpectShows(High, "page down");
+  Screen.PressKey(VK_NEXT, {ssCtrl});
+  ExpectShows(High, "ctrl page down");
+  Screen.PressKey(VK_PRIOR);
+  ExpectShows(EncodeDate(2005, 6, 10), "page up lands on the nearer limit");
+}
+
+TEST_F(DateRange, TheMonthListAndTheYearBoxStopAtTheLimits) {
+  Screen.Focus(Cal->MonthCombo());
+  Screen.PressKey(VK_DOWN);  // July: the 15th is out, the 5th is the limit
+  ExpectShows(High, "July from the list");
+  Screen.PressKey(VK_DOWN);  // August: wholly out
+  ExpectShows(High, "August from the list");
+  Screen.Focus(Cal->YearSpin());
+  Screen.PressKey(VK_DOWN);  // 2004
+  ExpectShows(Low, "a year down");
+  Screen.PressKey('A', {ssCtrl});
+  Screen.Type("2010");
+  Screen.PressKey(VK_RETURN);
+  EXPECT_EQ(FormatDateTime("yyyy-mm-dd", Cal->GetDate()), "2005-07-05");
+}
+
+TEST_F(DateRange, ATypedDateOutsideLandsOnTheNearerLimit) {
+  TypeDate(DateToStr(EncodeDate(2005, 12, 24)));
+  ExpectShows(High, "typed after");
+  TypeDate(DateToStr(EncodeDate(2001, 1, 2)));
+  ExpectShows(Low, "typed before");
+  TypeDate(DateToStr(EncodeDate(2005, 6, 21)));
+  ExpectShows(EncodeDate(2005, 6, 21), "typed inside");
+}
+
+// ============================================================ keyboard
+
+TEST_F(FullCalendarOnForm, EscapeTakesBackATypedDateAndEnterOnTheGridActivates) {
+  Screen.Focus(Cal->DateEdit());
+  Screen.PressKey('A', {ssCtrl});
+  Screen.Type("1/2/20");
+  Screen.PressKey(VK_ESCAPE);
+  EXPECT_EQ(Cal->DateEdit()->GetText(), DateToStr(EncodeDate(2005, 6, 15)));
+  Screen.Tab();
+  ExpectShows(EncodeDate(2005, 6, 15) + 0.4375, "after Escape");
+
+  std::vector<TDateTime> activated;
+  Cal->SetOnDateActivate([&](TObject* s, TDateTime d) {
+    EXPECT_EQ(s, Cal);
+    activated.push_back(d);
+  });
+  Screen.Focus(Cal->Calendar());
+  Screen.PressKey(VK_RIGHT);
+  Screen.PressKey(VK_RETURN);
+  ASSERT_EQ(activated.size(), 1u);
+  EXPECT_EQ(Floor(activated[0]), EncodeDate(2005, 6, 16));
+  Screen.Wait(600);
+  const TPoint p = DayPoint(20);
+  Screen.DoubleClick(Cal->Calendar(), p.X, p.Y);
+  ASSERT_EQ(activated.size(), 2u);
+  EXPECT_EQ(Floor(activated[1]), EncodeDate(2005, 6, 20));
+}
+
+// ============================================================ stored forms
+
+TEST_F(FullCalendarOnForm, NewSettingsAreStoredOnlyWhenSetAndReadBack) {
+  Form->SetName("Form1");
+  Outside->SetName("Outside");
+  Cal->SetName("Cal1");
+  const std::string plain = WriteComponentToText(Form.get());
+  for (const char* name : {"WeekFromLocale", "ShowToday", "TodayColor", "ShowWeekNumbers", "ShowOtherMonths",
+                           "MinDate", "MaxDate"})
+    EXPECT_EQ(plain.find(name), std::string::npos) << name;
+  Cal->SetWeekFromLocale(true);
+  Cal->SetShowToday(true);
+  Cal->SetTodayColor(clBlue);
+  Cal->SetShowWeekNumbers(true);
+  Cal->SetShowOtherMonths(true);
+  Cal->SetMinDate(EncodeDate(2000, 1, 1));
+  Cal->SetMaxDate(EncodeDate(2010, 12, 31));
+  const std::string text = WriteComponentToText(Form.get());
+  std::unique_ptr<TComponent> back(ReadComponentFromText(text, nullptr));
+  auto* cal = dynamic_cast<TFullCalendarAncestor*>(back->FindComponent("Cal1"));
+  ASSERT_NE(cal, nullptr);
+  EXPECT_TRUE(cal->GetWeekFromLocale());
+  EXPECT_TRUE(cal->GetShowToday());
+  EXPECT_EQ(cal->GetTodayColor(), clBlue);
+  EXPECT_TRUE(cal->GetShowWeekNumbers());
+  EXPECT_TRUE(cal->GetShowOtherMonths());
+  EXPECT_EQ(cal->GetMinDate(), EncodeDate(2000, 1, 1));
+  EXPECT_EQ(cal->GetMaxDate(), EncodeDate(2010, 12, 31));
+  EXPECT_TRUE(cal->Calendar()->GetShowWeekNumbers());
+  const std::string again = WriteComponentToText(back.get());
+  for (const char* line : {"WeekFromLocale = True", "ShowToday = True", "TodayColor = clBlue", "ShowWeekNumbers = True",
+                           "ShowOtherMonths = True", "MinDate = 36526.0", "MaxDate = 40543.0"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_NE(again.find(line), std::string::npos) << line;
+  }
+}
+
+}  // namespace
+}  // namespace Zarcldrr
