@@ -209,8 +209,14 @@ void TFullCalendarAncestor::SetTodayColor(TColor V) {
 }
 
 void TFullCalendarAncestor::SetShowWeekNumbers(bool V) {
+  if (V == FShowWeekNumbers) return;
   FShowWeekNumbers = V;
   MirrorGridSettings();
+  // The minimal width counts the column.
+  if (!HasState(csLoading)) {
+    SetElems();
+    Invalidate();
+  }
 }
 
 void TFullCalendarAncestor::SetShowOtherMonths(bool V) {
@@ -387,7 +393,9 @@ TElemSizes TFullCalendarAncestor::SetSizesVsFont(int FontSize) {
     editHeight = probe->GetHeight();
   }
   TElemSizes sizes;
-  sizes.GridWidth = static_cast<std::uint16_t>(7 * (widestDay + 2) - 3);
+  // The week-number column is one more column of the same width.
+  const int columns = FShowWeekNumbers ? 8 : 7;
+  sizes.GridWidth = static_cast<std::uint16_t>(columns * (widestDay + 2) - 3);
   sizes.EditWidth = static_cast<std::uint16_t>(widestText + 23);
   sizes.TotalHeight = static_cast<std::uint16_t>(FullHeight(editHeight, editHeight));
   sizes.EditHeight = static_cast<std::uint16_t>(editHeight);

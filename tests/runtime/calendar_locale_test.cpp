@@ -13,6 +13,7 @@
 #include "platform/system/locale.h"
 #include "platform/system/sysutils.h"
 #include "platform/winapi/messages.h"
+#include "runtime/self_sizing_calendar.h"
 #include "tests/runtime/full_calendar_support.h"
 
 namespace Zarcldrr {
@@ -109,6 +110,21 @@ TEST(LocaleWeek, OffByDefault) {
   EXPECT_FALSE(cal.GetWeekFromLocale());
   EXPECT_EQ(cal.Calendar()->EffectiveStartOfWeek(), 1);
   EXPECT_EQ(cal.Calendar()->EffectiveWeekEnd(), kDefaultWeekEnd);
+  ResetFormatSettings();
+}
+
+// The week-number column is one more column of the grid's width, and the
+// self-sizing calendar makes room for it.
+TEST(WeekNumberWidth, TheLayoutCountsTheColumn) {
+  LoadFormatSettings("ar_EG");  // wide day names: the grid decides the width
+  TFullCalendarLight cal(nullptr);
+  const TElemSizes without = cal.SetSizesVsFont(20);
+  const int minWithout = cal.MeasureSize(20).MinWidth;
+  cal.SetShowWeekNumbers(true);
+  const TElemSizes with = cal.SetSizesVsFont(20);
+  EXPECT_EQ((with.GridWidth + 3) * 7, (without.GridWidth + 3) * 8);
+  EXPECT_EQ(cal.MeasureSize(20).MinWidth, with.GridWidth + 4);
+  EXPECT_GT(cal.MeasureSize(20).MinWidth, minWithout);
   ResetFormatSettings();
 }
 
