@@ -266,6 +266,27 @@ void TFullCalendarAncestor::UpdateArrowStates() {
   for (TButPanel* b : {FPrevDayButton, FPrevMonthButton, FPrevYearButton}) b->SetEnabled(backward);
 }
 
+void TFullCalendarAncestor::MirrorLayout() {
+  for (TControl* child : {static_cast<TControl*>(FDateEdit), static_cast<TControl*>(FCalendar),
+                          static_cast<TControl*>(FMonthCombo), static_cast<TControl*>(FYearSpin),
+                          static_cast<TControl*>(FNextDayButton), static_cast<TControl*>(FPrevDayButton),
+                          static_cast<TControl*>(FNextMonthButton), static_cast<TControl*>(FPrevMonthButton),
+                          static_cast<TControl*>(FNextYearButton), static_cast<TControl*>(FPrevYearButton)})
+    child->SetLeft(GetWidth() - child->GetLeft() - child->GetWidth());
+}
+
+void TFullCalendarAncestor::BiDiModeChanged() {
+  TCustomPanel::BiDiModeChanged();
+  if (!FCalendar) return;
+  // The whole layout again, as a resize would make it.
+  TMessage size;
+  size.Msg = WM_SIZE;
+  size.WParam = SIZE_RESTORED;
+  size.LParam = MakeLParam(GetWidth() & 0xFFFF, GetHeight() & 0xFFFF);
+  WMSize(size);
+  Invalidate();
+}
+
 void TFullCalendarAncestor::GridActivate(TObject* /*Sender*/) {
   if (FOnDateActivate.Assigned()) FOnDateActivate(this, FDate);
 }
@@ -449,9 +470,13 @@ void TFullCalendarAncestor::SetElems() {
     button->SetOnTick(Dispatcher());
     button->SetVisible(true);
   };
+  // Right to left the whole layout is mirrored: the next arrows point left.
+  const bool rtl = UseRightToLeftReading();
+  const TBitmap* nextGlyph = rtl ? L.get() : R.get();
+  const TBitmap* prevGlyph = rtl ? R.get() : L.get();
   placeButton(FNextDayButton, FDateEdit->GetTop(), FDateEdit->GetLeft() + FDateEdit->GetWidth() + 2,
-              R.get(), W7 - (FDateEdit->GetLeft() + FDateEdit->GetWidth() + 2), FDateEdit->GetHeight());
-  placeButton(FPrevDayButton, FDateEdit->GetTop(), 4, L.get(), FDateEdit->GetLeft() - 4,
+              nextGlyph, W7 - (FDateEdit->GetLeft() + FDateEdit->GetWidth() + 2), FDateEdit->GetHeight());
+  placeButton(FPrevDayButton, FDateEdit->GetTop(), 4, prevGlyph, FDateEdit->GetLeft() - 4,
               FDateEdit->GetHeight());
 
   FCalendar->SetFont(GetFont());
@@ -482,9 +507,9 @@ void TFullCalendarAncestor::SetElems() {
     // The drop-down's setup is optional to the layout; the rows below still go on.
   }
 
-  placeButton(FNextMonthButton, FMonthCombo->GetTop(), FNextDayButton->GetLeft(), R.get(),
+  placeButton(FNextMonthButton, FMonthCombo->GetTop(), FNextDayButton->GetLeft(), nextGlyph,
               FNextDayButton->GetWidth(), FNextDayButton->GetHeight());
-  placeButton(FPrevMonthButton, FMonthCombo->GetTop(), FPrevDayButton->GetLeft(), L.get(),
+  placeButton(FPrevMonthButton, FMonthCombo->GetTop(), FPrevDayButton->GetLeft(), prevGlyph,
               FPrevDayButton->GetWidth(), FPrevDayButton->GetHeight());
 
   FYearSpin->SetFont(GetFont());
@@ -495,11 +520,12 @@ void TFullCalendarAncestor::SetElems() {
   FYearSpin->SetOnEnter(TNotifyEvent(this, &TFullCalendarAncestor::ObtainFocus));
   FYearSpin->SetOnExit(TNotifyEvent(this, &TFullCalendarAncestor::LoseFocus));
 
-  placeButton(FNextYearButton, FYearSpin->GetTop(), FNextMonthButton->GetLeft(), R.get(),
+  placeButton(FNextYearButton, FYearSpin->GetTop(), FNextMonthButton->GetLeft(), nextGlyph,
               FNextMonthButton->GetWidth(), FYearSpin->GetHeight());
-  placeButton(FPrevYearButton, FNextYearButton->GetTop(), FPrevMonthButton->GetLeft(), L.get(),
+  placeButton(FPrevYearButton, FNextYearButton->GetTop(), FPrevMonthButton->GetLeft(), prevGlyph,
               FPrevMonthButton->GetWidth(), FNextYearButton->GetHeight());
 
+  if (rtl) MirrorLayout();
   R.reset();
   L.reset();
   FLayoutHeight = FPrevYearButton->GetTop() + FPrevYearButton->GetHeight() + 2;

@@ -185,6 +185,11 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   virtual void Change();
   void WMPaint(plat::TMessage& Message) override;
   void WMSize(plat::TMessage& Message) override;
+  /// Right to left: lays everything out again, mirrored.
+  void BiDiModeChanged() override;
+  /// Mirrors the children's places across the composite's width (the
+  /// right-to-left layout is the left-to-right one seen in a mirror).
+  void MirrorLayout();
 
   // The four change handlers: the OnChange events of the date edit, grid,
   // drop-down and spin box.

@@ -148,6 +148,7 @@ void TFullCalendarLight::WMSize(TMessage& Message) {
   if (!WidthFixedByParent() && minWidth > GetWidth()) SetWidth(minWidth);
   TFullCalendarAncestor::WMSize(Message);
   FineElemAlign();
+  if (UseRightToLeftReading()) MirrorLayout();
   Invalidate();
 }
 

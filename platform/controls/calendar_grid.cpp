@@ -153,12 +153,6 @@ void TCalendar::SetShowOtherMonths(bool value) {
   Invalidate();
 }
 
-void TCalendar::SetRightToLeft(bool value) {
-  if (value == FRightToLeft) return;
-  FRightToLeft = value;
-  Invalidate();
-}
-
 void TCalendar::SetMinDate(TDateTime value) {
   if (!std::isfinite(value)) throw EConvertError("Invalid MinDate: not a number");
   FMinDate = value;
@@ -297,8 +291,8 @@ std::string TCalendar::GetWeekNumberText(int row) const {
 }
 
 int TCalendar::ScreenColumn(int col) const {
-  const int shift = FShowWeekNumbers && !FRightToLeft ? 1 : 0;
-  return (FRightToLeft ? kCols - 1 - col : col) + shift;
+  const int shift = FShowWeekNumbers && !GetRightToLeft() ? 1 : 0;
+  return (GetRightToLeft() ? kCols - 1 - col : col) + shift;
 }
 
 TRect TCalendar::CellRect(int col, int row) const {
@@ -309,7 +303,7 @@ TRect TCalendar::CellRect(int col, int row) const {
 
 TRect TCalendar::WeekNumberRect(int row) const {
   if (!FShowWeekNumbers || row < 0 || row >= kRows) return {};
-  const int screen = FRightToLeft ? kCols : 0;
+  const int screen = GetRightToLeft() ? kCols : 0;
   return Bounds(screen * (FDefaultColWidth + FGridLineWidth), row * (FDefaultRowHeight + FGridLineWidth),
                 FDefaultColWidth, FDefaultRowHeight);
 }
@@ -325,10 +319,10 @@ void TCalendar::MouseToCell(int x, int y, int& col, int& row) const {
     return;
   // The week-number column holds no day.
   if (FShowWeekNumbers) {
-    if (c == (FRightToLeft ? kCols : 0)) return;
-    if (!FRightToLeft) --c;
+    if (c == (GetRightToLeft() ? kCols : 0)) return;
+    if (!GetRightToLeft()) --c;
   }
-  col = FRightToLeft ? kCols - 1 - c : c;
+  col = GetRightToLeft() ? kCols - 1 - c : c;
   row = r;
 }
 
@@ -580,8 +574,8 @@ void TCalendar::KeyDown(unsigned short& key, TShiftState shift) {
   int step = 0;
   switch (key) {
     // Left and Right follow the reading direction.
-    case VK_LEFT: step = FRightToLeft ? 1 : -1; break;
-    case VK_RIGHT: step = FRightToLeft ? -1 : 1; break;
+    case VK_LEFT: step = GetRightToLeft() ? 1 : -1; break;
+    case VK_RIGHT: step = GetRightToLeft() ? -1 : 1; break;
     case VK_UP: step = -kCols; break;
     case VK_DOWN: step = kCols; break;
     case VK_PRIOR: return ctrl ? SelectMonth(FYear - 1, FMonth) : SelectMonth(FYear, FMonth - 1);

@@ -96,9 +96,9 @@ class TCalendar : public TCustomControl {
   bool DateInRange(TDateTime D) const;
   /// D brought within MinDate..MaxDate (the time of day is kept inside).
   TDateTime ClampToRange(TDateTime D) const;
-  /// Lays the days out right to left (the first day in the rightmost column).
-  bool GetRightToLeft() const { return FRightToLeft; }
-  void SetRightToLeft(bool value);
+  /// The days run right to left (the first day in the rightmost column, the
+  /// week numbers after the last) while the grid reads right to left (BiDiMode).
+  bool GetRightToLeft() const { return UseRightToLeftReading(); }
 
   /// The date of any day cell, rows 1..6, also of the neighbouring months'
   /// cells; 0 for the header row and outside the grid.
@@ -207,7 +207,6 @@ class TCalendar : public TCustomControl {
   TColor FTodayColor = clMaroon;
   bool FShowWeekNumbers = false;
   bool FShowOtherMonths = false;
-  bool FRightToLeft = false;
   TDateTime FMinDate = 0;
   TDateTime FMaxDate = 0;
   bool FTodayTimer = false;
