@@ -141,7 +141,12 @@ void TComboListBox::Paint() {
     c->GetBrush()->SetStyle(bsSolid);
     c->GetBrush()->SetColor(hot ? clHighlight : clWindow);
     c->GetFont()->SetColor(hot ? clHighlightText : clWindowText);
-    if (index < n) c->TextRect(ir, ir.Left + 2, ir.Top + 1, FCombo->FItems->Get(index));
+    if (index < n) {
+      const std::string& item = FCombo->FItems->Get(index);
+      // Right to left, the items line up at the right.
+      const int x = FCombo->UseRightToLeftReading() ? std::max(ir.Left + 2, ir.Right - 2 - c->TextWidth(item)) : ir.Left + 2;
+      c->TextRect(ir, x, ir.Top + 1, item);
+    }
     else c->FillRect(ir);
   }
   if (scrolls) {
@@ -761,7 +766,9 @@ void TComboBox::Paint() {
   int top = area.Top + kEditPadding;
   c->GetFont()->SetColor(textColor);
   c->GetBrush()->SetStyle(bsClear);
-  c->TextRect(Rect(left, area.Top, left + width + 1, area.Bottom), left - FScrollX, top, text);
+  // Right to left, a pick-only box shows its text at the right.
+  const int shift = !editable && UseRightToLeftReading() ? std::max(0, width - c->TextWidth(text)) : 0;
+  c->TextRect(Rect(left, area.Top, left + width + 1, area.Bottom), left - FScrollX + shift, top, text);
   if (editable && focused) {
     c->GetBrush()->SetStyle(bsSolid);
     c->GetBrush()->SetColor(textColor);

@@ -4,12 +4,15 @@
 // painted pixels of the grid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/classes/form_file.h"
+#include "platform/backends/headless.h"
+#include "platform/controls/form.h"
 #include "platform/system/locale.h"
 #include "platform/system/sysutils.h"
 #include "platform/winapi/messages.h"
@@ -90,6 +93,48 @@ TEST_P(LocaleTable, FirstDayWeekendColumnsAndNamesThatFitArePainted) {
   }
 }
 
+// With BiDiMode from the locale, Arabic, Hebrew and Persian read right to left:
+// the first day in the rightmost column, the layout mirrored, the date at the
+// edit's right; the others stay as they are.
+TEST_P(LocaleTable, TheReadingDirectionComesFromTheLocale) {
+  const TLocaleCase& c = GetParam();
+  Cal->SetBiDiMode(bdFromLocale);
+  Screen.ProcessMessages();
+  EXPECT_EQ(Grid()->GetRightToLeft(), c.RightToLeft);
+  const TRect first = Grid()->CellRect(0, 2), last = Grid()->CellRect(6, 2);
+  EXPECT_EQ(first.Left > last.Left, c.RightToLeft) << c.Name;
+  // The previous-day arrow sits at the start of the line: left, or right.
+  EXPECT_EQ(Arrow(2)->GetLeft() > Arrow(1)->GetLeft(), c.RightToLeft) << c.Name;
+  EXPECT_EQ(Cal->MonthCombo()->GetLeft() + Cal->MonthCombo()->GetWidth() / 2 > Cal->GetWidth() / 2,
+            Cal->DateEdit()->GetLeft() + Cal->DateEdit()->GetWidth() / 2 > Cal->GetWidth() / 2);
+  // Weekend colours stay with their days, wherever the columns went.
+  for (int col = 0; col < 7; ++col) {
+    const TRect r = Grid()->CellRect(col, 2);
+    const bool isWeekEnd = (c.WeekEnd >> ((c.FirstDay + col) % 7)) & 1;
+    EXPECT_EQ(Screen.Pixel(Grid(), r.Left + 1, r.Top + 1),
+              ColorToPixel(isWeekEnd ? Cal->GetColorSunday() : Grid()->GetColor()))
+        << c.Name << " column " << col;
+  }
+  // The date text's ink: near the edit's right edge right to left, near its left otherwise.
+  TEdit* edit = Cal->DateEdit();
+  int inkLeft = edit->GetWidth(), inkRight = -1;
+  const std::uint32_t back = ColorToPixel(edit->GetColor());
+  for (int x = 4; x < edit->GetWidth() - 4; ++x)
+    for (int y = 4; y < edit->GetHeight() - 4; ++y)
+      if (Screen.Pixel(edit, x, y) != back) {
+        inkLeft = std::min(inkLeft, x);
+        inkRight = std::max(inkRight, x);
+      }
+  ASSERT_GE(inkRight, 0) << c.Name;
+  EXPECT_EQ(edit->GetWidth() - inkRight < inkLeft, c.RightToLeft) << c.Name << " ink " << inkLeft << ".." << inkRight;
+  // A press on a day still picks that day, and Left moves on in reading order.
+  ClickDay(21);
+  EXPECT_EQ(Floor(Cal->GetDate()), EncodeDate(2005, 6, 21));
+  Screen.Focus(Grid());
+  Screen.PressKey(VK_LEFT);
+  EXPECT_EQ(Floor(Cal->GetDate()), EncodeDate(2005, 6, c.RightToLeft ? 22 : 20)) << c.Name;
+}
+
 TEST_P(LocaleTable, AnExplicitStartOfWeekAndWeekEndWin) {
   Cal->SetStartOfWeek(3);
   Cal->SetWeekEnd(TLightDay{WednesDay});
@@ -102,6 +147,48 @@ TEST_P(LocaleTable, AnExplicitStartOfWeekAndWeekEndWin) {
 
 INSTANTIATE_TEST_SUITE_P(Locales, LocaleTable, ::testing::ValuesIn(kLocales),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The composite as the README shows it: week numbers and today marked, in the
+// locale's week and reading direction (LC_TEST_PICTURES names a folder for the PNGs).
+TEST(LocalePictures, CompositesWithWeekNumbersAndToday) {
+  for (const char* name : {"ar_EG", "he_IL", "de_DE"}) {
+    LoadFormatSettings(name);
+    SetNowSource([] { return EncodeDate(2027, 1, 14) + 0.5; });
+    {
+      THeadlessScreen screen;
+      TForm form(nullptr);
+      form.SetBounds(0, 0, 300, 280);
+      auto* cal = new TFullCalendarLight(&form);
+      cal->SetParent(&form);
+      cal->SetAlign(alClient);
+      cal->SetWeekFromLocale(true);
+      cal->SetBiDiMode(bdFromLocale);
+      cal->SetShowWeekNumbers(true);
+      cal->SetShowToday(true);
+      cal->SetShowOtherMonths(true);
+      cal->AddDate(EncodeDate(2027, 1, 8));
+      cal->AddDate(EncodeDate(2027, 1, 20));
+      cal->SetDate(EncodeDate(2027, 1, 19));
+      form.Show();
+      screen.ProcessMessages();
+      // Today's ring is there, in its colour.
+      TCalendarLighted* grid = cal->Calendar();
+      bool ring = false;
+      for (int row = 1; row < 7; ++row)
+        for (int col = 0; col < 7; ++col)
+          if (grid->CellDate(col, row) == EncodeDate(2027, 1, 14)) {
+            const TRect r = grid->CellRect(col, row);
+            ring = screen.Pixel(grid, r.Left, r.Top) == ColorToPixel(grid->GetTodayColor());
+          }
+      EXPECT_TRUE(ring) << name;
+      EXPECT_FALSE(grid->GetWeekNumberText(2).empty());
+      if (const char* keep = std::getenv("LC_TEST_PICTURES"))
+        screen.SavePNG(&form, std::string(keep) + "/calendar-" + name + ".png");
+    }
+    SetNowSource({});
+  }
+  ResetFormatSettings();
+}
 
 // Without WeekFromLocale a calendar keeps Monday and Saturday-Sunday under any locale.
 TEST(LocaleWeek, OffByDefault) {
