@@ -266,6 +266,14 @@ void TFullCalendarAncestor::UpdateArrowStates() {
   for (TButPanel* b : {FPrevDayButton, FPrevMonthButton, FPrevYearButton}) b->SetEnabled(backward);
 }
 
+void TFullCalendarAncestor::Loaded() {
+  TCustomPanel::Loaded();
+  if (RangeSet() && !FCalendar->DateInRange(FDate)) {
+    FDate = FCalendar->ClampToRange(FDate);
+    Invalidate();
+  }
+}
+
 void TFullCalendarAncestor::MirrorLayout() {
   for (TControl* child : {static_cast<TControl*>(FDateEdit), static_cast<TControl*>(FCalendar),
                           static_cast<TControl*>(FMonthCombo), static_cast<TControl*>(FYearSpin),

@@ -185,6 +185,9 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   virtual void Change();
   void WMPaint(plat::TMessage& Message) override;
   void WMSize(plat::TMessage& Message) override;
+  /// A date outside MinDate..MaxDate after loading (today, put in the stored
+  /// date's place) moves onto the nearer limit, without OnChange.
+  void Loaded() override;
   /// Right to left: lays everything out again, mirrored.
   void BiDiModeChanged() override;
   /// Mirrors the children's places across the composite's width (the

@@ -243,6 +243,18 @@ TEST_F(DateRange, SetDateBringsADateOutsideOntoTheNearerLimit) {
   ExpectShows(EncodeDate(2005, 6, 18), "new limit");
 }
 
+TEST_F(DateRange, ALoadedCalendarStartsInsideItsRange) {
+  const std::string text =
+      "object Cal1: TFullCalendarAncestor\n"
+      "  MinDate = " + std::to_string(static_cast<int>(EncodeDate(2006, 1, 1))) + ".0" + "\n"
+      "  MaxDate = " + std::to_string(static_cast<int>(EncodeDate(2006, 12, 31))) + ".0" + "\n"
+      "end\n";
+  std::unique_ptr<TComponent> back(ReadComponentFromText(text, nullptr));
+  auto* cal = dynamic_cast<TFullCalendarAncestor*>(back.get());
+  ASSERT_NE(cal, nullptr);
+  EXPECT_EQ(Floor(cal->GetDate()), EncodeDate(2006, 1, 1));  // today, 15 June 2005, is before it
+}
+
 TEST_F(DateRange, ArrowsStopAtTheLimitsAndThoseThatCannotMoveAreDisabled) {
   for (int tag = 1; tag <= 6; ++tag) EXPECT_TRUE(Enabled(tag)) << tag;
   Step(3);  // next month: 15 July is out, the step stops on 5 July
@@ -362,6 +374,8 @@ TEST_F(FullCalendarOnForm, NewSettingsAreStoredOnlyWhenSetAndReadBack) {
   EXPECT_EQ(cal->GetMinDate(), EncodeDate(2000, 1, 1));
   EXPECT_EQ(cal->GetMaxDate(), EncodeDate(2010, 12, 31));
   EXPECT_TRUE(cal->Calendar()->GetShowWeekNumbers());
+  // Loading put today (15 June 2005) in the stored date's place: inside the range.
+  EXPECT_EQ(Floor(cal->GetDate()), EncodeDate(2005, 6, 15));
   const std::string again = WriteComponentToText(back.get());
   for (const char* line : {"WeekFromLocale = True", "ShowToday = True", "TodayColor = clBlue", "ShowWeekNumbers = True",
                            "ShowOtherMonths = True", "MinDate = 36526.0", "MaxDate = 40543.0"}) {
