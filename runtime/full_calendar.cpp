@@ -672,6 +672,9 @@ void TFullCalendarAncestor::Edit1Exit(TObject* Sender) {
                                   static_cast<std::uint16_t>(grid->GetDateElement(3))),
                        FDate);
     DateTexts(FDate);
+    // The grid's keys reach other months and years: the boxes follow them.
+    if (FYearSpin->GetValue() != grid->GetDateElement(1)) SetSpinYear(grid->GetDateElement(1));
+    if (FMonthCombo->GetItemIndex() != grid->GetDateElement(2) - 1) FMonthCombo->SetItemIndex(grid->GetDateElement(2) - 1);
   }
   // A rejected or unreadable text ends the step here, leaving the change
   // handlers detached so that a date being typed is not overwritten.

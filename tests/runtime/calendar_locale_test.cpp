@@ -328,6 +328,15 @@ TEST_F(FullCalendarOnForm, EscapeTakesBackATypedDateAndEnterOnTheGridActivates) 
   Screen.Tab();
   ExpectShows(EncodeDate(2005, 6, 15) + 0.4375, "after Escape");
 
+  // Arrows cross months and years, and every child follows.
+  Cal->SetDate(EncodeDate(2005, 12, 31));
+  Screen.Focus(Cal->Calendar());
+  Screen.PressKey(VK_RIGHT);
+  ExpectShows(EncodeDate(2006, 1, 1), "right on 31 December");
+  Screen.PressKey(VK_UP);
+  ExpectShows(EncodeDate(2005, 12, 25), "up on 1 January");
+  Cal->SetDate(EncodeDate(2005, 6, 15));
+
   std::vector<TDateTime> activated;
   Cal->SetOnDateActivate([&](TObject* s, TDateTime d) {
     EXPECT_EQ(s, Cal);
