@@ -183,9 +183,10 @@ void TCalendar::SelectDate(TDateTime date) {
   if (FReadOnly || !DateInRange(date)) return;
   std::uint16_t y, m, d;
   DecodeDate(date, y, m, d);
-  if (y == 0) return;
+  TDateTime whole = 0;
+  if (!TryEncodeDate(y, m, d, whole)) return;  // before year 1 or after 9999: no day to go to
   if (y == FYear && m == FMonth) return SelectDay(d);
-  FDate = CheckedDate(y, m, d, 0);
+  FDate = whole;
   UpdateCalendar();
   Change();
 }

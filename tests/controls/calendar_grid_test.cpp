@@ -316,6 +316,8 @@ TEST_F(CalendarGridTest, ArrowKeysMoveTheDayAndCrossIntoTheNeighbouringMonths) {
       {EncodeDate(2001, 2, 22), VK_DOWN, EncodeDate(2001, 3, 1)},
       {EncodeDate(2001, 12, 31), VK_RIGHT, EncodeDate(2002, 1, 1)},
       {EncodeDate(1, 1, 1), VK_LEFT, EncodeDate(1, 1, 1)},  // no day before the first
+      {EncodeDate(9999, 12, 31), VK_RIGHT, EncodeDate(9999, 12, 31)},  // nor after the last
+      {EncodeDate(9999, 12, 30), VK_DOWN, EncodeDate(9999, 12, 30)},
   };
   Screen.Focus(Grid);
   for (const TCase& c : cases) {
