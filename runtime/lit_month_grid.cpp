@@ -107,11 +107,15 @@ bool TCalendarLighted::CellAt(int X, int Y, int& Col, int& Row) const {
 
 void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
   const TRect rect = ARect;
-  TCalendar::DrawCell(ACol, ARow, rect, AState);
-
   const std::string S = GetCellText(ACol, ARow);
   int dayOfMonth = 0;
-  if (!TryStrToInt(S, dayOfMonth)) return;  // day names, cells outside the month
+  if (!TryStrToInt(S, dayOfMonth)) {  // day names, cells outside the month
+    TCalendar::DrawCell(ACol, ARow, rect, AState);
+    return;
+  }
+  // A day cell is painted whole below, over anything the plain grid would
+  // paint first: only its brush and font are taken.
+  PrepareCell(AState);
   const TDateTime D = EncodeDate(static_cast<std::uint16_t>(GetDateElement(1)),
                                  static_cast<std::uint16_t>(GetDateElement(2)),
                                  static_cast<std::uint16_t>(dayOfMonth));
@@ -123,9 +127,9 @@ void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDra
   TCanvas* canvas = GetCanvas();
   TBrush* brush = canvas->GetBrush();
   // Cells the table leaves "as painted" keep the inherited brush colour.
-  if ((GetMinDate() != 0 || GetMaxDate() != 0) && !DateInRange(D)) {
+  std::string shown = S;
+  if (PrepareGreyedCell(ACol, ARow, AState, shown)) {
     // Out of reach: the grid's greyed plain cell, neither lit nor weekend.
-    brush->SetColor(GetColor());
   } else if (!weekend) {
     if (!selected) brush->SetColor(lit ? FColorLight : GetColor());
     else if (lit) brush->SetColor(FColorLightSelect);
@@ -133,7 +137,7 @@ void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDra
     if (!selected) brush->SetColor(lit ? FColorLightSunday : FColorSunday);
     else if (lit) brush->SetColor(FColorLightSelect);
   }
-  canvas->FillRect(rect);
+  // TextRect fills the cell with the brush before the text.
   const int x = rect.Left + (rect.Right - rect.Left - canvas->TextWidth(S)) / 2;
   const int y = rect.Top + (rect.Bottom - rect.Top - canvas->TextHeight(S)) / 2;
   canvas->TextRect(rect, x, y, S);

@@ -371,15 +371,19 @@ void TCalendar::Paint() {
   bool focused = Focused();
   int selCol, selRow;
   DayCell(FDay, selCol, selRow);
+  // Cells outside the region being repainted would be clipped away whole.
+  const TRect clip = canvas->GetClipRect();
   for (int row = 0; row < kRows; ++row)
     for (int col = 0; col < kCols; ++col) {
+      const TRect cell = CellRect(col, row);
+      if (cell.Intersect(clip).IsEmpty()) continue;
       TGridDrawState state;
       if (row == 0) state.Include(gdFixed);
       if (col == selCol && row == selRow) {
         state.Include(gdSelected);
         if (focused) state.Include(gdFocused);
       }
-      DrawCell(col, row, CellRect(col, row), state);
+      DrawCell(col, row, cell, state);
     }
   // Week numbers: a column of their own, painted after the day cells.
   if (FShowWeekNumbers)
@@ -494,7 +498,7 @@ void TCalendar::WMKillFocus(TMessage& m) {
   Invalidate();
 }
 
-void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
+void TCalendar::PrepareCell(TGridDrawState AState) {
   TCanvas* canvas = GetCanvas();
   TColor back, text;
   if (AState.Contains(gdFixed)) {
@@ -508,26 +512,39 @@ void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     text = GetFont()->GetColor();
   }
   if (!GetEnabled()) text = clGrayText;
-  std::string s = GetCellText(ACol, ARow);
-  // Days outside MinDate..MaxDate: greyed on the plain colour.
-  if (ARow > 0 && !s.empty() && !AState.Contains(gdSelected) && (FMinDate != 0 || FMaxDate != 0) &&
-      !DateInRange(CellDate(ACol, ARow))) {
-    back = GetColor();
-    text = clGrayText;
-  }
-  // The neighbouring months' days: greyed on the plain colour.
-  if (ARow > 0 && s.empty() && FShowOtherMonths) {
-    if (const TDateTime d = CellDate(ACol, ARow)) {
-      std::uint16_t y, m, day;
-      DecodeDate(d, y, m, day);
-      s = IntToStr(day);
-      back = GetColor();
-      text = clGrayText;
-    }
-  }
   canvas->GetBrush()->SetColor(back);
   canvas->GetBrush()->SetStyle(bsSolid);
   canvas->GetFont()->SetColor(text);
+}
+
+bool TCalendar::PrepareGreyedCell(int ACol, int ARow, TGridDrawState AState, std::string& text) {
+  if (ARow < 1 || ARow >= kRows) return false;
+  bool greyed = false;
+  if (!text.empty()) {
+    // Days outside MinDate..MaxDate; the selected day keeps its mark.
+    greyed = !AState.Contains(gdSelected) && (FMinDate != 0 || FMaxDate != 0) && !DateInRange(CellDate(ACol, ARow));
+  } else if (FShowOtherMonths) {
+    // The neighbouring months' days.
+    if (const TDateTime d = CellDate(ACol, ARow)) {
+      std::uint16_t y, m, day;
+      DecodeDate(d, y, m, day);
+      text = IntToStr(day);
+      greyed = true;
+    }
+  }
+  if (!greyed) return false;
+  TCanvas* canvas = GetCanvas();
+  canvas->GetBrush()->SetColor(GetColor());
+  canvas->GetBrush()->SetStyle(bsSolid);
+  canvas->GetFont()->SetColor(clGrayText);
+  return true;
+}
+
+void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
+  PrepareCell(AState);
+  TCanvas* canvas = GetCanvas();
+  std::string s = GetCellText(ACol, ARow);
+  PrepareGreyedCell(ACol, ARow, AState, s);
   if (s.empty()) {
     canvas->FillRect(ARect);
     return;

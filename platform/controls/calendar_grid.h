@@ -142,6 +142,14 @@ class TCalendar : public TCustomControl {
   // cell's background colour and the font at its text colour, so that a
   // descendant can repaint the cell in the same font.
   virtual void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState);
+  // Sets the canvas's brush and font for a cell in AState as DrawCell paints
+  // it, painting nothing: for a descendant that paints the whole cell itself.
+  void PrepareCell(TGridDrawState AState);
+  /// The greyed step of a day cell: a day outside MinDate..MaxDate (unless
+  /// selected), or with ShowOtherMonths a neighbouring month's day (whose
+  /// number it puts in `text`), gets the plain colour and grey ink. False,
+  /// and the canvas untouched, for any other cell.
+  bool PrepareGreyedCell(int ACol, int ARow, TGridDrawState AState, std::string& text);
   // Fires OnChange.
   virtual void Change();
 

@@ -277,6 +277,13 @@ TEST_F(DateRange, ArrowsStopAtTheLimitsAndThoseThatCannotMoveAreDisabled) {
 }
 
 TEST_F(DateRange, GridPressesAndKeysStayInside) {
+  // Sunday 5 June is out of reach: the plain colour, not the weekend's, with grey ink.
+  const TPoint out = DayPoint(5), in = DayPoint(12);
+  TCalendarLighted* grid = Cal->Calendar();
+  const TRect outCell = grid->CellRect((out.X * 7) / grid->GetWidth(), 0);
+  EXPECT_EQ(Screen.Pixel(grid, outCell.Left + 1, out.Y), ColorToPixel(grid->GetColor()));
+  const TRect inCell = grid->CellRect((in.X * 7) / grid->GetWidth(), 0);
+  EXPECT_EQ(Screen.Pixel(grid, inCell.Left + 1, in.Y), ColorToPixel(Cal->GetColorSunday()));
   ClickDay(9);  // greyed, out of reach
   EXPECT_EQ(Cal->GetDate(), Moment());
   EXPECT_EQ(Changes, 0);
