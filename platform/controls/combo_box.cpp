@@ -689,11 +689,14 @@ TRect TComboBox::ButtonRect() const {
   // its widest text plus the margin of the button at the default font.
   if (side > kDropButtonWidth)
     side = std::max(kDropButtonWidth, std::min(side, inner.Width() - kEditPadding - WidestText()));
+  // Right to left the button stands at the start of the line, on the left.
+  if (UseRightToLeftReading()) return Rect(inner.Left, inner.Top, std::min(inner.Right, inner.Left + side), inner.Bottom);
   return Rect(std::max(inner.Left, inner.Right - side), inner.Top, inner.Right, inner.Bottom);
 }
 
 TRect TComboBox::TextArea() const {
   TRect b = ButtonRect();
+  if (UseRightToLeftReading()) return Rect(b.Right, kEditBorder, GetWidth() - kEditBorder, GetHeight() - kEditBorder);
   return Rect(kEditBorder, kEditBorder, b.Left, GetHeight() - kEditBorder);
 }
 

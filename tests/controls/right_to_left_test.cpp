@@ -11,7 +11,9 @@
 #include "platform/controls/edit.h"
 #include "platform/controls/form.h"
 #include "platform/controls/menu.h"
+#include "platform/controls/combo_box.h"
 #include "platform/controls/panel.h"
+#include "platform/controls/spin_edit.h"
 #include "platform/system/locale.h"
 
 namespace plat {
@@ -106,6 +108,33 @@ TEST_F(RightToLeft, AnEditShowsItsTextAtTheRightAndPlacesTheCaretByTheBidiLayout
   EXPECT_EQ(Edit->GetSelStart(), 4);
   Screen.PressKey(VK_BACK);
   EXPECT_EQ(Edit->GetText(), "\u05E9\u05DC\u05D5");
+}
+
+TEST_F(RightToLeft, SpinAndDropDownButtonsStandOnTheLeft) {
+  auto* spin = new TSpinEdit(Panel);
+  spin->SetParent(Panel);
+  spin->SetBounds(10, 50, 100, 0);
+  spin->SetMinValue(1);
+  spin->SetMaxValue(9999);
+  spin->SetValue(2005);
+  auto* combo = new TComboBox(Panel);
+  combo->SetParent(Panel);
+  combo->SetBounds(10, 90, 120, 0);
+  combo->SetStyle(csDropDownList);
+  for (const char* m : {"January", "February"}) combo->GetItems()->Add(m);
+  combo->SetItemIndex(0);
+  Panel->SetBiDiMode(bdRightToLeft);
+  Screen.ProcessMessages();
+  // The upper half of the button column, a few pixels in from the left edge.
+  Screen.Click(spin, 5, 5);
+  EXPECT_EQ(spin->GetValue(), 2006);
+  Screen.Click(combo, 6, combo->GetHeight() / 2);
+  EXPECT_TRUE(combo->GetDroppedDown());
+  Screen.PressKey(VK_ESCAPE);
+  Panel->SetBiDiMode(bdLeftToRight);
+  Screen.ProcessMessages();
+  Screen.Click(spin, spin->GetWidth() - 5, 5);
+  EXPECT_EQ(spin->GetValue(), 2007);
 }
 
 TEST_F(RightToLeft, APopupMenuOpensToTheLeftOfThePoint) {
