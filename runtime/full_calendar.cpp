@@ -228,6 +228,8 @@ void TFullCalendarAncestor::SetMinDate(TDateTime V) {
   if (!std::isfinite(V) || (V != 0 && !InDateRange(V)))
     throw EConvertError(Format("Invalid MinDate %g: not within the years 1 to 9999", {V}));
   FMinDate = V;
+  // A range is never empty: the other limit gives way.
+  if (FMinDate != 0 && FMaxDate != 0 && std::floor(FMaxDate) < std::floor(FMinDate)) FMaxDate = FMinDate;
   MirrorGridSettings();
   if (!HasState(csLoading) && !FCalendar->DateInRange(FDate)) SetDate(FCalendar->ClampToRange(FDate));
   UpdateArrowStates();
@@ -237,6 +239,7 @@ void TFullCalendarAncestor::SetMaxDate(TDateTime V) {
   if (!std::isfinite(V) || (V != 0 && !InDateRange(V)))
     throw EConvertError(Format("Invalid MaxDate %g: not within the years 1 to 9999", {V}));
   FMaxDate = V;
+  if (FMinDate != 0 && FMaxDate != 0 && std::floor(FMinDate) > std::floor(FMaxDate)) FMinDate = FMaxDate;
   MirrorGridSettings();
   if (!HasState(csLoading) && !FCalendar->DateInRange(FDate)) SetDate(FCalendar->ClampToRange(FDate));
   UpdateArrowStates();

@@ -87,7 +87,8 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   /// date outside is brought onto the nearer limit. A date outside that a
   /// data-aware descendant takes from its field is shown as it is, and steps
   /// further away from the range are refused. Writing a limit moves a date
-  /// outside onto it.
+  /// outside onto it, and a limit written past the other one moves that one
+  /// along. EConvertError for a limit outside the years 1..9999 (or NaN).
   TDateTime GetMinDate() const { return FMinDate; }
   void SetMinDate(TDateTime V);
   TDateTime GetMaxDate() const { return FMaxDate; }

@@ -156,12 +156,15 @@ void TCalendar::SetShowOtherMonths(bool value) {
 void TCalendar::SetMinDate(TDateTime value) {
   if (!std::isfinite(value)) throw EConvertError("Invalid MinDate: not a number");
   FMinDate = value;
+  // A range is never empty: the other limit gives way.
+  if (FMinDate != 0 && FMaxDate != 0 && Floor(FMaxDate) < Floor(FMinDate)) FMaxDate = FMinDate;
   Invalidate();
 }
 
 void TCalendar::SetMaxDate(TDateTime value) {
   if (!std::isfinite(value)) throw EConvertError("Invalid MaxDate: not a number");
   FMaxDate = value;
+  if (FMinDate != 0 && FMaxDate != 0 && Floor(FMinDate) > Floor(FMaxDate)) FMinDate = FMaxDate;
   Invalidate();
 }
 

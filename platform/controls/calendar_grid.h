@@ -88,6 +88,7 @@ class TCalendar : public TCustomControl {
   /// are drawn greyed and ignore presses and keys. Code may still set any
   /// date (an owner showing a stored date outside the range, or moving the
   /// date one element at a time); ClampToRange gives the nearest allowed one.
+  /// A limit written past the other one moves that one along.
   TDateTime GetMinDate() const { return FMinDate; }
   void SetMinDate(TDateTime value);
   TDateTime GetMaxDate() const { return FMaxDate; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "platform/classes/form_file.h"
 #include "platform/backends/headless.h"
 #include "platform/controls/form.h"
+#include "platform/system/exceptions.h"
 #include "platform/system/locale.h"
 #include "platform/system/sysutils.h"
 #include "platform/winapi/messages.h"
@@ -241,6 +243,13 @@ TEST_F(DateRange, SetDateBringsADateOutsideOntoTheNearerLimit) {
   // A new limit moves a date outside onto it.
   Cal->SetMaxDate(EncodeDate(2005, 6, 18));
   ExpectShows(EncodeDate(2005, 6, 18), "new limit");
+  // A limit past the other one takes it along; a limit no calendar holds is refused.
+  Cal->SetMinDate(EncodeDate(2005, 7, 1));
+  EXPECT_EQ(Cal->GetMaxDate(), EncodeDate(2005, 7, 1));
+  ExpectShows(EncodeDate(2005, 7, 1), "range of one day");
+  EXPECT_THROW(Cal->SetMaxDate(std::nan("")), EConvertError);
+  EXPECT_THROW(Cal->SetMinDate(EncodeDate(9999, 12, 31) + 5), EConvertError);
+  EXPECT_EQ(Cal->GetMinDate(), EncodeDate(2005, 7, 1));
 }
 
 TEST_F(DateRange, ALoadedCalendarStartsInsideItsRange) {
