@@ -378,7 +378,7 @@ TEST_F(FullCalendarOnForm, NewSettingsAreStoredOnlyWhenSetAndReadBack) {
   Cal->SetName("Cal1");
   const std::string plain = WriteComponentToText(Form.get());
   for (const char* name : {"WeekFromLocale", "ShowToday", "TodayColor", "ShowWeekNumbers", "ShowOtherMonths",
-                           "MinDate", "MaxDate"})
+                           "MinDate", "MaxDate", "BiDiMode"})
     EXPECT_EQ(plain.find(name), std::string::npos) << name;
   Cal->SetWeekFromLocale(true);
   Cal->SetShowToday(true);
@@ -387,6 +387,7 @@ TEST_F(FullCalendarOnForm, NewSettingsAreStoredOnlyWhenSetAndReadBack) {
   Cal->SetShowOtherMonths(true);
   Cal->SetMinDate(EncodeDate(2000, 1, 1));
   Cal->SetMaxDate(EncodeDate(2010, 12, 31));
+  Cal->SetBiDiMode(bdFromLocale);
   const std::string text = WriteComponentToText(Form.get());
   std::unique_ptr<TComponent> back(ReadComponentFromText(text, nullptr));
   auto* cal = dynamic_cast<TFullCalendarAncestor*>(back->FindComponent("Cal1"));
@@ -399,11 +400,14 @@ TEST_F(FullCalendarOnForm, NewSettingsAreStoredOnlyWhenSetAndReadBack) {
   EXPECT_EQ(cal->GetMinDate(), EncodeDate(2000, 1, 1));
   EXPECT_EQ(cal->GetMaxDate(), EncodeDate(2010, 12, 31));
   EXPECT_TRUE(cal->Calendar()->GetShowWeekNumbers());
+  EXPECT_EQ(cal->GetBiDiMode(), bdFromLocale);
+  EXPECT_EQ(cal->Calendar()->GetBiDiMode(), bdFromLocale);  // the children follow
   // Loading put today (15 June 2005) in the stored date's place: inside the range.
   EXPECT_EQ(Floor(cal->GetDate()), EncodeDate(2005, 6, 15));
   const std::string again = WriteComponentToText(back.get());
   for (const char* line : {"WeekFromLocale = True", "ShowToday = True", "TodayColor = clBlue", "ShowWeekNumbers = True",
-                           "ShowOtherMonths = True", "MinDate = 36526.0", "MaxDate = 40543.0"}) {
+                           "ShowOtherMonths = True", "MinDate = 36526.0", "MaxDate = 40543.0",
+                           "BiDiMode = bdFromLocale"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line;
     EXPECT_NE(again.find(line), std::string::npos) << line;
   }
