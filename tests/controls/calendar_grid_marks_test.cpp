@@ -113,6 +113,18 @@ TEST(GridWeekNumbers, EveryRowOf1900To2100HasItsIsoWeek) {
   // en_US's rule: weeks from Sunday, week 1 holds 1 January.
   EXPECT_EQ(WeekOfYear(EncodeDate(2022, 1, 1), 0, 1), 1);
   EXPECT_EQ(WeekOfYear(EncodeDate(2022, 1, 2), 0, 1), 2);
+  // The grid takes that rule from the locale with WeekFromLocale: the row of
+  // Sunday 26 December 2021 to Saturday 1 January is week 1 (ISO's 52).
+  LoadFormatSettings("en_US");
+  TCalendar grid(nullptr);
+  grid.SetShowWeekNumbers(true);
+  grid.SetCalendarDate(EncodeDate(2022, 1, 10));
+  EXPECT_EQ(grid.GetWeekNumberText(1), "52");
+  grid.SetWeekFromLocale(true);
+  EXPECT_EQ(grid.GetCellText(0, 0), "Sun");
+  EXPECT_EQ(grid.GetWeekNumberText(1), "1");
+  EXPECT_EQ(grid.GetWeekNumberText(2), "2");
+  ResetFormatSettings();
 }
 
 TEST_F(GridMarks, WeekNumberColumnComesFirstAndTheDaysStillAnswerPresses) {
