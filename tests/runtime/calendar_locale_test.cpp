@@ -370,6 +370,18 @@ TEST_F(FullCalendarOnForm, EscapeTakesBackATypedDateAndEnterOnTheGridActivates) 
   EXPECT_EQ(Floor(activated[1]), EncodeDate(2005, 6, 20));
 }
 
+TEST_F(FullCalendarOnForm, APressOnANeighbouringMonthsDayMovesThere) {
+  Cal->SetShowOtherMonths(true);
+  Screen.ProcessMessages();
+  // June 2005 from Monday: the first row starts on Monday 30 May.
+  TCalendarLighted* grid = Cal->Calendar();
+  ASSERT_EQ(grid->GetCellText(0, 1), "");
+  const TRect r = grid->CellRect(0, 1);
+  Screen.Click(grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  ExpectShows(EncodeDate(2005, 5, 30) + 0.4375, "leading day");
+  EXPECT_EQ(Changes, 1);
+}
+
 // ============================================================ stored forms
 
 TEST_F(FullCalendarOnForm, NewSettingsAreStoredOnlyWhenSetAndReadBack) {
