@@ -4,6 +4,7 @@
 
 #include "platform/classes/properties.h"
 #include "platform/controls/hint_window.h"
+#include "platform/system/locale.h"
 #include "platform/system/sysutils.h"
 
 namespace Zarcldrr {
@@ -136,7 +137,19 @@ bool TCalendarLighted::StringIsDataVal(const std::string& S, TDateTime& D) const
   }
 }
 
+TLightDay TCalendarLighted::EffectiveWeekEnd() const {
+  if (GetWeekFromLocale() && FWeekEnd == kDefaultWeekEnd)
+    return TLightDay::FromBits(static_cast<std::uint8_t>(FormatSettings().WeekEndDays & 0x7F));
+  return FWeekEnd;
+}
+
 bool TCalendarLighted::CellAt(int X, int Y, int& Col, int& Row) const {
+  // A week-number column or a right-to-left layout moves the days away from
+  // the whole-width rule; the grid's own hit test knows where they are.
+  if (GetShowWeekNumbers() || GetRightToLeft()) {
+    MouseToCell(X, Y, Col, Row);
+    return Col >= 0;
+  }
   const int colWidth = GetWidth() / 7;
   const int rowPitch = GetDefaultRowHeight() + GetGridLineWidth();
   if (colWidth <= 0 || rowPitch <= 0) return false;
@@ -160,7 +173,7 @@ void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDra
                                  static_cast<std::uint16_t>(GetDateElement(2)),
                                  static_cast<std::uint16_t>(dayOfMonth));
   const auto W = static_cast<TDayOfWeek>(DayOfWeek(D) - 1);
-  const bool weekend = FWeekEnd.Contains(W);
+  const bool weekend = EffectiveWeekEnd().Contains(W);
   const bool lit = DateIsInList(D);
   const bool selected = AState.Contains(gdSelected);
 
@@ -180,7 +193,11 @@ void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDra
   TCanvas* canvas = GetCanvas();
   TBrush* brush = canvas->GetBrush();
   // Cells the table leaves "as painted" keep the inherited brush colour.
-  if (!weekend) {
+  std::string shown = S;
+  const bool greyed = PrepareGreyedCell(ACol, ARow, AState, shown);
+  if (greyed) {
+    // Out of reach: the grid's greyed plain cell, neither lit nor weekend.
+  } else if (!weekend) {
     if (!selected) brush->SetColor(lit ? litColor : GetColor());
     else if (lit) brush->SetColor(litSelect);
   } else if (GetEnabled()) {
@@ -191,7 +208,7 @@ void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDra
   const int x = rect.Left + (rect.Right - rect.Left - canvas->TextWidth(S)) / 2;
   const int y = rect.Top + (rect.Bottom - rect.Top - canvas->TextHeight(S)) / 2;
   canvas->TextRect(rect, x, y, S);
-  if (moreCategories) DrawMoreMark(rect, D, weekend, selected);
+  if (moreCategories && !greyed) DrawMoreMark(rect, D, weekend, selected);
 }
 
 void TCalendarLighted::DrawMoreMark(const TRect& Rect, TDateTime D, bool Weekend, bool Selected) {
@@ -213,24 +230,15 @@ void TCalendarLighted::DrawMoreMark(const TRect& Rect, TDateTime D, bool Weekend
   canvas->Polygon({{r - kMark, t}, {r, t}, {r, t + kMark}});
 }
 
-bool TCalendarLighted::CellDate(int Col, int Row, TDateTime& D) const {
-  if (Row <= 0 || Col < 0 || Col > 6) return false;
-  int dayOfMonth = 0;
-  if (!TryStrToInt(Trim(GetCellText(Col, Row)), dayOfMonth) || dayOfMonth < 1) return false;
-  D = EncodeDate(static_cast<std::uint16_t>(GetDateElement(1)), static_cast<std::uint16_t>(GetDateElement(2)),
-                 static_cast<std::uint16_t>(dayOfMonth));
-  return true;
-}
-
 void TCalendarLighted::CmHintShow(TMessage& m) {
   TCalendar::CmHintShow(m);
   auto* info = reinterpret_cast<THintInfo*>(m.LParam);
   if (!info) return;
   int col = 0, row = 0;
-  TDateTime D = 0;
   if (!CellAt(info->CursorPos.X, info->CursorPos.Y, col, row)) return;
   info->CursorRect = CellRect(col, row);
-  if (!CellDate(col, row, D)) return;
+  const TDateTime D = CellDate(col, row);
+  if (D == 0) return;
   TControlTracker alive(this);
   const std::string text = GetDateHint(D);
   if (alive.Deleted()) return;
@@ -252,6 +260,7 @@ void TCalendarLighted::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
   if (!CellAt(X, Y, col, row)) return;
   const std::string T = Trim(GetCellText(col, row));
   if (T.empty() || row == 0) return;
+  if ((GetMinDate() != 0 || GetMaxDate() != 0) && !DateInRange(CellDate(col, row))) return;
 
   std::uint16_t year = 0, month = 0, day = 0;
   DecodeDate(GetCalendarDate(), year, month, day);

@@ -89,6 +89,9 @@ class TCalendarLighted : public plat::TCalendar {
   // ---- settings (plain field writes: the owner repaints when it wants to)
   TLightDay GetWeekEnd() const { return FWeekEnd; }
   void SetWeekEnd(TLightDay Value) { FWeekEnd = Value; }
+  /// The weekend the grid paints: WeekEnd, or the locale's weekend days when
+  /// WeekFromLocale is on and WeekEnd stands at its default.
+  TLightDay EffectiveWeekEnd() const;
   TColor GetColorLight() const { return FColorLight; }
   void SetColorLight(TColor v) { FColorLight = v; }
   TColor GetColorLightSelect() const { return FColorLightSelect; }
@@ -126,12 +129,11 @@ class TCalendarLighted : public plat::TCalendar {
   void DrawCell(int ACol, int ARow, const plat::TRect& ARect, plat::TGridDrawState AState) override;
   void Change() override;
   void MouseDown(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
+  int DefaultStartOfWeek() const override { return 1; }
   // A day cell's hint is the day's text, for as long as the mouse stays on it.
   void CmHintShow(plat::TMessage& m) override;
 
  private:
-  // The date of a day cell of the shown month; false for other cells.
-  bool CellDate(int Col, int Row, TDateTime& D) const;
   // The mark of a day with more than one category: a small corner triangle
   // in the colour of the next category.
   void DrawMoreMark(const plat::TRect& Rect, TDateTime D, bool Weekend, bool Selected);

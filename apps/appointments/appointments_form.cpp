@@ -71,6 +71,7 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   FCalendar = new TDBQFullCalendarLight(this);
   FCalendar->SetParent(this);
   FCalendar->SetBounds(8, 8, 330, 300);
+  FCalendar->SetShowToday(true);
   FCalendar->SetLookUpTable(FLookUp);
   FCalendar->SetLookUpField(kStartField);
   // A day says what it holds: work and private days in two colours (where
