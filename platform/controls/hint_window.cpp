@@ -263,6 +263,8 @@ void THintController::FilterMessage(TWinControl* target, const TMessage& m) {
       FAlive = std::make_unique<TControlTracker>(target);
       FHaveRect = false;
     }
+    // A control that shows no hints has no place to wait for the mouse to leave.
+    if (!Application().GetShowHint() || !target->GetShowHint()) return Forget();
     if (!FHaveRect || !FCursorRect.Contains(p)) {
       THintInfo info;
       AskControl(info, p);
