@@ -24,8 +24,12 @@ std::vector<std::string> SplitCommas(const std::string& s) {
 }  // namespace
 
 std::pair<int, TLitColor> TLitColors::ParseLine(const std::string& Line) {
+  // Texts here are built by appending: g++ 12 warns falsely (-Wrestrict) on
+  // a literal + string chain.
   const auto bad = [&Line](const std::string& why) {
-    return EConvertError("'" + Line + "' is no lit colour line (Category=Color[,Weekend[,Selected]]): " + why);
+    std::string text(1, '\'');
+    text.append(Line).append("' is no lit colour line (Category=Color[,Weekend[,Selected]]): ").append(why);
+    return EConvertError(text);
   };
   const std::size_t eq = Line.find('=');
   if (eq == std::string::npos) throw bad("no '='");
@@ -43,17 +47,21 @@ std::pair<int, TLitColor> TLitColors::ParseLine(const std::string& Line) {
     try {
       *slots[i] = StringToColor(parts[i]);
     } catch (const EConvertError&) {
-      throw bad("'" + parts[i] + "' is no colour");
+      std::string why(1, '\'');
+      throw bad(why.append(parts[i]).append("' is no colour"));
     }
   }
   return {category, color};
 }
 
 std::string TLitColors::FormatLine(int Category, const TLitColor& Color) {
-  std::string line = std::to_string(Category) + "=" + ColorToString(Color.Color);
-  if (Color.Weekend != clDefault || Color.Selected != clDefault)
-    line += "," + (Color.Weekend == clDefault ? std::string() : ColorToString(Color.Weekend));
-  if (Color.Selected != clDefault) line += "," + ColorToString(Color.Selected);
+  std::string line = std::to_string(Category);
+  line.append(1, '=').append(ColorToString(Color.Color));
+  if (Color.Weekend != clDefault || Color.Selected != clDefault) {
+    line.append(1, ',');
+    if (Color.Weekend != clDefault) line.append(ColorToString(Color.Weekend));
+  }
+  if (Color.Selected != clDefault) line.append(1, ',').append(ColorToString(Color.Selected));
   return line;
 }
 
