@@ -409,10 +409,15 @@ void TDBQFullCalendarLight::CreaQuery() {
 
   if (FCacheMonths->DateIsInList(S)) {
     TMonthDays Days;
+    // A day with entries is lit by them: a plain add would give it category 0.
+    TMonthDays withEntries;
+    const TMonthEntries* entries = FCacheMonths->DateEntries(S);
+    if (entries)
+      for (const TCachedEntry& e : entries->Entries) withEntries[e.Day] = true;
     if (FCacheMonths->DateState(S, Days))
       for (int d = 1; d <= 31; ++d)
-        if (Days[d]) AddDate(S + d - 1);
-    if (const auto* entries = FCacheMonths->DateEntries(S))
+        if (Days[d] && !withEntries[d]) AddDate(S + d - 1);
+    if (entries)
       for (const TCachedEntry& e : entries->Entries) AddDate(S + e.Day - 1, e.Category, entries->TextOf(e));
     return;
   }
@@ -496,7 +501,10 @@ void TDBQFullCalendarLight::CreaQuery() {
         else if (!field->GetIsNull()) text = field->GetAsString();
       }
       const std::int64_t d = std::int64_t{Floor(v)} - static_cast<std::int64_t>(S) + 1;
-      if (d >= 1 && d <= 31) entries.Add(static_cast<int>(d), category, text);
+      if (d >= 1 && d <= 31) {
+        entries.Add(static_cast<int>(d), category, text);
+        Days[static_cast<int>(d)] = true;
+      }
       AddDate(v, category, std::move(text));
       FQuery->Next();
       continue;

@@ -864,8 +864,16 @@ TEST_P(MonthLookup, CategoriesAndTextsComeInTheSameQueryAndStayInTheCache) {
   const std::string first = F->Cal->GetDateHint(D(2000, 12, 1));
   EXPECT_TRUE(first == "Dentist\nStandup" || first == "Standup\nDentist") << first;
   EXPECT_EQ(F->Cal->GetDateHint(D(2000, 12, 15)), "");
+  EXPECT_EQ(CachedDaysOf(2000, 12), (std::vector<int>{1, 15, 20}));
 
-  // Back from January: the same categories and texts, from the cache.
+  // Back from January, lit list kept: the categories stay what they were.
+  F->Cal->SetDate(D(2001, 1, 10));
+  F->Cal->SetDate(D(2000, 12, 10));
+  EXPECT_EQ(Opens, 2);
+  EXPECT_EQ(F->Cal->DateCategory(D(2000, 12, 1)), 1);
+  EXPECT_EQ(F->Cal->DateCategory(D(2000, 12, 20)), 1);
+
+  // Again with the lit list emptied: the same categories and texts, from the cache.
   F->Cal->SetDate(D(2001, 1, 10));
   F->Cal->Calendar()->Clear();
   F->Cal->SetDate(D(2000, 12, 10));
