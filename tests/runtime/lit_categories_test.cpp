@@ -14,6 +14,7 @@
 #include "platform/graphics/colors.h"
 #include "platform/system/exceptions.h"
 #include "runtime/full_calendar.h"
+#include "tests/runtime/full_calendar_support.h"
 #include "runtime/self_sizing_calendar.h"
 #include "runtime/lit_date_list.h"
 #include "runtime/lit_month_grid.h"
@@ -215,6 +216,21 @@ TEST_F(LitCategoriesOnScreen, TheCompositeRelaysCategoriesColoursAndHints) {
   cal->SetOnDateHint([&](TObject* sender, TDateTime, std::string&) { seen = sender; });
   EXPECT_EQ(cal->GetDateHint(Feb(7)), "Dentist\nStandup");
   EXPECT_EQ(seen, cal);
+
+  // ShowHint on the composite reaches its grid: resting on the day shows it.
+  Grid->SetVisible(false);
+  cal->SetBounds(0, 0, 209, 209);
+  cal->SetDate(Feb(10));
+  cal->SetShowHint(true);
+  Screen.ProcessMessages();
+  TCalendarLighted* grid = cal->Calendar();
+  EXPECT_TRUE(grid->GetShowHint());
+  const TPoint p = DayPoint(grid, 7);
+  Screen.MoveTo(grid, p.X, p.Y);
+  Screen.Wait(Application().GetHintPause());
+  const THintWindow& hint = Application().Hints().Window();
+  ASSERT_TRUE(hint.Showing());
+  EXPECT_EQ(hint.GetCaption(), "Dentist\nStandup");
 }
 
 TEST(LitCategoriesFormFile, LitColorsRoundTripAndADefaultCalendarWritesNone) {
