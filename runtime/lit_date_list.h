@@ -7,6 +7,10 @@
 // The results are those of a linear search and a full sort after every
 // AddDate; while the list is known to be ascending the same results come from
 // a binary search and an insertion at the sorted place.
+//
+// A day may also carry entries (a category and a text each), kept beside the
+// items by day number; a list filled by the plain calls has none and pays
+// nothing for them.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
