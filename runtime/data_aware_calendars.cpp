@@ -203,9 +203,11 @@ void TDBFullCalendarLight::WriteField() {
 
 void TDBFullCalendarLight::Change() {
   if (FRefusing) return;
-  // Taken before OnChange runs, so a date its handler sets is written.
-  const bool fromField = std::exchange(FTakingField, false);
   const bool showing = std::exchange(FShowing, false);
+  // Taken before OnChange runs, so a date its handler sets is written. The
+  // once-only Change of a refresh inside SetDate leaves the mark to the
+  // Change SetDate fires next, which also comes from the field.
+  const bool fromField = showing ? FTakingField : std::exchange(FTakingField, false);
   // Any step picks the date it shows, but for a pass through the date edit
   // with nothing typed.
   const bool pick = FStepSender != nullptr && (FStepSender != DateEdit() || FStepTyped);

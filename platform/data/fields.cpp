@@ -8,6 +8,7 @@
 
 #include "platform/data/dataset.h"
 #include "platform/data/iso_dates.h"
+#include "platform/system/dates.h"
 #include "platform/system/sysutils.h"
 
 namespace plat {
@@ -314,11 +315,65 @@ std::string TDateTimeField::GetAsString() const {
   return ToText(GetAsDateTime());
 }
 
+namespace {
+
+// "9:30", "09:30", "09:30:15" as the fraction of a day.
+bool TryTimeOfDayText(std::string t, double& value) {
+  if (t.size() >= 4 && t[1] == ':') t = "0" + t;
+  TDateTime v;
+  if (t.size() < 5 || t[2] != ':' || !TryIsoToDateTime(t, v)) return false;
+  value = v;
+  return true;
+}
+
+// A date as the field shows it (ISO) or as the locale writes it (the
+// calendars' own "1/13/2027"), each with an optional time of day after a
+// blank, or a time of day alone (`timeOnly`).
+bool TryDateTimeText(const std::string& text, TDateTime& value, bool& timeOnly) {
+  timeOnly = false;
+  double t = 0;
+  if (TryTimeOfDayText(text, t)) {
+    timeOnly = true;
+    value = t;
+    return true;
+  }
+  if (TryIsoToDateTime(text, value)) return true;
+  const std::size_t blank = text.find(' ');
+  const std::string date = blank == std::string::npos ? text : text.substr(0, blank);
+  const std::string time = blank == std::string::npos ? std::string() : Trim(text.substr(blank + 1));
+  TDateTime d;
+  if (!TryStrToDate(date, d) || (!time.empty() && !TryTimeOfDayText(time, t))) return false;
+  // Before 1899 the time still counts forward from the day, as ISO texts read.
+  value = d + t;
+  return IsDateInRange(value);
+}
+
+}  // namespace
+
 void TDateTimeField::SetAsString(const std::string& value) {
   CheckCanWrite();
   if (Trim(value).empty()) return Store(std::monostate{});
   TDateTime v;
-  if (!TryIsoToDateTime(Trim(value), v)) ValueError(value, "date");
+  bool timeOnly = false;
+  if (!TryDateTimeText(Trim(value), v, timeOnly)) ValueError(value, "date");
+  if (timeOnly && GetDataType() == ftDate) ValueError(value, "date");
+  if (timeOnly && GetDataType() == ftDateTime) {
+    // A time typed alone moves the time on the record's day; with no day to
+    // keep, it names no moment at all.
+    TDateTime was = 0;
+    bool day = !IsNull();
+    if (day) {
+      try {
+        was = GetAsDateTime();
+      } catch (const EDatabaseError&) {
+        day = false;
+      }
+    }
+    if (!day)
+      throw EDatabaseError("'" + value + "' is a time without a date: field '" + GetFieldName() +
+                           "' needs a date, as in " + DateToStr(EncodeDate(2027, 1, 13)) + " " + Trim(value));
+    v += std::floor(was);
+  }
   SetAsDateTime(v);
 }
 

@@ -969,9 +969,15 @@ void TWindowSystem::PaintNow(TWindow* w) {
 bool TWindowSystem::UpdateWindow(HWND window) {
   TWindow* w = Find(window);
   if (!w) return false;
+  // An invalid ancestor paints over this window when its turn comes: it
+  // paints first, so that what is painted now stays.
+  HWND root = window;
+  for (TWindow* p = w->Up; p; p = p->Up)
+    if (!p->Invalid.IsEmpty()) root = p->Handle;
   // Parents first: repaint while anything in this subtree is invalid.
   for (int guard = 0; guard < 10000; ++guard) {
-    TWindow* next = NextToPaintUnder(Find(window));
+    if (!Find(root)) root = window;
+    TWindow* next = NextToPaintUnder(Find(root));
     if (!next || !Showing(next)) break;
     PaintNow(next);
     if (!Find(window)) break;

@@ -1,0 +1,155 @@
+// The appointments application where a person meets its edges: times typed
+// alone, dates in the calendar's own format, failed writes, nonsense values,
+// keys, the window's size; on SQLite and PostgreSQL.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "apps/appointments/appointments_form.h"
+#include "apps/appointments/store.h"
+#include "apps/appointments/tour.h"
+#include "platform/backends/headless.h"
+#include "platform/data/iso_dates.h"
+#include "platform/data/session.h"
+#include "platform/data/table.h"
+#include "platform/system/sysutils.h"
+#include "platform/winapi/winapi.h"
+#include "tests/apps/appointments_support.h"
+#include "tests/data/data_support.h"
+
+namespace appts::test {
+namespace {
+
+using namespace plat;
+using lc_test::Engine;
+
+const TDateTime kToday = EncodeDate(2027, 3, 10);
+
+class AppointmentsFaultsTest : public ::testing::TestWithParam<Engine> {
+ protected:
+  void SetUp() override {
+    Db = std::make_unique<lc_test::TestDatabase>(GetParam());
+    if (Db->Skipped()) GTEST_SKIP() << "no PostgreSQL server (LC_PG_URL)";
+    ASSERT_TRUE(PrepareDatabase(Db->Url(), kToday).CreatedTable);
+    Before = ReadBack(Db->Url());
+    Form = std::make_unique<TAppointmentsForm>(nullptr, Db->Url(), kToday);
+    Form->Show();
+    Screen.Wait(700);
+  }
+  void TearDown() override { Form.reset(); }
+
+  long long CurrentId() const { return std::stoll(Form->Day()->CurrentKey()); }
+  // The calendar shows every part of itself.
+  void ExpectWhole() const {
+    auto* cal = Form->Calendar();
+    for (int tag = 1; tag <= 6; ++tag) {
+      EXPECT_TRUE(cal->ArrowButton(tag)->GetVisible()) << "arrow " << tag;
+      EXPECT_GT(cal->ArrowButton(tag)->GetWidth(), 0) << "arrow " << tag;
+    }
+    EXPECT_TRUE(cal->DateEdit()->GetVisible());
+    EXPECT_GT(cal->DateEdit()->GetWidth(), 0);
+    EXPECT_TRUE(cal->YearSpin()->GetVisible());
+    EXPECT_GT(cal->YearSpin()->GetWidth(), 0);
+    EXPECT_GT(cal->Calendar()->GetWidth(), 0);
+  }
+
+  THeadlessScreen Screen;
+  std::unique_ptr<lc_test::TestDatabase> Db;
+  std::unique_ptr<TAppointmentsForm> Form;
+  TSnapshot Before;
+};
+
+// What a person types into the Start field and what the record then holds:
+// a time alone keeps the day, the calendar's own date format is understood,
+// and a time of day on 30 December 1899 (day 0) is a real date the whole
+// calendar shows and lights.
+TEST_P(AppointmentsFaultsTest, TheStartFieldTakesTimesAloneAndTheCalendarsDatesAndTheCalendarStaysWhole) {
+  struct TCase {
+    const char* Typed;
+    const char* Stored;
+  };
+  const TCase cases[] = {
+      {"10:45", "2027-03-10 10:45:00"},
+      {"9:15", "2027-03-10 09:15:00"},
+      {"3/13/2027 8:30", "2027-03-13 08:30:00"},
+      {"1/13/2027", "2027-01-13 00:00:00"},
+      {"1899-12-30 10:45", "1899-12-30 10:45:00"},
+      {"12/29/1899 18:00", "1899-12-29 18:00:00"},
+  };
+  const long long id = CurrentId();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    // Back to the appointment's own day: the one before may have moved it.
+    TDateTime at = 0;
+    ASSERT_TRUE(TryIsoToDateTime(ReadBack(Db->Url()).at(id).Start, at));
+    if (std::floor(at) != Form->ShownDay()) Form->ShowDay(at, std::to_string(id));
+    ASSERT_EQ(CurrentId(), id);
+    Screen.Focus(Form->StartEdit());
+    Screen.PressKey('A', TShiftState{ssCtrl});
+    Screen.Type(c.Typed);
+    ClickButton(Screen, Form.get(), nbPost);
+    Screen.Wait(700);
+    EXPECT_EQ(ReadBack(Db->Url()).at(id).Start, c.Stored);
+    TDateTime stored = 0;
+    ASSERT_TRUE(TryIsoToDateTime(c.Stored, stored));
+    EXPECT_EQ(std::floor(Form->Calendar()->GetDate()), std::floor(stored));
+    EXPECT_TRUE(Form->Calendar()->DateIsInList(stored));
+    ExpectWhole();
+  }
+  // The calendar, left on December 1899, still moves: a month on and back.
+  Screen.Click(Form->Calendar()->ArrowButton(3));
+  Screen.Wait(700);
+  EXPECT_EQ(Form->Calendar()->YearSpin()->GetValue(), 1900);
+  Screen.Click(Form->Calendar()->ArrowButton(4));
+  Screen.Wait(700);
+  EXPECT_EQ(Form->Calendar()->YearSpin()->GetValue(), 1899);
+  ExpectWhole();
+}
+
+// The painted calendar equals a fresh repaint of it after a typed date sent
+// it to another month.
+TEST_P(AppointmentsFaultsTest, ACalendarMovedByTheStartFieldPaintsAllOfItself) {
+  Screen.Focus(Form->StartEdit());
+  Screen.PressKey('A', TShiftState{ssCtrl});
+  Screen.Type("1899-12-30 10:45");
+  ClickButton(Screen, Form.get(), nbPost);
+  Screen.Wait(700);
+  auto shown = Screen.Screenshot(Form->Calendar());
+  Form->Invalidate();
+  auto fresh = Screen.Screenshot(Form->Calendar());
+  int differ = 0;
+  for (int y = 0; y < fresh->GetHeight(); ++y)
+    for (int x = 0; x < fresh->GetWidth(); ++x) differ += shown->ScanLine(y)[x] != fresh->ScanLine(y)[x];
+  EXPECT_EQ(differ, 0);
+}
+
+// A time alone where the record has no day to keep is refused, naming the field.
+TEST(DateTimeFieldText, ATimeAloneNeedsADayToKeep) {
+  lc_test::TestDatabase db(Engine::SQLite);
+  db.Exec("create table t (id integer primary key, at timestamp, d date)");
+  db.Exec("insert into t values (1, null, null)");
+  TTable t(nullptr);
+  t.SetDatabaseName(db.Url());
+  t.SetTableName("t");
+  t.Open();
+  t.Edit();
+  try {
+    t.FieldByName("at")->SetAsString("10:45");
+    FAIL() << "taken";
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(std::string(e.what()).find("'at' needs a date"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(t.FieldByName("at")->IsNull());
+  EXPECT_THROW(t.FieldByName("d")->SetAsString("10:45"), EDatabaseError);  // a date field holds no time
+  t.FieldByName("d")->SetAsString("1/13/2027");
+  EXPECT_EQ(t.FieldByName("d")->GetAsString(), "2027-01-13");
+  t.Cancel();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AppointmentsFaultsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         [](const auto& info) { return lc_test::EngineName(info.param); });
+
+}  // namespace
+}  // namespace appts::test
