@@ -31,7 +31,10 @@ void TDataSet::CheckInactive(const char* what) const {
 }
 
 void TDataSet::CheckCanModify() const {
-  if (!CanModify()) throw EDatabaseError(DisplayName() + ": cannot modify a read-only dataset");
+  if (CanModify()) return;
+  // The dataset's own reason, when it has one, says more than the general one.
+  if (GetActive() && !FReadOnly) InternalCheckEdit();
+  throw EDatabaseError(DisplayName() + ": cannot modify a read-only dataset");
 }
 
 bool TDataSet::CanModify() const { return GetActive() && !FReadOnly && InternalCanModify(); }

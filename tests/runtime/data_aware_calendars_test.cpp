@@ -614,6 +614,31 @@ TEST_P(FirstRecord, OpeningOnAnEmptyOrUnreadableDateWritesNothing) {
   }
 }
 
+// A table that cannot be modified (PostgreSQL without a primary key) says
+// so: an arrow step is refused quietly and the record's date stays shown.
+TEST_P(FirstRecord, AnArrowStepOnAKeylessPostgresTableIsRefusedQuietly) {
+  Database db(GetParam());
+  if (db.Skipped()) GTEST_SKIP() << "LC_PG_URL is not set";
+  db.Exec("create table appt (at date)");
+  db.Exec("insert into appt (at) values ('2000-12-01')");
+  OnForm<TDBFullCalendarLight> f(db);
+  f.Bind("appt", "at");
+  f.Show();
+  ASSERT_EQ(f.Cal->GetDate(), D(2000, 12, 1));
+  f.Screen.Click(f.Cal->ArrowButton(1));  // next day
+  f.Screen.Wait(600);
+  if (db.Postgres()) {
+    EXPECT_FALSE(f.Table->CanModify());
+    EXPECT_EQ(f.Cal->GetDate(), D(2000, 12, 1));
+    EXPECT_EQ(f.Table->GetState(), dsBrowse);
+    EXPECT_TRUE(f.Errors.empty()) << f.Errors.front();
+    EXPECT_EQ(db.Scalar("select at from appt"), "2000-12-01");
+  } else {
+    EXPECT_EQ(f.Cal->GetDate(), D(2000, 12, 2));
+    EXPECT_EQ(f.Table->GetState(), dsEdit);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, FirstRecord, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          [](const auto& info) { return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL"; });
 
