@@ -528,6 +528,12 @@ void TFullCalendarAncestor::Edit1Exit(TObject* Sender) {
                                   static_cast<std::uint16_t>(grid->GetDateElement(3))),
                        FDate);
     DateTexts(FDate);
+    // A grid step may cross a year (Page Down in December, Ctrl+Page Down):
+    // the year box and the drop-down follow at once, not at the next paint.
+    std::uint16_t y = 0, m = 0, d = 0;
+    DecodeDate(FDate, y, m, d);
+    SetSpinYear(y);
+    FMonthCombo->SetItemIndex(m - 1);
   }
   // A rejected or unreadable text ends the step here, leaving the change
   // handlers detached so that a date being typed is not overwritten.
