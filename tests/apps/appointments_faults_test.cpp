@@ -55,6 +55,18 @@ class AppointmentsFaultsTest : public ::testing::TestWithParam<Engine> {
     EXPECT_GT(cal->Calendar()->GetWidth(), 0);
   }
 
+  // Pixels of the window that differ from a fresh repaint of all of it.
+  int StalePixels() {
+    auto shown = Screen.Screenshot(Form.get());
+    Form->Invalidate();
+    auto fresh = Screen.Screenshot(Form.get());
+    int differ = 0;
+    for (int y = 0; y < fresh->GetHeight(); ++y)
+      for (int x = 0; x < fresh->GetWidth(); ++x) differ += shown->ScanLine(y)[x] != fresh->ScanLine(y)[x];
+    return differ;
+  }
+  void RightClickDay(TDateTime day) { ASSERT_TRUE(ClickDay(Screen, Form.get(), day, mbRight)); }
+
   THeadlessScreen Screen;
   std::unique_ptr<lc_test::TestDatabase> Db;
   std::unique_ptr<TAppointmentsForm> Form;
@@ -116,13 +128,31 @@ TEST_P(AppointmentsFaultsTest, ACalendarMovedByTheStartFieldPaintsAllOfItself) {
   Screen.Type("1899-12-30 10:45");
   ClickButton(Screen, Form.get(), nbPost);
   Screen.Wait(700);
-  auto shown = Screen.Screenshot(Form->Calendar());
-  Form->Invalidate();
-  auto fresh = Screen.Screenshot(Form->Calendar());
-  int differ = 0;
-  for (int y = 0; y < fresh->GetHeight(); ++y)
-    for (int x = 0; x < fresh->GetWidth(); ++x) differ += shown->ScanLine(y)[x] != fresh->ScanLine(y)[x];
-  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(StalePixels(), 0);
+}
+
+// After any use of the calendar's menu the window equals a fresh repaint:
+// picked by its accelerator, by a click, or closed with Escape.
+TEST_P(AppointmentsFaultsTest, TheCalendarsMenuLeavesNothingStaleBehind) {
+  const TDateTime free = FindDay(Form.get(), kToday + 1, false);
+  ASSERT_NE(free, 0);
+  RightClickDay(free);
+  ASSERT_TRUE(Form->CalendarMenu()->IsOpen());
+  Screen.Type("m");
+  EXPECT_FALSE(Form->CalendarMenu()->IsOpen());
+  Screen.Wait(700);
+  EXPECT_EQ(StalePixels(), 0) << "after m";
+
+  RightClickDay(kToday);
+  Screen.PressKey(VK_ESCAPE);
+  Screen.Wait(700);
+  EXPECT_EQ(StalePixels(), 0) << "after Escape";
+
+  RightClickDay(free + 1);
+  TRect r = Form->CalendarMenu()->ItemBounds(Form->MenuShow());
+  Screen.Click(Form.get(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  Screen.Wait(700);
+  EXPECT_EQ(StalePixels(), 0) << "after a click";
 }
 
 // A time alone where the record has no day to keep is refused, naming the field.
