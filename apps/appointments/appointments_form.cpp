@@ -1,6 +1,7 @@
 #include "apps/appointments/appointments_form.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "apps/appointments/store.h"
 #include "platform/controls/application.h"
@@ -38,6 +39,7 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   FLookUp->SetTableName(kTable);
 
   FDay = new TDayAppointments(this);
+  FDay->SetName("Appointments");  // the name its errors begin with
   FDay->SetDatabaseName(databaseName);
   FDay->SetTableName(kTable);
   FDay->SetDateField(kStartField);
@@ -183,6 +185,32 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
     if (button == mbRight) FMenuDay = std::floor(day);
   });
 
+  // Asked when a close cannot save the pending edit; it stands where the
+  // delete question does, which it hides.
+  FQuestion = new TPanel(this);
+  FQuestion->SetParent(this);
+  FQuestion->SetBounds(x, 378, w, 60);
+  FQuestion->SetBevelOuter(bvLowered);
+  FQuestion->SetVisible(false);
+  FQuestionText = new TLabel(this);
+  FQuestionText->SetParent(FQuestion);
+  FQuestionText->SetBounds(10, 8, 0, 0);
+  FQuestionText->SetShowAccelChar(false);
+  auto answer = [&](const char* caption, int left, int code) {
+    auto* b = new TButton(this);
+    b->SetParent(FQuestion);
+    b->SetBounds(left, 28, 90, 26);
+    b->SetCaption(caption);
+    b->SetOnClick([this, code](TObject*) { AnswerClose(code); });
+    return b;
+  };
+  FQuestionRetry = answer("&Retry", w - 300, 0);
+  FQuestionDiscard = answer("&Discard", w - 200, 1);
+  FQuestionCancel = answer("&Cancel", w - 100, 2);
+  FQuestionCancel->SetCancel(true);
+
+  FPreviousOnException = Application().GetOnException();
+  Application().SetOnException(TExceptionEvent(this, &TAppointmentsForm::AppException));
   SetOnClose(TCloseEvent(this, &TAppointmentsForm::FormClose));
   SetActiveControl(FList);
   FDay->Open();
@@ -191,6 +219,7 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
 }
 
 TAppointmentsForm::~TAppointmentsForm() {
+  Application().SetOnException(std::move(FPreviousOnException));
   FCalendar->SetOnChange(nullptr);
   FDaySource->OnStateChange = nullptr;
   FDaySource->OnDataChange = nullptr;
@@ -259,11 +288,14 @@ void TAppointmentsForm::UpdateCalendarLink() {
 
 void TAppointmentsForm::DayStateChange(TObject*) {
   if (!FShowing) UpdateCalendarLink();
+  // The edit ended (saved or dropped): its error is over.
+  if (FDay->GetState() == dsBrowse || FDay->GetState() == dsInactive) FError.clear();
   UpdateStatus();
 }
 
 void TAppointmentsForm::DayDataChange(TObject*, TField* field) {
   if (field == nullptr && !FShowing) SyncList();
+  if (field != nullptr) FError.clear();  // the field took a value: the person mends
   if (field != nullptr || !FShowing) UpdateStatus();
 }
 
@@ -285,6 +317,7 @@ void TAppointmentsForm::NewRecord(TDataSet* ds) {
 }
 
 void TAppointmentsForm::Written(TDataSet*) {
+  FError.clear();
   FWrittenKey = FDay->CurrentKey();
   if (FWritePending) return;
   FWritePending = true;
@@ -378,7 +411,11 @@ void TAppointmentsForm::UpdateStatus() {
   }
   std::string text;
   const TDataSetState state = FDay->GetState();
-  if (state == dsEdit) {
+  // An error stays in sight, in its own colour, until it is over.
+  FStatus->GetFont()->SetColor(FError.empty() ? GetFont()->GetColor() : clMaroon);
+  if (!FError.empty()) {
+    text = (state == dsEdit || state == dsInsert ? "Not saved: " : "") + FError;
+  } else if (state == dsEdit) {
     text = "Editing \u201C" + FDay->FieldByName("title")->GetAsString() +
            "\u201D: pick a day to move it, Post (\u2713) saves, Cancel (\u2717) undoes";
   } else if (state == dsInsert) {
@@ -421,13 +458,49 @@ void TAppointmentsForm::MoveCurrentTo(TDateTime day) {
 }
 
 void TAppointmentsForm::FormClose(TObject*, TCloseAction& action) {
-  // A pending edit is saved; one the database refuses keeps the window open.
+  // A pending edit is saved; one the database refuses keeps the window open
+  // and asks what to do with it.
   try {
     if (FDay->GetActive()) FDay->CheckBrowseMode();
+  } catch (const std::exception& e) {
+    action = caNone;
+    AskOnClose(e.what());
   } catch (...) {
     action = caNone;
-    Application().HandleException(this);
+    AskOnClose("the edit could not be saved");
   }
+}
+
+void TAppointmentsForm::AskOnClose(const std::string& error) {
+  std::fprintf(stderr, "appointments: %s\n", error.c_str());
+  FError = error;
+  UpdateStatus();
+  FConfirm->SetVisible(false);
+  FQuestionText->SetCaption("Not saved: " + error);
+  FQuestion->SetVisible(true);
+  FQuestionRetry->SetFocus();
+}
+
+void TAppointmentsForm::AnswerClose(int answer) {
+  FQuestion->SetVisible(false);
+  if (answer == 2) {
+    // Back to the edit, as it was.
+    if (FTitle->CanFocus()) FTitle->SetFocus();
+    return;
+  }
+  if (answer == 1 && FDay->GetActive()) FDay->Cancel();
+  Close();
+}
+
+void TAppointmentsForm::AppException(TObject* sender, const std::exception& error) {
+  std::fprintf(stderr, "appointments: %s\n", error.what());
+  ShowError(error.what());
+  if (FPreviousOnException.Assigned()) FPreviousOnException(sender, error);
+}
+
+void TAppointmentsForm::ShowError(const std::string& text) {
+  FError = text;
+  UpdateStatus();
 }
 
 }  // namespace appts

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "apps/appointments/day_appointments.h"
+#include "platform/controls/application.h"
 #include "platform/controls/button.h"
 #include "platform/controls/form.h"
 #include "platform/controls/label.h"
@@ -54,6 +55,17 @@ class TAppointmentsForm : public plat::TForm {
   plat::TButton* ConfirmYes() const { return FConfirmYes; }
   plat::TButton* ConfirmNo() const { return FConfirmNo; }
   plat::TPanel* Status() const { return FStatus; }
+  // The last error a write or a typed value met ("" when none): shown in the
+  // status line until a write succeeds, the edit ends or a field takes a value.
+  const std::string& ErrorText() const { return FError; }
+  // The question a close asks when the pending edit cannot be saved: Retry
+  // saves again (and closes once it is saved), Discard drops the edit and
+  // closes, Cancel keeps the window and the edit.
+  bool CloseQuestionShowing() const { return FQuestion->GetVisible(); }
+  std::string CloseQuestionText() const { return FQuestionText->GetCaption(); }
+  plat::TButton* QuestionRetry() const { return FQuestionRetry; }
+  plat::TButton* QuestionDiscard() const { return FQuestionDiscard; }
+  plat::TButton* QuestionCancel() const { return FQuestionCancel; }
   // The calendar's pop-up menu and its items.
   plat::TPopupMenu* CalendarMenu() const { return FMenu; }
   plat::TMenuItem* MenuShow() const { return FMenuShow; }
@@ -76,6 +88,11 @@ class TAppointmentsForm : public plat::TForm {
   void UpdateStatus();
   void AfterWrite();
   void FormClose(plat::TObject* sender, plat::TCloseAction& action);
+  // Every error that reaches the application while the form lives.
+  void AppException(plat::TObject* sender, const std::exception& error);
+  void ShowError(const std::string& text);
+  void AskOnClose(const std::string& error);
+  void AnswerClose(int answer);
   void MenuPopup(plat::TObject* sender);
   // Shows the day the menu was opened on (a pending edit is posted first).
   void ShowMenuDay();
@@ -97,6 +114,11 @@ class TAppointmentsForm : public plat::TForm {
   plat::TLabel* FConfirmText = nullptr;
   plat::TButton *FConfirmYes = nullptr, *FConfirmNo = nullptr;
   plat::TPanel* FStatus = nullptr;
+  plat::TPanel* FQuestion = nullptr;
+  plat::TLabel* FQuestionText = nullptr;
+  plat::TButton *FQuestionRetry = nullptr, *FQuestionDiscard = nullptr, *FQuestionCancel = nullptr;
+  plat::TExceptionEvent FPreviousOnException;
+  std::string FError;
   plat::TPopupMenu* FMenu = nullptr;
   plat::TMenuItem *FMenuShow = nullptr, *FMenuNew = nullptr, *FMenuMove = nullptr;
   plat::TDateTime FMenuDay = 0;  // the day right-clicked last

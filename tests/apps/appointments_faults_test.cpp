@@ -155,6 +155,89 @@ TEST_P(AppointmentsFaultsTest, TheCalendarsMenuLeavesNothingStaleBehind) {
   EXPECT_EQ(StalePixels(), 0) << "after a click";
 }
 
+// Writes that fail are shown in the window and lose nothing: the record
+// stays in edit with what was typed, and closing asks what to do with it.
+TEST_P(AppointmentsFaultsTest, AFailedWriteIsShownAndClosingAsksRetryDiscardOrCancel) {
+  const long long id = CurrentId();
+  TypeInto(Screen, Form->TitleEdit(), "Renamed");
+  Db->Exec("delete from appointments where id = " + std::to_string(id));  // another user
+  ClickButton(Screen, Form.get(), nbPost);
+  EXPECT_EQ(Form->Day()->GetState(), dsEdit);
+  EXPECT_EQ(Form->TitleEdit()->GetText(), "Renamed");
+  EXPECT_NE(Form->ErrorText().find("deleted by another user"), std::string::npos) << Form->ErrorText();
+  EXPECT_NE(Form->Status()->GetCaption().find("Not saved"), std::string::npos) << Form->Status()->GetCaption();
+  EXPECT_NE(Form->Status()->GetCaption().find("deleted by another user"), std::string::npos);
+
+  // The close box asks; Cancel keeps the window and the edit.
+  auto closeBox = [&] {
+    WindowSystem().PostMessage(Form->GetHandle(), WM_CLOSE, 0, 0);
+    Screen.ProcessMessages();
+  };
+  closeBox();
+  ASSERT_TRUE(Form->CloseQuestionShowing());
+  EXPECT_TRUE(Form->GetVisible());
+  EXPECT_NE(Form->CloseQuestionText().find("deleted by another user"), std::string::npos);
+  Screen.SavePNG(Form.get(), "out/appointments-close-question.png");
+  Screen.PressKey(VK_ESCAPE);
+  EXPECT_FALSE(Form->CloseQuestionShowing());
+  EXPECT_TRUE(Form->GetVisible());
+  EXPECT_EQ(Form->Day()->GetState(), dsEdit);
+  EXPECT_EQ(Form->TitleEdit()->GetText(), "Renamed");
+
+  // Retry while the write still fails asks again; once the row is back it saves and closes.
+  closeBox();
+  Screen.Click(Form->QuestionRetry());
+  ASSERT_TRUE(Form->CloseQuestionShowing());
+  EXPECT_TRUE(Form->GetVisible());
+  const TStored row = Before.at(id);
+  Db->Exec("insert into appointments (id, title, start, duration, place) values (" + std::to_string(id) + ", '" +
+           row.Title + "', '" + row.Start + "', " + row.Duration + ", '" + row.Place + "')");
+  Screen.PressKey('R', TShiftState{ssAlt});
+  EXPECT_FALSE(Form->CloseQuestionShowing());
+  EXPECT_FALSE(Form->GetVisible());
+  EXPECT_EQ(ReadBack(Db->Url()).at(id).Title, "Renamed");
+}
+
+TEST_P(AppointmentsFaultsTest, DiscardDropsTheEditThatCannotBeSavedAndCloses) {
+  const long long id = CurrentId();
+  TypeInto(Screen, Form->TitleEdit(), "Renamed");
+  Db->Exec("delete from appointments where id = " + std::to_string(id));
+  WindowSystem().PostMessage(Form->GetHandle(), WM_CLOSE, 0, 0);
+  Screen.ProcessMessages();
+  ASSERT_TRUE(Form->CloseQuestionShowing());
+  EXPECT_EQ(Form->Day()->GetState(), dsEdit);  // nothing dropped before the answer
+  Screen.Click(Form->QuestionDiscard());
+  EXPECT_FALSE(Form->GetVisible());
+  EXPECT_EQ(Form->Day()->GetState(), dsBrowse);
+  EXPECT_FALSE(ReadBack(Db->Url()).count(id));
+}
+
+// A value a field refuses, and a value the server refuses, are shown too;
+// mending the value clears the message.
+TEST_P(AppointmentsFaultsTest, RefusedValuesAreShownInTheStatusLine) {
+  TypeInto(Screen, Form->DurationEdit(), "soon");
+  Screen.Tab();
+  EXPECT_TRUE(Form->DurationEdit()->Focused());
+  EXPECT_NE(Form->Status()->GetCaption().find("'soon' is not a valid"), std::string::npos)
+      << Form->Status()->GetCaption();
+  TypeInto(Screen, Form->DurationEdit(), "45");
+  Screen.Tab();
+  EXPECT_EQ(Form->ErrorText(), "");
+  EXPECT_EQ(Form->Status()->GetCaption().find("soon"), std::string::npos);
+  ClickButton(Screen, Form.get(), nbCancel);
+  if (GetParam() == Engine::PostgreSQL) {
+    const long long id = CurrentId();
+    TypeInto(Screen, Form->TitleEdit(), std::string(201, 'x'));  // longer than the column
+    ClickButton(Screen, Form.get(), nbPost);
+    EXPECT_EQ(Form->Day()->GetState(), dsEdit);
+    EXPECT_FALSE(Form->ErrorText().empty());
+    EXPECT_NE(Form->Status()->GetCaption().find("Not saved"), std::string::npos);
+    ClickButton(Screen, Form.get(), nbCancel);
+    EXPECT_EQ(Form->ErrorText(), "");
+    EXPECT_EQ(ReadBack(Db->Url()).at(id), Before.at(id));
+  }
+}
+
 // A time alone where the record has no day to keep is refused, naming the field.
 TEST(DateTimeFieldText, ATimeAloneNeedsADayToKeep) {
   lc_test::TestDatabase db(Engine::SQLite);
