@@ -45,6 +45,19 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   FDay->SetDateField(kStartField);
   FDay->SetDay(today);
   FDay->OnNewRecord = TDataSetNotifyEvent(this, &TAppointmentsForm::NewRecord);
+  // The fields' rules, set again on every open (each open makes new fields):
+  // the names the form shows, a title, a start and a length of a day at most.
+  FDay->AfterOpen = [](TDataSet* ds) {
+    for (auto [name, label] : {std::pair{"title", "Title"}, {"start", "Start"}, {"duration", "Minutes"},
+                               {"place", "Place"}})
+      if (TField* f = ds->FindField(name)) f->SetDisplayLabel(label);
+    if (TField* f = ds->FindField("title")) f->SetRequired(true);
+    if (TField* f = ds->FindField(kStartField)) f->SetRequired(true);
+    if (TField* f = ds->FindField("duration")) {
+      f->SetMinValue(1);
+      f->SetMaxValue(24 * 60);
+    }
+  };
   FDay->AfterPost = TDataSetNotifyEvent(this, &TAppointmentsForm::Written);
   FDay->AfterDelete = TDataSetNotifyEvent(this, &TAppointmentsForm::Written);
   // The day's last appointment going leaves no date to show: the calendar

@@ -270,9 +270,8 @@ void TDataSet::Post() {
     throw EDatabaseError(DisplayName() + ": dataset not in edit or insert mode");
   UpdateRecord();
   if (BeforePost.Assigned()) BeforePost(this);
-  for (auto& f : FFields.FList)
-    if (f->GetRequired() && f->IsNull())
-      throw EDatabaseError("Field '" + f->GetFieldName() + "' must have a value");
+  // The fields' rules: required, range, validation handlers.
+  for (auto& f : FFields.FList) f->Validate();
   bool inserting = FState == dsInsert;
   TRecordValues stored = FBuffer;
   InternalPost(stored, FOldBuffer, FAssigned, inserting);

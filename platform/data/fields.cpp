@@ -68,6 +68,18 @@ void TField::Clear() {
   Store(std::monostate{});
 }
 
+void TField::Validate() {
+  const std::string label = GetDisplayLabel();
+  if (FRequired && (IsNull() || (FDataType == ftString && Trim(GetAsString()).empty())))
+    throw EDatabaseError("Field '" + label + "' must have a value");
+  if (FMinValue != FMaxValue && !IsNull()) {
+    const double v = GetAsFloat();
+    if (v < FMinValue) throw EDatabaseError("Field '" + label + "' must be at least " + FloatText(FMinValue));
+    if (v > FMaxValue) throw EDatabaseError("Field '" + label + "' must be at most " + FloatText(FMaxValue));
+  }
+  if (OnValidate.Assigned()) OnValidate(this);
+}
+
 void TField::AccessError(const char* typeName) const {
   throw EDatabaseError("Field '" + FFieldName + "' of type " + FieldTypeName(FDataType) +
                        " cannot be accessed as " + typeName);

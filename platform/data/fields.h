@@ -9,11 +9,16 @@
 
 #include "platform/data/engine.h"
 #include "platform/system/dates.h"
+#include "platform/system/events.h"
 #include "platform/system/object.h"
 
 namespace plat {
 
 class TDataSet;
+class TField;
+
+/// A field event: the field it concerns.
+using TFieldNotifyEvent = TEvent<TField*>;
 
 class TField : public TObject {
  public:
@@ -25,8 +30,27 @@ class TField : public TObject {
   int GetIndex() const { return FIndex; }
   bool GetReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool value) { FReadOnly = value; }
+  /// Post refuses the record while the field is null (or, for a string
+  /// field, blank). Set on Open for NOT NULL columns without a default.
   bool GetRequired() const { return FRequired; }
   void SetRequired(bool value) { FRequired = value; }
+  /// The name the field's errors give it; the field name while empty.
+  std::string GetDisplayLabel() const { return FDisplayLabel.empty() ? FFieldName : FDisplayLabel; }
+  void SetDisplayLabel(const std::string& value) { FDisplayLabel = value; }
+  /// The lowest and highest value Post accepts for a field that reads as a
+  /// number (a null passes); no range while the two are equal (both 0 by
+  /// default).
+  double GetMinValue() const { return FMinValue; }
+  void SetMinValue(double value) { FMinValue = value; }
+  double GetMaxValue() const { return FMaxValue; }
+  void SetMaxValue(double value) { FMaxValue = value; }
+  /// Fired by Post for each field after its Required and range rules pass,
+  /// before anything is written; a handler refuses the record by raising
+  /// (EDatabaseError with a message for the user).
+  TFieldNotifyEvent OnValidate;
+  /// Checks Required, MinValue/MaxValue and OnValidate; raises
+  /// EDatabaseError naming the field (by its DisplayLabel) when one fails.
+  void Validate();
   // Not read-only and in a dataset that may be modified.
   bool CanModify() const;
 
@@ -70,6 +94,8 @@ class TField : public TObject {
   int FIndex = -1;
   bool FReadOnly = false;
   bool FRequired = false;
+  std::string FDisplayLabel;
+  double FMinValue = 0, FMaxValue = 0;
 };
 
 class TStringField : public TField {

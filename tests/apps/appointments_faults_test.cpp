@@ -238,6 +238,44 @@ TEST_P(AppointmentsFaultsTest, RefusedValuesAreShownInTheStatusLine) {
   }
 }
 
+// Nonsense the fields' rules refuse, with the field's name in the message,
+// and nothing written.
+TEST_P(AppointmentsFaultsTest, NonsenseValuesAreRefusedWithAClearMessage) {
+  const long long id = CurrentId();
+  struct TCase {
+    TDBEdit* (TAppointmentsForm::*Edit)() const;
+    const char* Typed;
+    const char* Message;
+  };
+  const TCase cases[] = {
+      {&TAppointmentsForm::DurationEdit, "-30", "Field 'Minutes' must be at least 1"},
+      {&TAppointmentsForm::DurationEdit, "0", "Field 'Minutes' must be at least 1"},
+      {&TAppointmentsForm::DurationEdit, "2000", "Field 'Minutes' must be at most 1440"},
+      {&TAppointmentsForm::TitleEdit, "", "Field 'Title' must have a value"},
+      {&TAppointmentsForm::TitleEdit, "   ", "Field 'Title' must have a value"},
+      {&TAppointmentsForm::StartEdit, "", "Field 'Start' must have a value"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    TypeInto(Screen, (Form.get()->*c.Edit)(), c.Typed);
+    if (!*c.Typed) Screen.PressKey(VK_DELETE);
+    ClickButton(Screen, Form.get(), nbPost);
+    EXPECT_EQ(Form->Day()->GetState(), dsEdit);
+    EXPECT_NE(Form->Status()->GetCaption().find(c.Message), std::string::npos) << Form->Status()->GetCaption();
+    ClickButton(Screen, Form.get(), nbCancel);
+    EXPECT_EQ(ReadBack(Db->Url()).at(id), Before.at(id));
+  }
+  for (const std::string& line : Form->ListLines()) EXPECT_EQ(line.find("(-"), std::string::npos) << line;
+  // A new appointment meets the same rules.
+  ClickButton(Screen, Form.get(), nbInsert);
+  TypeInto(Screen, Form->DurationEdit(), "-5");
+  ClickButton(Screen, Form.get(), nbPost);
+  EXPECT_EQ(Form->Day()->GetState(), dsInsert);
+  EXPECT_NE(Form->ErrorText().find("Minutes"), std::string::npos);
+  ClickButton(Screen, Form.get(), nbCancel);
+  EXPECT_EQ(ReadBack(Db->Url()), Before);
+}
+
 // A time alone where the record has no day to keep is refused, naming the field.
 TEST(DateTimeFieldText, ATimeAloneNeedsADayToKeep) {
   lc_test::TestDatabase db(Engine::SQLite);
