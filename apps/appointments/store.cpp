@@ -35,13 +35,14 @@ bool IsPostgresUrl(const std::string& name) {
 
 std::string DisplayName(const std::string& name) {
   if (!IsPostgresUrl(name)) return name;
-  std::size_t scheme = name.find("://") + 3;
-  std::size_t at = name.find('@', scheme);
-  std::size_t slash = name.find('/', scheme);
-  std::string rest = at != std::string::npos && (slash == std::string::npos || at < slash) ? name.substr(at + 1)
-                                                                                            : name.substr(scheme);
-  std::size_t query = rest.find('?');
-  return name.substr(0, scheme) + rest.substr(0, query);
+  const std::size_t scheme = name.find("://") + 3;
+  // The parameters may hold a user or a password: they are never shown.
+  const std::string rest = name.substr(scheme, name.find('?', scheme) - scheme);
+  // A password may hold a raw '@' or '/' that the engine reads as part of
+  // it: everything up to the last '@' is user information, whichever '@'
+  // ends it, and none of it is shown.
+  const std::size_t at = rest.rfind('@');
+  return name.substr(0, scheme) + (at == std::string::npos ? rest : rest.substr(at + 1));
 }
 
 namespace {

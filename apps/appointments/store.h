@@ -15,7 +15,8 @@ inline constexpr const char* kStartField = "start";
 // unset or relative XDG_DATA_HOME.
 std::string DefaultDatabasePath();
 bool IsPostgresUrl(const std::string& name);
-// A database name fit to show: a server URL without its user and password.
+// A database name fit to show: a server URL without its user, password
+// and parameters (a raw '@' in the password included).
 std::string DisplayName(const std::string& name);
 
 struct TPrepared {

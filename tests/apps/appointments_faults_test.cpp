@@ -12,6 +12,7 @@
 #include "apps/appointments/tour.h"
 #include "platform/backends/headless.h"
 #include "platform/data/iso_dates.h"
+#include "platform/data/query.h"
 #include "platform/data/session.h"
 #include "platform/data/table.h"
 #include "platform/system/sysutils.h"
@@ -177,7 +178,6 @@ TEST_P(AppointmentsFaultsTest, AFailedWriteIsShownAndClosingAsksRetryDiscardOrCa
   ASSERT_TRUE(Form->CloseQuestionShowing());
   EXPECT_TRUE(Form->GetVisible());
   EXPECT_NE(Form->CloseQuestionText().find("deleted by another user"), std::string::npos);
-  Screen.SavePNG(Form.get(), "out/appointments-close-question.png");
   Screen.PressKey(VK_ESCAPE);
   EXPECT_FALSE(Form->CloseQuestionShowing());
   EXPECT_TRUE(Form->GetVisible());
@@ -274,6 +274,40 @@ TEST_P(AppointmentsFaultsTest, NonsenseValuesAreRefusedWithAClearMessage) {
   EXPECT_NE(Form->ErrorText().find("Minutes"), std::string::npos);
   ClickButton(Screen, Form.get(), nbCancel);
   EXPECT_EQ(ReadBack(Db->Url()), Before);
+}
+
+// No part of a URL's user information or parameters is shown, however the
+// password is written.
+TEST(AppointmentsDisplayName, ShowsNoPartOfTheUserInformation) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"postgresql://tester:ab@Se7ret@127.0.0.1:5432/appts", "postgresql://127.0.0.1:5432/appts"},
+      {"postgresql://tester:a/b@c@127.0.0.1/appts", "postgresql://127.0.0.1/appts"},
+      {"postgresql://tester:pw@host/appts?password=x&user=y", "postgresql://host/appts"},
+      {"postgres://tester@host", "postgres://host"},
+      {"postgresql://host:5432/appts", "postgresql://host:5432/appts"},
+      {"postgresql:///appts?host=/run/postgresql&password=x", "postgresql:///appts"},
+      {"/home/me/appointments.db", "/home/me/appointments.db"},
+  };
+  for (auto [url, shown] : cases) EXPECT_EQ(DisplayName(url), shown) << url;
+}
+
+// A password with a raw '@' reaches the server as the password (the test
+// server trusts its user, so any password connects) and is never shown.
+TEST_P(AppointmentsFaultsTest, APasswordWithARawAtSignConnectsAndStaysHidden) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "a server URL";
+  std::string url = Db->Url();
+  const std::size_t at = url.find('@');
+  ASSERT_NE(at, std::string::npos);
+  url = url.substr(0, at) + ":ab@Se7ret" + url.substr(at);
+  EXPECT_EQ(DisplayName(url).find("Se7ret"), std::string::npos) << DisplayName(url);
+  TQuery q(nullptr);
+  q.SetSessionName("raw at sign");
+  q.SetDatabaseName(url);
+  q.GetSQL()->SetText("select count(*) from appointments");
+  ASSERT_NO_THROW(q.Open());
+  EXPECT_EQ(q.Fields(0)->GetAsInteger(), static_cast<int>(Before.size()));
+  q.Close();
+  Sessions().OpenSession("raw at sign")->Close();
 }
 
 // A time alone where the record has no day to keep is refused, naming the field.
