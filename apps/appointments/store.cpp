@@ -91,6 +91,9 @@ std::vector<std::filesystem::path> MakeFolders(const std::filesystem::path& file
   return missing;
 }
 
+// The server lock two first starts on one PostgreSQL database share.
+constexpr long long kSetupLock = 0x4c43417070747331;  // "LCAppts1"
+
 bool HasTable(TDbConnection& conn) {
   try {
     conn.DescribeTable(kTable);
@@ -121,8 +124,22 @@ TPrepared PrepareDatabase(const std::string& databaseName, TDateTime today, bool
     TDbConnection& conn = database->Connection(!pg);
     if (HasTable(conn)) return result;
     // The table, its index and the sample year come as a whole or not at all.
-    conn.Execute("BEGIN", {});
+    // Two first starts at once: the second waits for the first one's
+    // transaction (SQLite's write lock, taken at once; a lock of the
+    // program's own on the server) and then finds the table made.
+    conn.Execute(pg ? "BEGIN" : "BEGIN IMMEDIATE", {});
     try {
+      if (pg) {
+        // Its one row comes once the lock is held.
+        auto lock = conn.OpenCursor("SELECT pg_advisory_xact_lock(" + std::to_string(kSetupLock) + ")", {});
+        std::vector<TDbValue> row;
+        while (lock->Fetch(row)) {
+        }
+      }
+      if (HasTable(conn)) {
+        conn.Execute("COMMIT", {});
+        return result;
+      }
       if (pg) {
         conn.Execute(
             "CREATE TABLE IF NOT EXISTS appointments (id SERIAL PRIMARY KEY, title VARCHAR(200) NOT NULL, "

@@ -3,7 +3,13 @@
 // keys, the window's size; on SQLite and PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -332,6 +338,61 @@ TEST(DateTimeFieldText, ATimeAloneNeedsADayToKeep) {
   EXPECT_EQ(t.FieldByName("d")->GetAsString(), "2027-01-13");
   t.Cancel();
 }
+
+// Two first starts at once on a new database: both open it, and it holds
+// one sample year. Each start is a process of its own, released together.
+class FirstStarts : public ::testing::TestWithParam<Engine> {};
+
+TEST_P(FirstStarts, TwoAtOnceBothOpenTheDatabaseWithOneSampleYear) {
+  int sampleRows = 0;
+  {
+    lc_test::TestDatabase one(GetParam());
+    if (one.Skipped()) GTEST_SKIP() << "no PostgreSQL server (LC_PG_URL)";
+    sampleRows = PrepareDatabase(one.Url(), kToday).SampleRows;
+    Sessions().CloseAll();
+  }
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    lc_test::TestDatabase db(GetParam());
+    if (db.Skipped()) GTEST_SKIP() << "no PostgreSQL server (LC_PG_URL)";
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    pid_t children[2];
+    for (pid_t& child : children) {
+      child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        close(gate[1]);
+        char c;
+        (void)!read(gate[0], &c, 1);  // the gate opens for both at once
+        int code = 2;
+        try {
+          const TPrepared p = PrepareDatabase(db.Url(), kToday);
+          code = p.CreatedTable ? 0 : 1;
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "second start: %s\n", e.what());
+        }
+        std::_Exit(code);
+      }
+    }
+    close(gate[0]);
+    close(gate[1]);
+    int codes[2];
+    for (int i = 0; i < 2; ++i) {
+      int status = 0;
+      ASSERT_EQ(waitpid(children[i], &status, 0), children[i]);
+      ASSERT_TRUE(WIFEXITED(status));
+      codes[i] = WEXITSTATUS(status);
+    }
+    EXPECT_EQ(std::min(codes[0], codes[1]), 0);  // one made the table
+    EXPECT_EQ(std::max(codes[0], codes[1]), 1);  // the other found it
+    EXPECT_EQ(ReadBack(db.Url()).size(), static_cast<std::size_t>(sampleRows));
+    Sessions().CloseAll();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FirstStarts, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         [](const auto& info) { return lc_test::EngineName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Engines, AppointmentsFaultsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          [](const auto& info) { return lc_test::EngineName(info.param); });
