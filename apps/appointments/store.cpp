@@ -103,6 +103,22 @@ bool HasTable(TDbConnection& conn) {
   }
 }
 
+// A table of that name made by something else is left as it is; one that
+// lacks a column the program reads is refused before any window opens.
+void CheckColumns(TDbConnection& conn) {
+  const TDbTableInfo info = conn.DescribeTable(kTable);
+  std::string missing, have;
+  for (const char* needed : {"title", kStartField, "duration", "place"}) {
+    bool found = false;
+    for (const TDbColumn& c : info.Columns) found |= SameText(c.Name, needed);
+    if (!found) missing += std::string(missing.empty() ? "" : ", ") + needed;
+  }
+  if (missing.empty()) return;
+  for (const TDbColumn& c : info.Columns) have += (have.empty() ? "" : ", ") + c.Name;
+  throw EDatabaseError("its table '" + std::string(kTable) + "' lacks the column(s) " + missing + " (it has " +
+                       have + "); it was left as it is");
+}
+
 int InsertSampleYear(TDbConnection& conn, TDateTime today);
 
 }  // namespace
@@ -122,7 +138,10 @@ TPrepared PrepareDatabase(const std::string& databaseName, TDateTime today, bool
     // A new SQLite file is made here, on purpose, and never by a typing
     // mistake later on: the datasets open existing files only.
     TDbConnection& conn = database->Connection(!pg);
-    if (HasTable(conn)) return result;
+    if (HasTable(conn)) {
+      CheckColumns(conn);
+      return result;
+    }
     // The table, its index and the sample year come as a whole or not at all.
     // Two first starts at once: the second waits for the first one's
     // transaction (SQLite's write lock, taken at once; a lock of the
@@ -138,6 +157,7 @@ TPrepared PrepareDatabase(const std::string& databaseName, TDateTime today, bool
       }
       if (HasTable(conn)) {
         conn.Execute("COMMIT", {});
+        CheckColumns(conn);
         return result;
       }
       if (pg) {

@@ -24,6 +24,7 @@
 #include "platform/system/sysutils.h"
 #include "platform/winapi/winapi.h"
 #include "tests/apps/appointments_support.h"
+#include "tests/backends/desktop_support.h"
 #include "tests/data/data_support.h"
 
 namespace appts::test {
@@ -314,6 +315,23 @@ TEST_P(AppointmentsFaultsTest, APasswordWithARawAtSignConnectsAndStaysHidden) {
   EXPECT_EQ(q.Fields(0)->GetAsInteger(), static_cast<int>(Before.size()));
   q.Close();
   Sessions().OpenSession("raw at sign")->Close();
+}
+
+// A file whose appointments table lacks a column the program reads: one
+// line naming the program, the file and the columns, and the file untouched.
+TEST(AppointmentsProgramFaults, ATableLackingAColumnIsRefusedNamingTheFileAndLeftAsItIs) {
+  lc_test::TestDatabase db(Engine::SQLite);
+  db.Exec("create table appointments (id integer primary key, title text, start timestamp)");
+  db.Exec("insert into appointments (title, start) values ('Kept', '2027-03-10 09:00:00')");
+  Sessions().CloseAll();
+  auto run = plat::test::RunProgram({std::string(LC_BINARY_DIR) + "/bin/appointments", "--headless", "--db", db.Url()},
+                                    {{"LC_DEMO_OUT", "/nonexistent/out"}}, 60000, true);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Output.rfind("appointments: cannot use the database " + db.Url() + ": ", 0), 0u) << run.Output;
+  EXPECT_NE(run.Output.find("duration, place"), std::string::npos) << run.Output;
+  EXPECT_EQ(run.Output.find("TDay"), std::string::npos) << run.Output;  // no class names
+  EXPECT_EQ(db.Scalar("select count(*) from appointments"), "1");
+  EXPECT_EQ(db.Scalar("select group_concat(name) from pragma_table_info('appointments')"), "id,title,start");
 }
 
 // A time alone where the record has no day to keep is refused, naming the field.
