@@ -1,6 +1,7 @@
 #include "platform/controls/control.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/classes/properties.h"
 #include "platform/controls/form.h"
@@ -47,6 +48,17 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   top = ClampCoord(top);
   width = std::max(ClampCoord(width), 0);
   height = std::max(ClampCoord(height), 0);
+  if (FConstraints.MaxWidth > 0) width = std::min(width, FConstraints.MaxWidth);
+  if (FConstraints.MaxHeight > 0) height = std::min(height, FConstraints.MaxHeight);
+  width = std::max(width, FConstraints.MinWidth);
+  height = std::max(height, FConstraints.MinHeight);
+  // Bounds from code (not from following the parent) are the new base.
+  struct TKeep {
+    TControl* C;
+    ~TKeep() {
+      if (!C->FAnchoring) C->KeepAnchorBase();
+    }
+  } keep{this};
   if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
   bool moved = left != FLeft || top != FTop;
   bool resized = width != FWidth || height != FHeight;
@@ -55,6 +67,30 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   FWidth = width;
   FHeight = height;
   BoundsChanged(moved, resized);
+}
+
+void TControl::KeepAnchorBase() {
+  FAnchorBounds = GetBoundsRect();
+  FAnchorParentWidth = FParent ? FParent->GetClientWidth() : -1;
+  FAnchorParentHeight = FParent ? FParent->GetClientHeight() : -1;
+}
+
+void TControl::SetAnchors(TAnchors anchors) {
+  FAnchors = anchors;
+  KeepAnchorBase();
+}
+
+void TControl::SetConstraints(const TSizeConstraints& constraints) {
+  FConstraints = constraints;
+  // The limits apply now; the bounds code gave stay the anchors' base.
+  const bool was = std::exchange(FAnchoring, true);
+  try {
+    SetBounds(FLeft, FTop, FWidth, FHeight);
+  } catch (...) {
+    FAnchoring = was;
+    throw;
+  }
+  FAnchoring = was;
 }
 
 void TControl::BoundsChanged(bool, bool) {
@@ -91,6 +127,7 @@ void TControl::SetParent(TWinControl* parent) {
     if (p == this) throw EInvalidOperation("A control cannot be its own parent");
   if (FParent) FParent->RemoveControl(this);
   if (parent) parent->InsertControl(this);
+  KeepAnchorBase();
 }
 
 TCustomForm* TControl::GetParentForm() const {

@@ -27,6 +27,7 @@ struct TWindowSystem::TWindow {
   bool Erase = false;
   int PaintCount = 0;  // BeginPaint calls, to tell whether a WM_PAINT painted
   TSurface Surface;    // top-level windows only
+  int MinWidth = 0, MinHeight = 0;  // what a screen lets the user shrink it to
 };
 
 struct TWindowSystem::TTimer {
@@ -144,6 +145,7 @@ void TWindowSystem::SetBackend(std::unique_ptr<TBackend> backend) {
     TWindow* w = Find(h);
     w->Surface = NewImage(h, w->Bounds, false);
     FBackend->SetWindowText(h, w->Text);
+    if (w->MinWidth || w->MinHeight) FBackend->SetWindowMinSize(h, w->MinWidth, w->MinHeight);
     FBackend->ShowWindow(h, w->Visible);
     RefreshDCs(w);
     InvalidateRect(h, nullptr, true);
@@ -440,6 +442,20 @@ bool TWindowSystem::SetWindowText(HWND window, const std::string& text) {
   w->Text = text;
   if (!w->Parent) FBackend->SetWindowText(window, text);
   return true;
+}
+
+bool TWindowSystem::SetWindowMinSize(HWND window, int width, int height) {
+  TWindow* w = Find(window);
+  if (!w) return false;
+  w->MinWidth = std::max(width, 0);
+  w->MinHeight = std::max(height, 0);
+  if (!w->Parent) FBackend->SetWindowMinSize(window, w->MinWidth, w->MinHeight);
+  return true;
+}
+
+TPoint TWindowSystem::GetWindowMinSize(HWND window) const {
+  TWindow* w = Find(window);
+  return w ? TPoint{w->MinWidth, w->MinHeight} : TPoint{};
 }
 
 std::string TWindowSystem::GetWindowText(HWND window) const {
