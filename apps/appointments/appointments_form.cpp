@@ -80,9 +80,18 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   FStatus->SetBevelOuter(bvLowered);
   FStatus->SetAlignment(taLeftJustify);
 
+  // The window's spare room goes to the calendar and the day's list; the
+  // fields and the navigator keep their size by the right and bottom edges.
+  // The calendar fills a plain panel that follows the window, so that its
+  // font fits the width it is given as well as the height.
+  FCalendarPanel = new TPanel(this);
+  FCalendarPanel->SetParent(this);
+  FCalendarPanel->SetBounds(8, 8, 330, 300);
+  FCalendarPanel->SetBevelOuter(bvNone);
+  FCalendarPanel->SetAnchors({akLeft, akTop, akRight, akBottom});
   FCalendar = new TDBQFullCalendarLight(this);
-  FCalendar->SetParent(this);
-  FCalendar->SetBounds(8, 8, 330, 300);
+  FCalendar->SetParent(FCalendarPanel);
+  FCalendar->SetAlign(alClient);
   FCalendar->SetLookUpTable(FLookUp);
   FCalendar->SetLookUpField(kStartField);
   FCalendar->SetDataSource(FCalendarSource);
@@ -96,10 +105,12 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   FDayLabel->SetBounds(x, 8, w, 0);
   FDayLabel->SetAutoSize(false);
   FDayLabel->SetHeight(20);
+  FDayLabel->SetAnchors({akTop, akRight});
   FDayLabel->GetFont()->SetStyle(TFontStyles{fsBold});
   FList = new TListBox(this);
   FList->SetParent(this);
   FList->SetBounds(x, 30, w, 170);
+  FList->SetAnchors({akTop, akRight, akBottom});
   FList->SetOnClick(TNotifyEvent(this, &TAppointmentsForm::ListClick));
   FDayLabel->SetFocusControl(FList);
 
@@ -108,9 +119,11 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
     label->SetParent(this);
     label->SetBounds(x, y + 4, 0, 0);
     label->SetCaption(caption);
+    label->SetAnchors({akRight, akBottom});
     auto* e = new TDBEdit(this);
     e->SetParent(this);
     e->SetBounds(x + 80, y, width, 0);
+    e->SetAnchors({akRight, akBottom});
     e->SetDataSource(FDaySource);
     e->SetDataField(field);
     label->SetFocusControl(e);
@@ -124,15 +137,18 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   keyLabel->SetParent(this);
   keyLabel->SetBounds(x + 280, 246, 0, 0);
   keyLabel->SetCaption("No.");
+  keyLabel->SetAnchors({akRight, akBottom});
   FKey = new TDBText(this);
   FKey->SetParent(this);
   FKey->SetBounds(x + 310, 242, 100, 24);
+  FKey->SetAnchors({akRight, akBottom});
   FKey->SetDataSource(FDaySource);
   FKey->SetDataField("id");
 
   FNavigator = new TDBNavigator(this);
   FNavigator->SetParent(this);
   FNavigator->SetBounds(x, 340, w, 28);
+  FNavigator->SetAnchors({akRight, akBottom});
   FNavigator->SetDataSource(FDaySource);
   FNavigator->SetOnConfirmDelete(TConfirmEvent(this, &TAppointmentsForm::AskDelete));
   // Refresh reads what other users wrote: the day and the lit days both.
@@ -146,6 +162,7 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   FConfirm = new TPanel(this);
   FConfirm->SetParent(this);
   FConfirm->SetBounds(x, 378, w, 60);
+  FConfirm->SetAnchors({akRight, akBottom});
   FConfirm->SetBevelOuter(bvLowered);
   FConfirm->SetVisible(false);
   FConfirmText = new TLabel(this);
@@ -203,6 +220,7 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   FQuestion = new TPanel(this);
   FQuestion->SetParent(this);
   FQuestion->SetBounds(x, 378, w, 60);
+  FQuestion->SetAnchors({akRight, akBottom});
   FQuestion->SetBevelOuter(bvLowered);
   FQuestion->SetVisible(false);
   FQuestionText = new TLabel(this);
@@ -225,6 +243,9 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   FPreviousOnException = Application().GetOnException();
   Application().SetOnException(TExceptionEvent(this, &TAppointmentsForm::AppException));
   SetOnClose(TCloseEvent(this, &TAppointmentsForm::FormClose));
+  // Small enough for a small screen, large enough that every field and
+  // button stays in reach and the calendar readable.
+  SetConstraints({kMinWidth, kMinHeight, 0, 0});
   SetActiveControl(FList);
   FDay->Open();
   ShowDay(today);

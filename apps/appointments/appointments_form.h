@@ -31,6 +31,9 @@ namespace appts {
 
 class TAppointmentsForm : public plat::TForm {
  public:
+  // The smallest window that shows every field and button whole.
+  static constexpr int kMinWidth = 700, kMinHeight = 460;
+
   // Opens the appointments of `databaseName` (prepared already) on `today`.
   TAppointmentsForm(plat::TComponent* owner, const std::string& databaseName, plat::TDateTime today);
   ~TAppointmentsForm() override;
@@ -104,6 +107,7 @@ class TAppointmentsForm : public plat::TForm {
   // The calendar's own source on the same day: switched off while the day
   // has no appointment, so that browsing an empty day writes nothing.
   plat::TDataSource* FCalendarSource = nullptr;
+  plat::TPanel* FCalendarPanel = nullptr;
   Zarcldrr::TDBQFullCalendarLight* FCalendar = nullptr;
   plat::TLabel* FDayLabel = nullptr;
   plat::TListBox* FList = nullptr;

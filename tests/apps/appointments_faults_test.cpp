@@ -334,6 +334,60 @@ TEST(AppointmentsProgramFaults, ATableLackingAColumnIsRefusedNamingTheFileAndLef
   EXPECT_EQ(db.Scalar("select group_concat(name) from pragma_table_info('appointments')"), "id,title,start");
 }
 
+// The window's size: the calendar and the list take the room a larger
+// window gives; at any size every field and button lies whole inside the
+// window and can be used; the window declares its minimum to the screen.
+TEST_P(AppointmentsFaultsTest, TheLayoutFollowsTheWindowAndEverythingStaysInReach) {
+  auto onForm = [&](TControl* c) {
+    TPoint origin{0, 0};
+    for (TControl* p = c; p && p != Form.get(); p = p->GetParent()) origin = p->ClientToParent(origin);
+    return origin;
+  };
+  auto inside = [&](TControl* c, const char* what) {
+    const TPoint origin = onForm(c);
+    EXPECT_GE(origin.X, 0) << what;
+    EXPECT_GE(origin.Y, 0) << what;
+    EXPECT_LE(origin.X + c->GetWidth(), Form->GetClientWidth()) << what;
+    EXPECT_LE(origin.Y + c->GetHeight(), Form->Status()->GetTop()) << what;
+  };
+  EXPECT_EQ(WindowSystem().GetWindowMinSize(Form->GetHandle()),
+            (TPoint{TAppointmentsForm::kMinWidth, TAppointmentsForm::kMinHeight}));
+  const int calendarArea = Form->Calendar()->GetWidth() * Form->Calendar()->GetHeight();
+  const int listHeight = Form->List()->GetHeight();
+  struct TSize {
+    int W, H;
+  };
+  for (TSize size : {TSize{600, 400}, TSize{700, 460}, TSize{1200, 800}, TSize{830, 500}}) {
+    SCOPED_TRACE(std::to_string(size.W) + "x" + std::to_string(size.H));
+    Form->SetBounds(0, 0, size.W, size.H);
+    Screen.Wait(700);
+    EXPECT_GE(Form->GetWidth(), TAppointmentsForm::kMinWidth);
+    EXPECT_GE(Form->GetHeight(), TAppointmentsForm::kMinHeight);
+    inside(Form->Calendar(), "calendar");
+    for (int tag = 1; tag <= 6; ++tag) inside(Form->Calendar()->ArrowButton(tag), "arrow");
+    inside(Form->List(), "list");
+    inside(Form->TitleEdit(), "title");
+    inside(Form->StartEdit(), "start");
+    inside(Form->DurationEdit(), "duration");
+    inside(Form->PlaceEdit(), "place");
+    inside(Form->Navigator(), "navigator");
+    // The calendar never covers the list and the fields beside it.
+    EXPECT_LE(onForm(Form->Calendar()).X + Form->Calendar()->GetWidth(), Form->List()->GetLeft());
+    EXPECT_LE(onForm(Form->Calendar()).Y + Form->Calendar()->GetHeight(), Form->Status()->GetTop());
+    if (size.W == 1200) {
+      EXPECT_GT(Form->Calendar()->GetWidth() * Form->Calendar()->GetHeight(), 2 * calendarArea);
+      EXPECT_GT(Form->List()->GetHeight(), listHeight + 250);
+    }
+    // The buttons at the far end still work: Edit, then Cancel.
+    ClickButton(Screen, Form.get(), nbEdit);
+    EXPECT_EQ(Form->Day()->GetState(), dsEdit);
+    ClickButton(Screen, Form.get(), nbCancel);
+    EXPECT_EQ(Form->Day()->GetState(), dsBrowse);
+    Screen.SavePNG(Form.get(), std::string(LC_BINARY_DIR) + "/appointments-" + std::to_string(size.W) + ".png");
+  }
+  EXPECT_EQ(Form->Calendar()->GetWidth() * Form->Calendar()->GetHeight(), calendarArea);  // back as it was
+}
+
 // A time alone where the record has no day to keep is refused, naming the field.
 TEST(DateTimeFieldText, ATimeAloneNeedsADayToKeep) {
   lc_test::TestDatabase db(Engine::SQLite);
