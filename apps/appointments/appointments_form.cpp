@@ -52,7 +52,11 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
                                {"place", "Place"}})
       if (TField* f = ds->FindField(name)) f->SetDisplayLabel(label);
     if (TField* f = ds->FindField("title")) f->SetRequired(true);
-    if (TField* f = ds->FindField(kStartField)) f->SetRequired(true);
+    if (TField* f = ds->FindField(kStartField)) {
+      f->SetRequired(true);
+      // The calendar's own date format, with the time of day.
+      if (auto* d = dynamic_cast<TDateTimeField*>(f)) d->SetDisplayFormat("ddddd hh:nn");
+    }
     if (TField* f = ds->FindField("duration")) {
       f->SetMinValue(1);
       f->SetMaxValue(24 * 60);
@@ -97,6 +101,16 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   FCalendar->SetDataSource(FCalendarSource);
   FCalendar->SetDataField(kStartField);
   FCalendar->SetDate(today);
+  FToday = new TButton(this);
+  FToday->SetParent(this);
+  FToday->SetBounds(8, 316, 90, 26);
+  FToday->SetCaption("T&oday");
+  FToday->SetAnchors({akLeft, akBottom});
+  FToday->SetOnClick([this, today](TObject*) {
+    // A pending edit is saved first, as when another day is picked from the menu.
+    FDay->CheckBrowseMode();
+    ShowDay(today);
+  });
   FCalendar->SetOnChange(TNotifyEvent(this, &TAppointmentsForm::CalendarChange));
 
   const int x = 350, w = 470;
@@ -261,6 +275,10 @@ TAppointmentsForm::~TAppointmentsForm() {
 
 void TAppointmentsForm::WndProc(TMessage& m) {
   if (m.Msg == kAfterWrite) return AfterWrite();
+  if (m.Msg == CM_DIALOGKEY && FieldKey(static_cast<unsigned>(m.WParam))) {
+    m.Result = 1;
+    return;
+  }
   TForm::WndProc(m);
 }
 
@@ -503,6 +521,19 @@ void TAppointmentsForm::FormClose(TObject*, TCloseAction& action) {
     action = caNone;
     AskOnClose("the edit could not be saved");
   }
+}
+
+bool TAppointmentsForm::FieldKey(unsigned key) {
+  // Enter in a field posts the appointment, Escape drops the edit; a
+  // question on show takes its own keys.
+  if (key != VK_RETURN && key != VK_ESCAPE) return false;
+  if (FConfirm->GetVisible() || FQuestion->GetVisible()) return false;
+  const TDataSetState state = FDay->GetState();
+  if (state != dsEdit && state != dsInsert) return false;
+  if (!FTitle->Focused() && !FStart->Focused() && !FDuration->Focused() && !FPlace->Focused()) return false;
+  if (key == VK_RETURN) FDay->Post();
+  else FDay->Cancel();
+  return true;
 }
 
 void TAppointmentsForm::AskOnClose(const std::string& error) {

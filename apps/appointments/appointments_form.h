@@ -55,6 +55,8 @@ class TAppointmentsForm : public plat::TForm {
   plat::TDBEdit* StartEdit() const { return FStart; }
   plat::TDBEdit* DurationEdit() const { return FDuration; }
   plat::TDBEdit* PlaceEdit() const { return FPlace; }
+  // Shows today (a pending edit is saved first).
+  plat::TButton* TodayButton() const { return FToday; }
   plat::TButton* ConfirmYes() const { return FConfirmYes; }
   plat::TButton* ConfirmNo() const { return FConfirmNo; }
   plat::TPanel* Status() const { return FStatus; }
@@ -95,6 +97,8 @@ class TAppointmentsForm : public plat::TForm {
   void AppException(plat::TObject* sender, const std::exception& error);
   void ShowError(const std::string& text);
   void AskOnClose(const std::string& error);
+  // Enter or Escape the focused field left alone; true when taken.
+  bool FieldKey(unsigned key);
   void AnswerClose(int answer);
   void MenuPopup(plat::TObject* sender);
   // Shows the day the menu was opened on (a pending edit is posted first).
@@ -118,6 +122,7 @@ class TAppointmentsForm : public plat::TForm {
   plat::TLabel* FConfirmText = nullptr;
   plat::TButton *FConfirmYes = nullptr, *FConfirmNo = nullptr;
   plat::TPanel* FStatus = nullptr;
+  plat::TButton* FToday = nullptr;
   plat::TPanel* FQuestion = nullptr;
   plat::TLabel* FQuestionText = nullptr;
   plat::TButton *FQuestionRetry = nullptr, *FQuestionDiscard = nullptr, *FQuestionCancel = nullptr;

@@ -32,7 +32,8 @@ struct TPrepared {
 // database is then removed again.
 TPrepared PrepareDatabase(const std::string& databaseName, plat::TDateTime today, bool sample = true);
 
-// The sample year: about 300 appointments on the working days of the twelve
+// The sample year: about 240 appointments (210 to 265, by the month of
+// `today`) on the working days of the twelve
 // months from five months before `today`'s month to six after, the same for
 // the same `today`, two of them on `today`. The number of rows written.
 int WriteSampleYear(const std::string& databaseName, plat::TDateTime today);

@@ -61,6 +61,10 @@ bool TField::IsNull() const { return IsNullValue(GetValue()); }
 
 void TField::CheckCanWrite() const { FDataSet->CheckFieldWrite(this); }
 
+void TField::DisplayChanged() {
+  if (FDataSet && FDataSet->GetActive()) FDataSet->DataEvent(TDataEvent::deFieldChange, this);
+}
+
 void TField::Store(TDbValue value) { FDataSet->SetFieldValue(this, std::move(value)); }
 
 void TField::Clear() {
@@ -387,6 +391,20 @@ void TDateTimeField::SetAsString(const std::string& value) {
     v += std::floor(was);
   }
   SetAsDateTime(v);
+}
+
+void TDateTimeField::SetDisplayFormat(const std::string& value) {
+  if (value == FDisplayFormat) return;
+  FDisplayFormat = value;
+  DisplayChanged();
+}
+
+std::string TDateTimeField::GetDisplayText() const {
+  if (FDisplayFormat.empty() || IsNull()) return GetAsString();
+  TDateTime v;
+  // A text that is no date is shown as it is stored, as GetAsString does.
+  if (auto* s = std::get_if<std::string>(&GetValue()); s && !TryIsoToDateTime(Trim(*s), v)) return *s;
+  return FormatDateTime(FDisplayFormat, GetAsDateTime());
 }
 
 double TDateTimeField::GetAsFloat() const { return GetAsDateTime(); }

@@ -63,6 +63,9 @@ class TField : public TObject {
   // stored value does not convert; writers raise before anything changes.
   virtual std::string GetAsString() const;
   virtual void SetAsString(const std::string& value);
+  /// The value as controls show it: GetAsString unless the field's class
+  /// has a display format. SetAsString reads this text back.
+  virtual std::string GetDisplayText() const { return GetAsString(); }
   virtual int GetAsInteger() const;
   virtual void SetAsInteger(int value);
   virtual long long GetAsLargeInt() const;
@@ -81,6 +84,8 @@ class TField : public TObject {
  protected:
   // Raises unless the field may be written now; call before converting.
   void CheckCanWrite() const;
+  // The way the value is shown changed: the data links show it again.
+  void DisplayChanged();
   void Store(TDbValue value);
   [[noreturn]] void AccessError(const char* typeName) const;
   [[noreturn]] void ValueError(const std::string& text, const char* typeName) const;
@@ -158,10 +163,19 @@ class TDateTimeField : public TField {
   void SetAsFloat(double value) override;
   TDateTime GetAsDateTime() const override;
   void SetAsDateTime(TDateTime value) override;
+  /// A FormatDateTime format for GetDisplayText ("ddddd hh:nn": the
+  /// locale's short date and the time); empty (the default): the ISO text.
+  const std::string& GetDisplayFormat() const { return FDisplayFormat; }
+  /// The controls showing the field show it anew.
+  void SetDisplayFormat(const std::string& value);
+  std::string GetDisplayText() const override;
 
  protected:
   TDateTimeField(TDataSet* dataSet, const std::string& fieldName, TFieldType type) : TField(dataSet, fieldName, type) {}
   virtual std::string ToText(TDateTime value) const;
+
+ private:
+  std::string FDisplayFormat;
 };
 
 // A date without a time of day: a written time is dropped.

@@ -388,6 +388,63 @@ TEST_P(AppointmentsFaultsTest, TheLayoutFollowsTheWindowAndEverythingStaysInReac
   EXPECT_EQ(Form->Calendar()->GetWidth() * Form->Calendar()->GetHeight(), calendarArea);  // back as it was
 }
 
+// A Today button, pressed by a click or Alt+O; a pending edit is saved first.
+TEST_P(AppointmentsFaultsTest, TheTodayButtonGoesBackToToday) {
+  Screen.Click(Form->Calendar()->ArrowButton(3));  // next month
+  Screen.Wait(700);
+  const TDateTime other = FindDay(Form.get(), EncodeDate(2027, 4, 1), true);
+  ASSERT_NE(other, 0);
+  ASSERT_TRUE(ClickDay(Screen, Form.get(), other));
+  ASSERT_EQ(Form->ShownDay(), other);
+  Screen.Click(Form->TodayButton());
+  EXPECT_EQ(Form->ShownDay(), kToday);
+  EXPECT_EQ(std::floor(Form->Calendar()->GetDate()), kToday);
+
+  ASSERT_TRUE(ClickDay(Screen, Form.get(), kToday + 1));
+  const long long id = Form->Day()->IsEmpty() ? 0 : CurrentId();
+  if (id) TypeInto(Screen, Form->TitleEdit(), "Saved on the way");
+  Screen.PressKey('O', TShiftState{ssAlt});
+  EXPECT_EQ(Form->ShownDay(), kToday);
+  EXPECT_EQ(Form->Day()->GetState(), dsBrowse);
+  if (id) EXPECT_EQ(ReadBack(Db->Url()).at(id).Title, "Saved on the way");
+}
+
+// In a field, Enter posts the appointment and Escape drops the edit.
+TEST_P(AppointmentsFaultsTest, EnterPostsAndEscapeCancelsInTheFields) {
+  const long long id = CurrentId();
+  TypeInto(Screen, Form->PlaceEdit(), "Room 9");
+  Screen.PressKey(VK_RETURN);
+  EXPECT_EQ(Form->Day()->GetState(), dsBrowse);
+  EXPECT_EQ(ReadBack(Db->Url()).at(id).Place, "Room 9");
+  TypeInto(Screen, Form->TitleEdit(), "Never saved");
+  TypeInto(Screen, Form->DurationEdit(), "15");
+  Screen.PressKey(VK_ESCAPE);
+  EXPECT_EQ(Form->Day()->GetState(), dsBrowse);
+  EXPECT_EQ(Form->TitleEdit()->GetText(), Before.at(id).Title);
+  EXPECT_EQ(Form->DurationEdit()->GetText(), Before.at(id).Duration);
+  EXPECT_EQ(ReadBack(Db->Url()).at(id).Title, Before.at(id).Title);
+  // A new appointment: Enter saves it.
+  ClickButton(Screen, Form.get(), nbInsert);
+  TypeInto(Screen, Form->TitleEdit(), "By Enter");
+  Screen.PressKey(VK_RETURN);
+  EXPECT_EQ(Form->Day()->GetState(), dsBrowse);
+  EXPECT_EQ(ReadBack(Db->Url()).rbegin()->second.Title, "By Enter");
+}
+
+// The Start field writes dates as the calendar does, and the day list's
+// focus rectangle leaves its first character clear.
+TEST_P(AppointmentsFaultsTest, OneDateFormatAndAClearFocusRectangle) {
+  const std::string start = Form->StartEdit()->GetText();
+  EXPECT_EQ(start, Form->Calendar()->DateEdit()->GetText() + " 09:30") << start;
+  Screen.Focus(Form->List());
+  ASSERT_GE(Form->List()->GetItemIndex(), 0);
+  // Between the focus rectangle's left edge and the text: two clear columns.
+  const TRect r = Form->List()->ItemRect(Form->List()->GetItemIndex());
+  const std::uint32_t fill = Screen.Pixel(Form->List(), r.Right - 3, (r.Top + r.Bottom) / 2);
+  for (int x = r.Left + 1; x <= r.Left + 2; ++x)
+    for (int y = r.Top + 2; y < r.Bottom - 2; ++y) EXPECT_EQ(Screen.Pixel(Form->List(), x, y), fill) << x << "," << y;
+}
+
 // A time alone where the record has no day to keep is refused, naming the field.
 TEST(DateTimeFieldText, ATimeAloneNeedsADayToKeep) {
   lc_test::TestDatabase db(Engine::SQLite);
@@ -460,6 +517,33 @@ TEST_P(FirstStarts, TwoAtOnceBothOpenTheDatabaseWithOneSampleYear) {
     EXPECT_EQ(std::max(codes[0], codes[1]), 1);  // the other found it
     EXPECT_EQ(ReadBack(db.Url()).size(), static_cast<std::size_t>(sampleRows));
     Sessions().CloseAll();
+  }
+}
+
+// The README and the code say "about 240": what the sample year makes.
+TEST(AppointmentsSample, TheSampleYearHasAbout240Appointments) {
+  int total = 0;
+  for (int month = 1; month <= 12; ++month) {
+    lc_test::TestDatabase db(Engine::SQLite);
+    const int rows = PrepareDatabase(db.Url(), EncodeDate(2027, month, 15)).SampleRows;
+    EXPECT_GE(rows, 210) << month;
+    EXPECT_LE(rows, 265) << month;
+    total += rows;
+    Sessions().CloseAll();
+  }
+  EXPECT_NEAR(total / 12.0, 240, 15);
+}
+
+// --help works for the programs: a usage line on stdout, nothing started.
+TEST(ProgramsHelp, HelpPrintsTheUsageAndStartsNothing) {
+  for (const char* program : {"appointments", "calendar_demo"}) {
+    for (const char* flag : {"--help", "-h"}) {
+      auto run = plat::test::RunProgram({std::string(LC_BINARY_DIR) + "/bin/" + program, flag},
+                                        {{"LC_DEMO_OUT", "/nonexistent/out"}}, 60000, true);
+      EXPECT_EQ(run.ExitCode, 0) << program << " " << flag << ": " << run.Output;
+      EXPECT_EQ(run.Output.rfind(std::string("usage: ") + program, 0), 0u) << run.Output;
+      EXPECT_EQ(run.Output.find("not a date"), std::string::npos) << run.Output;
+    }
   }
 }
 
