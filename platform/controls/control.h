@@ -56,6 +56,8 @@ struct TSizeConstraints {
   bool operator==(const TSizeConstraints&) const = default;
 };
 
+// csOpaque: the control's Paint covers every pixel of its client area, so the
+// window's background is not filled before it paints.
 enum TControlStyleFlag { csAcceptsControls, csCaptureMouse, csClickEvents, csDoubleClicks, csOpaque };
 using TControlStyle = TSet<TControlStyleFlag>;
 
