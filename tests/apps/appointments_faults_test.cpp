@@ -231,7 +231,13 @@ TEST_P(AppointmentsFaultsTest, RefusedValuesAreShownInTheStatusLine) {
   Screen.Tab();
   EXPECT_EQ(Form->ErrorText(), "");
   EXPECT_EQ(Form->Status()->GetCaption().find("soon"), std::string::npos);
+  TypeInto(Screen, Form->StartEdit(), "next Tuesday");
+  Screen.Tab();
+  EXPECT_TRUE(Form->StartEdit()->Focused());
+  EXPECT_NE(Form->Status()->GetCaption().find("'next Tuesday' is not a valid date"), std::string::npos)
+      << Form->Status()->GetCaption();
   ClickButton(Screen, Form.get(), nbCancel);
+  EXPECT_EQ(Form->ErrorText(), "");
   if (GetParam() == Engine::PostgreSQL) {
     const long long id = CurrentId();
     TypeInto(Screen, Form->TitleEdit(), std::string(201, 'x'));  // longer than the column
@@ -443,6 +449,20 @@ TEST_P(AppointmentsFaultsTest, OneDateFormatAndAClearFocusRectangle) {
   const std::uint32_t fill = Screen.Pixel(Form->List(), r.Right - 3, (r.Top + r.Bottom) / 2);
   for (int x = r.Left + 1; x <= r.Left + 2; ++x)
     for (int y = r.Top + 2; y < r.Bottom - 2; ++y) EXPECT_EQ(Screen.Pixel(Form->List(), x, y), fill) << x << "," << y;
+}
+
+// The delete question's buttons show their accelerators and answer to them.
+TEST_P(AppointmentsFaultsTest, TheDeleteQuestionAnswersToAltKAndAltD) {
+  const long long id = CurrentId();
+  ClickButton(Screen, Form.get(), nbDelete);
+  ASSERT_TRUE(Form->ConfirmShowing());
+  Screen.PressKey('K', TShiftState{ssAlt});
+  EXPECT_FALSE(Form->ConfirmShowing());
+  EXPECT_TRUE(ReadBack(Db->Url()).count(id));
+  ClickButton(Screen, Form.get(), nbDelete);
+  Screen.PressKey('D', TShiftState{ssAlt});
+  EXPECT_FALSE(Form->ConfirmShowing());
+  EXPECT_FALSE(ReadBack(Db->Url()).count(id));
 }
 
 // A time alone where the record has no day to keep is refused, naming the field.
