@@ -481,7 +481,7 @@ void TAppointmentsForm::UpdateStatus() {
 
 void TAppointmentsForm::MenuPopup(TObject*) {
   // The context key opens the menu on no day in particular: the shown one.
-  if (FMenuDay == 0) FMenuDay = std::floor(FCalendar->GetDate());
+  if (std::isnan(FMenuDay)) FMenuDay = std::floor(FCalendar->GetDate());
   const std::string day = FormatDateTime("d mmm", FMenuDay);
   FMenuShow->SetCaption("&Show " + day);
   FMenuNew->SetCaption("&New appointment on " + day);
@@ -493,15 +493,15 @@ void TAppointmentsForm::MenuPopup(TObject*) {
 
 void TAppointmentsForm::ShowMenuDay() {
   const TDateTime day = FMenuDay;
-  FMenuDay = 0;
-  if (day == 0) return;
+  FMenuDay = kNoDay;
+  if (std::isnan(day)) return;
   FDay->CheckBrowseMode();
   if (day != FShownDay) ShowDay(day);
 }
 
 void TAppointmentsForm::MoveCurrentTo(TDateTime day) {
-  FMenuDay = 0;
-  if (day == 0 || !FDay->GetActive() || FDay->IsEmpty()) return;
+  FMenuDay = kNoDay;
+  if (std::isnan(day) || !FDay->GetActive() || FDay->IsEmpty()) return;
   FDay->Edit();
   TField* start = FDay->FieldByName(kStartField);
   const TDateTime v = start->GetAsDateTime();

@@ -9,6 +9,7 @@
 // the navigator, or typing in its fields), picking a day moves it there;
 // Post writes it, and the calendar looks its months up again so the new day
 // lights and an emptied day goes dark.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -130,7 +131,10 @@ class TAppointmentsForm : public plat::TForm {
   std::string FError;
   plat::TPopupMenu* FMenu = nullptr;
   plat::TMenuItem *FMenuShow = nullptr, *FMenuNew = nullptr, *FMenuMove = nullptr;
-  plat::TDateTime FMenuDay = 0;  // the day right-clicked last
+  // The day right-clicked last; not a number for none (30 December 1899,
+  // day 0, is a day like any other).
+  static constexpr plat::TDateTime kNoDay = std::numeric_limits<double>::quiet_NaN();
+  plat::TDateTime FMenuDay = kNoDay;
   std::vector<std::string> FKeys;  // per list line
   plat::TDateTime FShownDay = 0;
   std::string FDatabaseName;

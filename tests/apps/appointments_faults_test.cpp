@@ -126,6 +126,14 @@ TEST_P(AppointmentsFaultsTest, TheStartFieldTakesTimesAloneAndTheCalendarsDatesA
   Screen.Wait(700);
   EXPECT_EQ(Form->Calendar()->YearSpin()->GetValue(), 1899);
   ExpectWhole();
+  // The calendar's menu on 30 December 1899, day 0, shows that day.
+  const TDateTime dayZero = EncodeDate(1899, 12, 30);
+  ASSERT_NE(Form->ShownDay(), dayZero);
+  RightClickDay(dayZero);
+  ASSERT_TRUE(Form->CalendarMenu()->IsOpen());
+  const TRect r = Form->CalendarMenu()->ItemBounds(Form->MenuShow());
+  Screen.Click(Form.get(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  EXPECT_EQ(Form->ShownDay(), dayZero);
 }
 
 // The painted calendar equals a fresh repaint of it after a typed date sent
