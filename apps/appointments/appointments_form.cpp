@@ -536,7 +536,8 @@ bool TAppointmentsForm::FieldKey(unsigned key) {
   return true;
 }
 
-void TAppointmentsForm::AskOnClose(const std::string& error) {
+void TAppointmentsForm::AskOnClose(const std::string& shown) {
+  const std::string error = HideUserInfo(shown, FDatabaseName);
   std::fprintf(stderr, "appointments: %s\n", error.c_str());
   FError = error;
   UpdateStatus();
@@ -558,8 +559,9 @@ void TAppointmentsForm::AnswerClose(int answer) {
 }
 
 void TAppointmentsForm::AppException(TObject* sender, const std::exception& error) {
-  std::fprintf(stderr, "appointments: %s\n", error.what());
-  ShowError(error.what());
+  const std::string text = HideUserInfo(error.what(), FDatabaseName);
+  std::fprintf(stderr, "appointments: %s\n", text.c_str());
+  ShowError(text);
   if (FPreviousOnException.Assigned()) FPreviousOnException(sender, error);
 }
 

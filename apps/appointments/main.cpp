@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
       prepared = appts::PrepareDatabase(db, today);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "appointments: cannot use the database %s: %s\n",
-                   db.empty() ? "''" : appts::DisplayName(db).c_str(), e.what());
+                   db.empty() ? "''" : appts::DisplayName(db).c_str(), appts::HideUserInfo(e.what(), db).c_str());
       return 1;
     }
     if (prepared.CreatedTable)

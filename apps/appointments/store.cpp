@@ -45,6 +45,27 @@ std::string DisplayName(const std::string& name) {
   return name.substr(0, scheme) + (at == std::string::npos ? rest : rest.substr(at + 1));
 }
 
+std::string HideUserInfo(const std::string& message, const std::string& databaseName) {
+  if (!IsPostgresUrl(databaseName)) return message;
+  const std::size_t scheme = databaseName.find("://") + 3;
+  const std::string rest = databaseName.substr(scheme, databaseName.find('?', scheme) - scheme);
+  const std::size_t at = rest.rfind('@');
+  if (at == std::string::npos) return message;
+  const std::string info = rest.substr(0, at);
+  const std::size_t colon = info.find(':');
+  const std::string user = info.substr(0, colon);
+  const std::string password = colon == std::string::npos ? std::string() : info.substr(colon + 1);
+  std::string out = message;
+  auto hide = [&out](const std::string& secret, const std::string& shown) {
+    if (secret.empty()) return;
+    for (std::size_t i = out.find(secret); i != std::string::npos; i = out.find(secret, i + shown.size()))
+      out.replace(i, secret.size(), shown);
+  };
+  hide(password, "...");
+  if (!user.empty()) hide("\"" + user + "\"", "\"...\"");
+  return out;
+}
+
 namespace {
 
 // The file an SQLite database name stands for: a plain path, or the path of

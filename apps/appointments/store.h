@@ -15,6 +15,9 @@ inline constexpr const char* kStartField = "start";
 // unset or relative XDG_DATA_HOME.
 std::string DefaultDatabasePath();
 bool IsPostgresUrl(const std::string& name);
+// A message about the database fit to show: the user name (where quoted, as
+// the server quotes it) and the password of `databaseName` taken out.
+std::string HideUserInfo(const std::string& message, const std::string& databaseName);
 // A database name fit to show: a server URL without its user, password
 // and parameters (a raw '@' in the password included).
 std::string DisplayName(const std::string& name);

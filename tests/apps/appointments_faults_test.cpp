@@ -310,6 +310,12 @@ TEST(AppointmentsDisplayName, ShowsNoPartOfTheUserInformation) {
       {"/home/me/appointments.db", "/home/me/appointments.db"},
   };
   for (auto [url, shown] : cases) EXPECT_EQ(DisplayName(url), shown) << url;
+  // The server's messages name the user in quotes; the password may be anywhere.
+  EXPECT_EQ(HideUserInfo("password authentication failed for user \"tester\"",
+                         "postgresql://tester:ab@Se7ret@host/appts"),
+            "password authentication failed for user \"...\"");
+  EXPECT_EQ(HideUserInfo("bad host ab@Se7ret@host", "postgresql://tester:ab@Se7ret@host/appts"), "bad host ...@host");
+  EXPECT_EQ(HideUserInfo("role \"tester\" is unknown", "/home/tester/appointments.db"), "role \"tester\" is unknown");
 }
 
 // A password with a raw '@' reaches the server as the password (the test
