@@ -327,6 +327,7 @@ static const bool kControlTypes = [] {
   RegisterEnumType<TMouseButton>("TMouseButton", {"mbLeft", "mbRight", "mbMiddle"});
   RegisterSetType<TShiftStateFlag>("TShiftState",
                                    {"ssShift", "ssAlt", "ssCtrl", "ssLeft", "ssRight", "ssMiddle", "ssDouble"});
+  RegisterSetType<TAnchorKind>("TAnchors", {"akLeft", "akTop", "akRight", "akBottom"});
   return true;
 }();
 
@@ -344,6 +345,8 @@ static const TClassInfo& kControlInfo =
         .Property("Height", &TControl::GetHeight, &TControl::SetHeight)
         .Property("Align", &TControl::GetAlign, &TControl::SetAlign)
         .Default(static_cast<int>(alNone))
+        .Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors)
+        .Default(TAnchors{akLeft, akTop})
         .Property("Caption", &TControl::GetText, &TControl::SetText)
         .Property("Color", &TControl::GetColor, &TControl::SetColor)
         .Type("TColor")

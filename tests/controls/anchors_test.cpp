@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/backends/headless.h"
+#include "platform/classes/form_file.h"
 #include "platform/controls/form.h"
 #include "platform/controls/panel.h"
 #include "platform/winapi/winapi.h"
@@ -52,6 +53,26 @@ TEST(Anchors, ChildrenKeepTheirDistanceToTheEdgesTheyAreAnchoredTo) {
   panels[2]->SetLeft(cw - 100);
   form->SetBounds(0, 0, 500, 300);
   EXPECT_EQ(panels[2]->GetLeft(), cw);
+}
+
+// Anchors other than the default are stored in form files and read back.
+TEST(Anchors, AreStoredInFormFilesWhenTheyDifferFromTheDefault) {
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetName("Form1");
+  auto* moved = new TPanel(form.get());
+  moved->SetName("Moved");
+  moved->SetParent(form.get());
+  moved->SetAnchors({akRight, akBottom});
+  auto* plain = new TPanel(form.get());
+  plain->SetName("Plain");
+  plain->SetParent(form.get());
+  const std::string text = WriteComponentToText(form.get());
+  EXPECT_NE(text.find("Anchors = [akRight, akBottom]"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Anchors = [akLeft, akTop]"), std::string::npos) << text;
+  std::unique_ptr<TComponent> back(ReadComponentFromText(text, nullptr));
+  auto* read = dynamic_cast<TControl*>(back->FindComponent("Moved"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetAnchors(), (TAnchors{akRight, akBottom}));
 }
 
 TEST(Constraints, SizesStayWithinTheLimitsAndAFormDeclaresItsMinimumToTheScreen) {
