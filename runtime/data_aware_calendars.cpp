@@ -215,7 +215,18 @@ void TDBFullCalendarLight::Change() {
   if (wanted(GetField()) && !CanWrite()) return Refuse();
   TFullCalendarLight::Change();
   if (!wanted(GetField())) return;
-  if (FStepSender != YearSpin() || !FStepTyped) return WriteField();
+  if (FStepSender != YearSpin() || !FStepTyped) {
+    try {
+      WriteField();
+    } catch (...) {
+      // The dataset refused the date (its Edit raised): the calendar shows
+      // the record's date again rather than one nobody stored, and the
+      // error goes on to be reported.
+      Refuse();
+      throw;
+    }
+    return;
+  }
   // A year being typed passes through years nobody means (2, 20, 200 on the
   // way to 2006): the record is edited now and gets the date once confirmed.
   FStandIn = false;

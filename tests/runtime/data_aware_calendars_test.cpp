@@ -639,6 +639,29 @@ TEST_P(FirstRecord, AnArrowStepOnAKeylessPostgresTableIsRefusedQuietly) {
   }
 }
 
+// A dataset that refuses the edit (its BeforeEdit raises) gets the error
+// reported once, and the calendar shows the record's date, not the refused one.
+TEST_P(FirstRecord, AStepTheDatasetRefusesShowsTheRecordsDateAgain) {
+  Database db(GetParam());
+  if (db.Skipped()) GTEST_SKIP() << "LC_PG_URL is not set";
+  db.Exec("create table appt (id integer primary key, at date)");
+  db.Exec("insert into appt (id, at) values (1, '2000-12-01')");
+  OnForm<TDBFullCalendarLight> f(db);
+  f.Bind("appt", "at");
+  f.Table->BeforeEdit = [](TDataSet*) { throw EDatabaseError("the record is locked elsewhere"); };
+  f.Show();
+  f.Screen.Click(f.Cal->ArrowButton(1));  // next day
+  f.Screen.Wait(600);
+  ASSERT_EQ(f.Errors.size(), 1u);
+  EXPECT_NE(f.Errors.front().find("locked elsewhere"), std::string::npos);
+  EXPECT_EQ(f.Cal->GetDate(), D(2000, 12, 1));
+  EXPECT_EQ(f.Cal->DateEdit()->GetText(), DateToStr(D(2000, 12, 1)));
+  EXPECT_EQ(f.Cal->Calendar()->GetCalendarDate(), D(2000, 12, 1));
+  EXPECT_EQ(f.Table->GetState(), dsBrowse);
+  EXPECT_EQ(db.Scalar("select at from appt"), "2000-12-01");
+  f.Errors.clear();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, FirstRecord, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          [](const auto& info) { return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL"; });
 
