@@ -21,6 +21,7 @@
 #include "platform/data/query.h"
 #include "platform/data/session.h"
 #include "platform/data/table.h"
+#include "platform/system/locale.h"
 #include "platform/system/sysutils.h"
 #include "platform/winapi/winapi.h"
 #include "tests/apps/appointments_support.h"
@@ -477,6 +478,31 @@ TEST_P(AppointmentsFaultsTest, TheDeleteQuestionAnswersToAltKAndAltD) {
   Screen.PressKey('D', TShiftState{ssAlt});
   EXPECT_FALSE(Form->ConfirmShowing());
   EXPECT_FALSE(ReadBack(Db->Url()).count(id));
+}
+
+// On the desktop, a window made smaller than its minimum comes back to it.
+TEST(AppointmentsDesktopFaults, TheWindowKeepsItsMinimumSize) {
+  plat::test::TDesktopSession session;
+  std::string why;
+  if (!session.Start(why, 1280, 1024)) GTEST_SKIP() << "No desktop test without an X server: " << why;
+  lc_test::TestDatabase db(Engine::SQLite);
+  PrepareDatabase(db.Url(), Date());
+  Sessions().CloseAll();
+  ASSERT_TRUE(session.Launch({std::string(LC_BINARY_DIR) + "/bin/appointments", "--desktop", "--db", db.Url()},
+                             {{"LC_ALL", "C.UTF-8"}}));
+  std::uint16_t y = 0, m = 0, d = 0;
+  DecodeDate(Date(), y, m, d);
+  const std::string window =
+      session.FindWindow("Appointments - " + FormatSettings().LongMonthNames[m] + " " + IntToStr(y), 20000);
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(session.Resize(window, 500, 300));
+  EXPECT_TRUE(plat::test::WaitFor(
+      [&] {
+        const TRect g = session.Geometry(window);
+        return g.Width() >= TAppointmentsForm::kMinWidth && g.Height() >= TAppointmentsForm::kMinHeight;
+      },
+      10000))
+      << session.Geometry(window).Width() << "x" << session.Geometry(window).Height();
 }
 
 // A time alone where the record has no day to keep is refused, naming the field.
