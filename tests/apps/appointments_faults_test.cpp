@@ -404,7 +404,6 @@ TEST_P(AppointmentsFaultsTest, TheLayoutFollowsTheWindowAndEverythingStaysInReac
     EXPECT_EQ(Form->Day()->GetState(), dsEdit);
     ClickButton(Screen, Form.get(), nbCancel);
     EXPECT_EQ(Form->Day()->GetState(), dsBrowse);
-    Screen.SavePNG(Form.get(), std::string(LC_BINARY_DIR) + "/appointments-" + std::to_string(size.W) + ".png");
   }
   EXPECT_EQ(Form->Calendar()->GetWidth() * Form->Calendar()->GetHeight(), calendarArea);  // back as it was
 }
