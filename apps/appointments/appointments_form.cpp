@@ -96,6 +96,7 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   FCalendar = new TDBQFullCalendarLight(this);
   FCalendar->SetParent(FCalendarPanel);
   FCalendar->SetAlign(alClient);
+  FCalendar->SetShowToday(true);
   FCalendar->SetLookUpTable(FLookUp);
   FCalendar->SetLookUpField(kStartField);
   FCalendar->SetDataSource(FCalendarSource);
