@@ -214,6 +214,30 @@ TEST_P(AppointmentsFaultsTest, AFailedWriteIsShownAndClosingAsksRetryDiscardOrCa
   EXPECT_EQ(ReadBack(Db->Url()).at(id).Title, "Renamed");
 }
 
+// Whatever the engine refuses a write with reaches the window: here a
+// trigger stands in for a full disk or a file that became read-only.
+TEST_P(AppointmentsFaultsTest, AWriteTheEngineRefusesIsShownAndTheEditKeptForASecondTry) {
+  const long long id = CurrentId();
+  if (GetParam() == Engine::SQLite) {
+    Db->Exec("create trigger refuse before update on appointments begin select raise(abort, 'the disk is full'); end");
+  } else {
+    Db->Exec("create function refuse() returns trigger language plpgsql as "
+             "$$ begin raise exception 'the disk is full'; end $$");
+    Db->Exec("create trigger refuse before update on appointments for each row execute function refuse()");
+  }
+  TypeInto(Screen, Form->PlaceEdit(), "Room 12");
+  ClickButton(Screen, Form.get(), nbPost);
+  EXPECT_EQ(Form->Day()->GetState(), dsEdit);
+  EXPECT_EQ(Form->PlaceEdit()->GetText(), "Room 12");
+  EXPECT_NE(Form->Status()->GetCaption().find("the disk is full"), std::string::npos) << Form->Status()->GetCaption();
+  EXPECT_EQ(ReadBack(Db->Url()).at(id), Before.at(id));
+  Db->Exec(GetParam() == Engine::SQLite ? "drop trigger refuse" : "drop trigger refuse on appointments");
+  ClickButton(Screen, Form.get(), nbPost);  // the second try saves it
+  EXPECT_EQ(Form->Day()->GetState(), dsBrowse);
+  EXPECT_EQ(Form->ErrorText(), "");
+  EXPECT_EQ(ReadBack(Db->Url()).at(id).Place, "Room 12");
+}
+
 TEST_P(AppointmentsFaultsTest, DiscardDropsTheEditThatCannotBeSavedAndCloses) {
   const long long id = CurrentId();
   TypeInto(Screen, Form->TitleEdit(), "Renamed");
