@@ -77,11 +77,13 @@ void TControl::KeepAnchorBase() {
 }
 
 void TControl::SetAnchors(TAnchors anchors) {
+  if (anchors == FAnchors) return;
   FAnchors = anchors;
   KeepAnchorBase();
 }
 
 void TControl::SetConstraints(const TSizeConstraints& constraints) {
+  if (constraints == FConstraints) return;
   FConstraints = constraints;
   // The limits apply now; the bounds code gave stay the anchors' base.
   const bool was = std::exchange(FAnchoring, true);

@@ -193,6 +193,7 @@ void TWinControl::AnchorControls() {
 }
 
 void TWinControl::SetConstraints(const TSizeConstraints& constraints) {
+  if (constraints == GetConstraints()) return;
   TControl::SetConstraints(constraints);
   if (IsTopLevel() && FHandle)
     WindowSystem().SetWindowMinSize(FHandle, constraints.MinWidth, constraints.MinHeight);
