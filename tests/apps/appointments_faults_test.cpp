@@ -450,7 +450,9 @@ TEST_P(AppointmentsFaultsTest, TheTodayButtonGoesBackToToday) {
   Screen.PressKey('O', TShiftState{ssAlt});
   EXPECT_EQ(Form->ShownDay(), kToday);
   EXPECT_EQ(Form->Day()->GetState(), dsBrowse);
-  if (id) EXPECT_EQ(ReadBack(Db->Url()).at(id).Title, "Saved on the way");
+  if (id) {
+    EXPECT_EQ(ReadBack(Db->Url()).at(id).Title, "Saved on the way");
+  }
 }
 
 // In a field, Enter posts the appointment and Escape drops the edit.
