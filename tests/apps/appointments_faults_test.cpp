@@ -444,15 +444,15 @@ TEST_P(AppointmentsFaultsTest, TheTodayButtonGoesBackToToday) {
   EXPECT_EQ(Form->ShownDay(), kToday);
   EXPECT_EQ(std::floor(Form->Calendar()->GetDate()), kToday);
 
-  ASSERT_TRUE(ClickDay(Screen, Form.get(), kToday + 1));
-  const long long id = Form->Day()->IsEmpty() ? 0 : CurrentId();
-  if (id) TypeInto(Screen, Form->TitleEdit(), "Saved on the way");
+  const TDateTime busy = FindDay(Form.get(), kToday + 1, true);
+  ASSERT_NE(busy, 0);
+  ASSERT_TRUE(ClickDay(Screen, Form.get(), busy));
+  const long long id = CurrentId();
+  TypeInto(Screen, Form->TitleEdit(), "Saved on the way");
   Screen.PressKey('O', TShiftState{ssAlt});
   EXPECT_EQ(Form->ShownDay(), kToday);
   EXPECT_EQ(Form->Day()->GetState(), dsBrowse);
-  if (id) {
-    EXPECT_EQ(ReadBack(Db->Url()).at(id).Title, "Saved on the way");
-  }
+  EXPECT_EQ(ReadBack(Db->Url()).at(id).Title, "Saved on the way");
 }
 
 // In a field, Enter posts the appointment and Escape drops the edit.
