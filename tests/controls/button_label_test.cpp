@@ -121,7 +121,7 @@ TEST_F(ButtonTest, AButtonWithAModalResultEndsTheModalLoopOfItsForm) {
 // letter presses the button from wherever the focus is.
 TEST_F(ButtonTest, TheCaptionsAcceleratorIsUnderlinedAndAltWithItPressesTheButton) {
   TButton* del = MakeButton("&Delete", 10, 100);
-  TButton* save = MakeButton("Save && &close", 100, 100);
+  MakeButton("Save && &close", 100, 100);
   TButton* plain = MakeButton("Delete", 10, 140);
   Screen.ProcessMessages();
   // The same picture as the plain caption but for the underline under the D.
