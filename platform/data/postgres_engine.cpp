@@ -220,7 +220,9 @@ class TPgConnection : public TDbConnection {
   // What every row read relies on: dates as ISO text and UTF-8, whatever the
   // server's own defaults say. Applied on every (re)connection.
   void ApplySessionSettings() {
-    for (const char* set : {"SET DateStyle = ISO, YMD", "SET client_encoding = 'UTF8'"}) {
+    // Doubles as the shortest text that reads back as the same value, so a
+    // value read can be compared again exactly.
+    for (const char* set : {"SET DateStyle = ISO, YMD", "SET client_encoding = 'UTF8'", "SET extra_float_digits = 3"}) {
       TResult r(PQexec(FConn, set));
       if (!r.R || PQresultStatus(r.R) != PGRES_COMMAND_OK)
         throw EDatabaseError("Cannot set up the PostgreSQL session: " + EngineMessage(FConn, r.R));
