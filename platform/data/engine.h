@@ -2,6 +2,7 @@
 // The narrow interface between datasets and a database engine. Each engine
 // (SQLite, PostgreSQL) implements it in its own file; nothing above this
 // interface knows which engine it talks to.
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -89,13 +90,34 @@ class TDbConnection {
   virtual bool DiscardIfCreatedEmpty() { return false; }
   // The table named `name` as the user wrote it; EDatabaseError when there is none.
   virtual TDbTableInfo DescribeTable(const std::string& name) = 0;
+
+  /// How long a statement waits for a lock another connection or process
+  /// holds before it fails, in milliseconds (engines that wait on the server
+  /// ignore it). While it waits the application's windows keep answering.
+  virtual void SetBusyTimeout(int ms) { (void)ms; }
+  virtual int GetBusyTimeout() const { return 0; }
 };
+
+/// The wait for a lock, in milliseconds, that a new SQLite connection starts with.
+inline constexpr int kDefaultBusyTimeout = 5000;
+
+/// True while a statement waits for a lock held by another connection or
+/// process (the message loop may be running inside that wait).
+bool IsWaitingForDatabase();
+/// Replaces what runs between the short sleeps of such a wait; by default
+/// the application's message loop runs there, so windows keep painting and
+/// answering. An empty hook restores the default. Never called re-entrantly.
+void SetDatabaseWaitHook(std::function<void()> hook);
+/// One step of a wait for a lock: sleeps a few milliseconds, then runs the
+/// wait hook (only at the outermost wait). For engines.
+void DatabaseWaitStep();
 
 // Opens the engine a database name asks for: a postgresql:// (or postgres://)
 // URL, or a file path or sqlite: URL. An SQLite file must exist, so that a
 // mistyped name fails (naming the path) instead of making an empty database;
 // it is created when `create` is true or when the name is an sqlite: URL
-// ending in "?create=1" (sqlite:///data/appointments.db?create=1).
+// ending in "?create=1" (sqlite:///data/appointments.db?create=1). An sqlite:
+// URL may also set the lock wait, "?busy_timeout=MS" (parameters joined by '&').
 std::unique_ptr<TDbConnection> OpenConnection(const std::string& databaseName, bool create = false);
 
 }  // namespace plat
