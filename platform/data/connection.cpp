@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/controls/application.h"
+#include "platform/data/local_sql.h"
 #include "platform/data/postgres_engine.h"
 #include "platform/data/sqlite_engine.h"
 
@@ -17,6 +18,11 @@ std::function<void()>& WaitHook() {
 }
 int gWaitDepth = 0;
 }  // namespace
+
+void TDbConnection::Listen(const std::string& channel) {
+  if (!IsPlainIdentifier(channel) || channel.size() > 63)
+    throw EDatabaseError("'" + channel + "' is no notification channel: use letters, digits and '_' (at most 63)");
+}
 
 bool IsWaitingForDatabase() { return gWaitDepth > 0; }
 

@@ -82,7 +82,7 @@ class TDataSet : public TComponent {
   /// user's changes included); when it was deleted meanwhile the next record
   /// (else the last) becomes current. A pending edit is posted first, as on
   /// any move. Fires deDataSetChange to the data sources.
-  void Refresh();
+  virtual void Refresh();
   // Asks every data link to hand its pending change to its field.
   void UpdateRecord();
 

@@ -52,6 +52,15 @@ struct TDbTableInfo {
   bool UpdateMovesRow = false;
 };
 
+/// A change another connection announced: a PostgreSQL notification (its
+/// channel and payload), or, with an empty channel, "something was committed,
+/// what is unknown" (an SQLite commit by another connection, or notifications
+/// that may have been missed while a connection was lost).
+struct TDbNotification {
+  std::string Channel;
+  std::string Payload;
+};
+
 class TDbCursor {
  public:
   virtual ~TDbCursor() = default;
@@ -96,6 +105,16 @@ class TDbConnection {
   /// ignore it). While it waits the application's windows keep answering.
   virtual void SetBusyTimeout(int ms) { (void)ms; }
   virtual int GetBusyTimeout() const { return 0; }
+
+  /// Receives the notifications of `channel` from now on (PostgreSQL LISTEN;
+  /// kept across a reconnection). Engines without channels ignore it.
+  /// EDatabaseError unless `channel` is a plain identifier of at most 63 characters.
+  virtual void Listen(const std::string& channel);
+  /// Appends to `out` what arrived since the last call, without waiting:
+  /// notifications of the channels listened to, or on SQLite one entry with
+  /// an empty channel when another connection committed. The first call only
+  /// takes note of where things stand.
+  virtual void PollNotifications(std::vector<TDbNotification>& out) { (void)out; }
 };
 
 /// The wait for a lock, in milliseconds, that a new SQLite connection starts with.

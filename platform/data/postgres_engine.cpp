@@ -194,6 +194,32 @@ class TPgConnection : public TDbConnection {
     return key;
   }
 
+  void Listen(const std::string& channel) override {
+    TDbConnection::Listen(channel);
+    if (std::find(FChannels.begin(), FChannels.end(), channel) != FChannels.end()) return;
+    TResult r(Run("LISTEN " + QuoteIdentifier(channel), {}, false));
+    FChannels.push_back(channel);
+  }
+
+  void PollNotifications(std::vector<TDbNotification>& out) override {
+    // Rows still streaming own the connection; their reader is served first.
+    if (FStream) return;
+    if (PQstatus(FConn) != CONNECTION_OK || !PQconsumeInput(FConn)) {
+      // Lost: listen again on a new connection; what came meanwhile is unknown.
+      try {
+        EnsureConnected();
+      } catch (const EDatabaseError&) {
+        return;
+      }
+      if (!FChannels.empty()) out.push_back({});
+      return;
+    }
+    while (PGnotify* n = PQnotifies(FConn)) {
+      out.push_back({n->relname ? n->relname : "", n->extra ? n->extra : ""});
+      PQfreemem(n);
+    }
+  }
+
   TDbTableInfo DescribeTable(const std::string& name) override {
     static const char* kSelect =
         "SELECT c.oid, quote_ident(n.nspname) || '.' || quote_ident(c.relname) "
@@ -226,6 +252,11 @@ class TPgConnection : public TDbConnection {
       TResult r(PQexec(FConn, set));
       if (!r.R || PQresultStatus(r.R) != PGRES_COMMAND_OK)
         throw EDatabaseError("Cannot set up the PostgreSQL session: " + EngineMessage(FConn, r.R));
+    }
+    for (auto& channel : FChannels) {
+      TResult r(PQexec(FConn, ("LISTEN " + QuoteIdentifier(channel)).c_str()));
+      if (!r.R || PQresultStatus(r.R) != PGRES_COMMAND_OK)
+        throw EDatabaseError("Cannot listen for changes: " + EngineMessage(FConn, r.R));
     }
   }
 
@@ -320,6 +351,7 @@ class TPgConnection : public TDbConnection {
 
   PGconn* FConn = nullptr;
   TPgCursor* FStream = nullptr;  // the cursor whose rows are still on the wire
+  std::vector<std::string> FChannels;  // listened to, again after a reconnection
 };
 
 TPgCursor::TPgCursor(TPgConnection* owner, PGconn* conn, PGresult* first) : FOwner(owner), FConn(conn) {

@@ -299,6 +299,16 @@ class TSqliteConnection : public TDbConnection {
       }
     }
   }
+  void PollNotifications(std::vector<TDbNotification>& out) override {
+    // The counter moves with every commit of another connection (another
+    // process included), never with this one's own.
+    TSqliteCursor c(FHandle, "PRAGMA data_version", {});
+    std::vector<TDbValue> row;
+    if (!c.Fetch(row) || !std::holds_alternative<long long>(row[0])) return;
+    long long v = std::get<long long>(row[0]);
+    if (FDataVersion >= 0 && v != FDataVersion) out.push_back({});
+    FDataVersion = v;
+  }
   void SetBusyTimeout(int ms) override { FHandle->BusyTimeout = std::max(0, ms); }
   int GetBusyTimeout() const override { return FHandle->BusyTimeout; }
   std::string EngineName() const override { return "SQLite"; }
@@ -427,6 +437,7 @@ class TSqliteConnection : public TDbConnection {
   THandlePtr FHandle;
   std::string FPath;
   bool FCreated = false;
+  long long FDataVersion = -1;
 };
 
 }  // namespace
