@@ -575,7 +575,7 @@ void TDBQFullCalendarLight::PollChanges() {
   Invalidate();
   // The bound record may be one that changed: read it again unless the
   // person is editing it (their edit stays; a conflict shows at Post).
-  if (TDataSource* source = GetDataSource())
+  if (TDataSource* source = GetDataSource(); source && source->GetEnabled())
     if (TDataSet* ds = source->GetDataSet(); ds && ds->GetState() == dsBrowse) {
       try {
         ds->Refresh();

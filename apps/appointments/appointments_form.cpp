@@ -74,6 +74,13 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   FCalendar->SetDataField(kStartField);
   FCalendar->SetDate(today);
   FCalendar->SetOnChange(TNotifyEvent(this, &TAppointmentsForm::CalendarChange));
+  // Other users' new, moved and deleted appointments show within a second,
+  // without Refresh: the calendar relights, and the day shown is read again
+  // unless an appointment is being edited.
+  FCalendar->SetNotifyChanges(true);
+  FCalendar->OnChangesNoticed = [this](TObject*) {
+    if (FDay->GetActive() && FDay->GetState() == dsBrowse) ShowDay(FShownDay, FDay->CurrentKey());
+  };
 
   const int x = 350, w = 470;
   FDayLabel = new TLabel(this);
