@@ -144,7 +144,7 @@ void TQuery::GrantLive(TDbConnection& conn, const std::string& text) {
   for (size_t i = 0; i < t.size(); ++i) {
     const std::string& w = t[i].Up;
     if (w == "DISTINCT" || w == "JOIN" || w == "UNION" || w == "INTERSECT" || w == "EXCEPT" || w == "GROUP" ||
-        w == "HAVING" || w == "WITH" || w == "(")
+        w == "HAVING" || w == "WITH" || w == "RETURNING" || (w == "(" && i + 1 < t.size() && t[i + 1].Up == "SELECT"))
       return;
     if (w == "FROM") {
       if (from) return;
@@ -152,6 +152,20 @@ void TQuery::GrantLive(TDbConnection& conn, const std::string& text) {
     }
   }
   if (!from || from + 1 >= t.size()) return;
+  // The select list: columns only (name, alias.name, *), so that each field
+  // is the column of its name; an expression or a renamed column is not.
+  for (size_t i = 1; i < from;) {
+    if (t[i].Text == "*") {
+      ++i;
+    } else if (NameToken(t[i]) && t[i].Up != "AS") {
+      ++i;
+      if (i + 1 < from && t[i].Text == "." && (NameToken(t[i + 1]) || t[i + 1].Text == "*")) i += 2;
+    } else {
+      return;
+    }
+    if (i < from && t[i].Text != ",") return;
+    if (i < from) ++i;
+  }
   // The table: one name, maybe schema-qualified, then maybe an alias.
   size_t i = from + 1;
   if (!NameToken(t[i])) return;

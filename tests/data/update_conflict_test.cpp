@@ -166,7 +166,7 @@ TEST_P(UpdateConflictTest, ALiveQueryWritesBackAndDetectsConflicts) {
   q.SetSessionName("user b");
   q.SetDatabaseName(db->Url());
   q.SetRequestLive(true);
-  q.GetSQL()->SetText("select id, name, x from appt where id > 0 order by id");
+  q.GetSQL()->SetText("select w.id, w.name, x from appt w where w.id > 0 and lower(name) <> 'zz' order by id");
   q.Open();
   ASSERT_TRUE(q.GetCanModify());
   q.Edit();
@@ -197,7 +197,9 @@ TEST_P(UpdateConflictTest, ALiveQueryWritesBackAndDetectsConflicts) {
   // Results that cannot be written back stay read-only.
   for (const char* sql : {"select name, x from appt", "select id, name || 'x' as n2 from appt",
                           "select distinct id, name from appt", "select a.id, a.name from appt a join appt b on a.id = b.id",
-                          "select id, name from appt where id in (select id from appt)"}) {
+                          "select id, name from appt where id in (select id from appt)",
+                          "select id, note as name from appt", "select id, coalesce(name, 'x') as name from appt",
+                          "select id, name from appt union select id, name from appt"}) {
     q.GetSQL()->SetText(sql);
     q.Open();
     EXPECT_FALSE(q.GetCanModify()) << sql;
