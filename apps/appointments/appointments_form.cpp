@@ -79,7 +79,8 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   // unless an appointment is being edited.
   FCalendar->SetNotifyChanges(true);
   FCalendar->OnChangesNoticed = [this](TObject*) {
-    if (FDay->GetActive() && FDay->GetState() == dsBrowse) ShowDay(FShownDay, FDay->CurrentKey());
+    // A question waiting for the user's answer keeps its record.
+    if (FDay->GetActive() && FDay->GetState() == dsBrowse && !ConfirmShowing()) ShowDay(FShownDay, FDay->CurrentKey());
   };
 
   const int x = 350, w = 470;
