@@ -17,6 +17,7 @@
 #include "platform/data/session.h"
 #include "platform/data/table.h"
 #include "platform/winapi/winapi.h"
+#include "tests/data/data_support.h"
 
 namespace plat {
 namespace {
@@ -29,6 +30,37 @@ class TProbe : public TCustomControl {
 
  protected:
   void Paint() override { PaintedWhileWaiting |= IsWaitingForDatabase(); }
+};
+
+// A form that must keep answering while a statement waits: a key press
+// posted to its edit and a repaint of its probe are noted when they are
+// handled inside the wait.
+struct TAnsweringForm {
+  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+  TEdit* Edit = new TEdit(Form.get());
+  TProbe* Probe = new TProbe(Form.get());
+  bool TypedWhileWaiting = false;
+  explicit TAnsweringForm(THeadlessScreen& screen) {
+    Form->SetBounds(0, 0, 300, 120);
+    Edit->SetParent(Form.get());
+    Edit->SetBounds(10, 10, 150, 0);
+    Probe->SetParent(Form.get());
+    Probe->SetBounds(10, 50, 50, 20);
+    Edit->SetOnChange([this](TObject*) { TypedWhileWaiting |= IsWaitingForDatabase(); });
+    Form->Show();
+    Edit->SetFocus();
+    screen.Wait(10);
+  }
+  // Just before the statement that will wait.
+  void Nudge() {
+    PostMessage(Edit->GetHandle(), WM_CHAR, 'x', 0);
+    Probe->Invalidate();
+  }
+  void ExpectAnswered() const {
+    EXPECT_TRUE(TypedWhileWaiting) << "the key press waited for the database";
+    EXPECT_EQ(Edit->GetText(), "x");
+    EXPECT_TRUE(Probe->PaintedWhileWaiting) << "the window did not paint during the wait";
+  }
 };
 
 class BusyTest : public ::testing::Test {
@@ -101,27 +133,12 @@ TEST_F(BusyTest, AFileDatabaseUsesWriteAheadLogging) {
 }
 
 TEST_F(BusyTest, ABlockedWriteWaitsWithTheWindowAnsweringThenFailsKeepingTheEdit) {
-  Form = std::make_unique<TForm>(nullptr);
-  Form->SetBounds(0, 0, 300, 120);
-  auto* edit = new TEdit(Form.get());
-  edit->SetParent(Form.get());
-  edit->SetBounds(10, 10, 150, 0);
-  auto* probe = new TProbe(Form.get());
-  probe->SetParent(Form.get());
-  probe->SetBounds(10, 50, 50, 20);
-  bool typedWhileWaiting = false;
-  edit->SetOnChange([&](TObject*) { typedWhileWaiting |= IsWaitingForDatabase(); });
-  Form->Show();
-  edit->SetFocus();
-  Screen.Wait(10);
-
+  TAnsweringForm form(Screen);
   auto t = OpenTable("sqlite:" + Path + "?busy_timeout=400");
   t->Edit();
   t->FieldByName("title")->SetAsString("Dentist at 10");
   LockFromAnotherProcess(1500);
-  // A key press and a repaint arrive while the write waits.
-  PostMessage(edit->GetHandle(), WM_CHAR, 'x', 0);
-  probe->Invalidate();
+  form.Nudge();
   try {
     t->Post();
     FAIL() << "a write under another process's lock reported success";
@@ -131,9 +148,7 @@ TEST_F(BusyTest, ABlockedWriteWaitsWithTheWindowAnsweringThenFailsKeepingTheEdit
     EXPECT_NE(m.find("400 ms"), std::string::npos) << m;
     EXPECT_NE(m.find(Path), std::string::npos) << m;
   }
-  EXPECT_TRUE(typedWhileWaiting) << "the key press waited for the database";
-  EXPECT_EQ(edit->GetText(), "x");
-  EXPECT_TRUE(probe->PaintedWhileWaiting) << "the window did not paint during the wait";
+  form.ExpectAnswered();
   EXPECT_EQ(t->GetState(), dsEdit);
   EXPECT_EQ(t->FieldByName("title")->GetAsString(), "Dentist at 10");
 
@@ -155,6 +170,47 @@ TEST_F(BusyTest, AShortLockIsWaitedOut) {
   t->Edit();
   t->FieldByName("place")->SetAsString("Room 2");
   EXPECT_NO_THROW(t->Post());
+}
+
+TEST(PostgresLockWait, ARowAnotherUserLockedIsWaitedForWithTheWindowAnsweringThenFailsClearly) {
+  lc_test::TestDatabase db(lc_test::Engine::PostgreSQL);
+  if (db.Skipped()) GTEST_SKIP() << "no PostgreSQL server (LC_PG_URL)";
+  db.Exec("create table appointments (id serial primary key, title text not null, place text)");
+  db.Exec("insert into appointments (title) values ('Dentist')");
+  THeadlessScreen screen;
+  TAnsweringForm form(screen);
+  // Another user's transaction holds the row.
+  TQuery other(nullptr);
+  other.SetSessionName("other user");
+  other.SetDatabaseName(db.Url());
+  for (const char* sql : {"begin", "update appointments set place = 'Room 1' where id = 1"}) {
+    other.GetSQL()->SetText(sql);
+    other.ExecSQL();
+  }
+  TTable t(nullptr);
+  t.SetSessionName("this user");
+  t.SetDatabaseName(db.Url());
+  t.SetTableName("appointments");
+  t.Open();
+  t.GetDatabase()->Connection().SetBusyTimeout(400);
+  t.Edit();
+  t.FieldByName("title")->SetAsString("Dentist at 10");
+  form.Nudge();
+  try {
+    t.Post();
+    FAIL() << "a write of a locked row reported success";
+  } catch (const EDatabaseError& e) {
+    std::string m = e.what();
+    EXPECT_NE(m.find("locked by another user; gave up after waiting 400 ms"), std::string::npos) << m;
+  }
+  form.ExpectAnswered();
+  EXPECT_EQ(t.GetState(), dsEdit);
+  other.GetSQL()->SetText("rollback");
+  other.ExecSQL();
+  t.Post();
+  EXPECT_EQ(db.Scalar("select title from appointments where id = 1"), "Dentist at 10");
+  t.Close();
+  for (const char* s : {"other user", "this user"}) Sessions().OpenSession(s)->Close();
 }
 
 TEST(BusyTimeoutParameter, IsReadFromTheUrl) {
