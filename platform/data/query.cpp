@@ -255,7 +255,14 @@ void TQuery::InternalPost(TRecordValues& row, const TRecordValues& old, const st
     if (FPos < 0) throw EDatabaseError(DisplayName() + ": no current record");
     key = writer.Update(KeyOf(old), row, old, FLive->Columns, GetUpdateMode());
   }
-  row = ReadBack(key);
+  try {
+    row = ReadBack(key);
+  } catch (const EDatabaseError&) {
+    // An update that wrote nothing (no value differed) finds the record
+    // only if no other user deleted it meanwhile.
+    if (inserting) throw;
+    throw EUpdateConflict(FLive->TableName);
+  }
   if (inserting) {
     // The new record stands after the one that was current.
     FPos = FRows.empty() ? 0 : FPos + 1;

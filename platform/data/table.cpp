@@ -221,7 +221,14 @@ void TTable::InternalPost(TRecordValues& row, const TRecordValues& old, const st
     if (FPos < 0) throw EDatabaseError(DisplayName() + ": no current record");
     newKey = Writer().Update(KeyOf(FWindow[FPos]), row, old, FColumnMap, GetUpdateMode());
   }
-  Reposition(newKey);
+  try {
+    Reposition(newKey);
+  } catch (const EDatabaseError&) {
+    // An update with nothing to write finds the record only if no other
+    // user deleted it meanwhile: no success is reported for it.
+    if (inserting) throw;
+    throw EUpdateConflict(FTableName);
+  }
   row = FieldsOf(FWindow[0]);
 }
 

@@ -127,6 +127,10 @@ TEST_P(UpdateConflictTest, DeletingARecordAnotherUserChangedOrDeletedIsRefused) 
     a->Cancel();
     EXPECT_THROW(a->Delete(), EUpdateConflict) << mode;
   }
+  // Even an edit that changes no value is no success on a deleted record.
+  Set(*a, "name", "a");
+  EXPECT_THROW(a->Post(), EUpdateConflict);
+  a->Cancel();
   a->Refresh();
   EXPECT_EQ(a->FieldByName("name")->GetAsString(), "b") << "the next record after the deleted one";
 }
