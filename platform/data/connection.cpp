@@ -34,13 +34,18 @@ void DatabaseWaitStep() {
   // sleeps, so the loop never runs inside itself.
   if (gWaitDepth > 0) return;
   ++gWaitDepth;
+  TApplication* app = TApplication::Instance();
+  // A form closed during the wait is freed after it: the statement waiting
+  // may belong to one of its datasets.
+  if (app) app->HoldReleases();
   try {
     if (WaitHook()) WaitHook()();
-    else if (TApplication* app = TApplication::Instance()) app->ProcessMessages();
+    else if (app) app->ProcessMessages();
   } catch (...) {
     // A handler's failure is the application's to report, not the statement's.
-    if (TApplication::Instance()) TApplication::Instance()->HandleException(nullptr);
+    if (app) app->HandleException(nullptr);
   }
+  if (app) app->ResumeReleases();
   --gWaitDepth;
 }
 

@@ -187,7 +187,11 @@ TEST(PostgresLockWait, ARowAnotherUserLockedIsWaitedForWithTheWindowAnsweringThe
     other.GetSQL()->SetText(sql);
     other.ExecSQL();
   }
-  TTable t(nullptr);
+  // The table lives on a form the user closes while the write waits.
+  auto* owner = new TForm(nullptr);
+  owner->Show();
+  const HWND ownerWindow = owner->GetHandle();
+  TTable& t = *new TTable(owner);
   t.SetSessionName("this user");
   t.SetDatabaseName(db.Url());
   t.SetTableName("appointments");
@@ -196,6 +200,7 @@ TEST(PostgresLockWait, ARowAnotherUserLockedIsWaitedForWithTheWindowAnsweringThe
   t.Edit();
   t.FieldByName("title")->SetAsString("Dentist at 10");
   form.Nudge();
+  PostMessage(ownerWindow, CM_RELEASE, 0, 0);
   try {
     t.Post();
     FAIL() << "a write of a locked row reported success";
@@ -204,12 +209,15 @@ TEST(PostgresLockWait, ARowAnotherUserLockedIsWaitedForWithTheWindowAnsweringThe
     EXPECT_NE(m.find("locked by another user; gave up after waiting 400 ms"), std::string::npos) << m;
   }
   form.ExpectAnswered();
+  // The form and its table outlived the wait; the form goes after it.
+  ASSERT_TRUE(TWindowSystem::Current().IsWindow(ownerWindow));
   EXPECT_EQ(t.GetState(), dsEdit);
   other.GetSQL()->SetText("rollback");
   other.ExecSQL();
   t.Post();
   EXPECT_EQ(db.Scalar("select title from appointments where id = 1"), "Dentist at 10");
-  t.Close();
+  screen.ProcessMessages();
+  EXPECT_FALSE(TWindowSystem::Current().IsWindow(ownerWindow));
   for (const char* s : {"other user", "this user"}) Sessions().OpenSession(s)->Close();
 }
 
