@@ -3,6 +3,8 @@
 // shows the other's new, moved and deleted appointments within a second.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -35,7 +37,9 @@ class TwoInstancesTest : public ::testing::TestWithParam<Engine> {
     ASSERT_TRUE(PrepareDatabase(Db->Url(), kToday).CreatedTable);
     // Another name for the same database is another connection, as a second
     // process would have.
-    OtherUrl = GetParam() == Engine::SQLite ? "sqlite:" + Db->Url() : Db->Url() + "&application_name=second";
+    // (A short lock wait keeps the locked-file case quick.)
+    OtherUrl = GetParam() == Engine::SQLite ? "sqlite:" + Db->Url() + "?busy_timeout=300"
+                                            : Db->Url() + "&application_name=second";
     Application().SetOnException([this](TObject*, const std::exception& e) { Errors += e.what(); });
     A = std::make_unique<TAppointmentsForm>(nullptr, Db->Url(), kToday);
     B = std::make_unique<TAppointmentsForm>(nullptr, OtherUrl, kToday);
@@ -73,6 +77,7 @@ TEST_P(TwoInstancesTest, TheSecondTitleChangeIsRefusedWithTheEditKept) {
   ClickButton(Screen, B.get(), nbPost);
   EXPECT_NE(Errors.find("Record changed or deleted by another user (table appointments)"), std::string::npos)
       << Errors;
+  EXPECT_NE(B->ErrorText().find("changed or deleted by another user"), std::string::npos) << B->ErrorText();
   EXPECT_EQ(B->Day()->GetState(), dsEdit);
   EXPECT_EQ(B->TitleEdit()->GetText(), "Title by B");
   EXPECT_EQ(ReadBack(Db->Url()).at(std::stoll(key)).Title, "Title by A");
@@ -115,6 +120,41 @@ TEST_P(TwoInstancesTest, EachShowsTheOthersNewMovedAndDeletedAppointments) {
   EXPECT_TRUE(WaitFor([&] { return !A->Calendar()->DateIsInList(kToday) && A->ListLines().empty(); }))
       << "A still shows the deleted appointments";
   EXPECT_TRUE(Errors.empty()) << Errors;
+}
+
+TEST_P(TwoInstancesTest, AFileLockedByAnotherProcessIsWaitedOutThenShownWithTheEditKept) {
+  if (GetParam() != Engine::SQLite) GTEST_SKIP() << "a file lock is SQLite's";
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Another program holds the write lock for a while.
+    sqlite3* db = nullptr;
+    sqlite3_open(Db->Url().c_str(), &db);
+    sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
+    char c = 1;
+    (void)!write(fds[1], &c, 1);
+    usleep(1200 * 1000);
+    sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    _exit(0);
+  }
+  close(fds[1]);
+  char c = 0;
+  ASSERT_EQ(read(fds[0], &c, 1), 1);
+  close(fds[0]);
+  const std::string key = B->Day()->CurrentKey();
+  TypeInto(Screen, B->TitleEdit(), "Title by B");
+  ClickButton(Screen, B.get(), nbPost);
+  EXPECT_NE(B->ErrorText().find("is locked by another program or user"), std::string::npos) << B->ErrorText();
+  EXPECT_EQ(B->Day()->GetState(), dsEdit);
+  EXPECT_EQ(B->TitleEdit()->GetText(), "Title by B");
+  waitpid(child, nullptr, 0);
+  // Once the other program is done, the same edit is saved.
+  ClickButton(Screen, B.get(), nbPost);
+  EXPECT_EQ(B->Day()->GetState(), dsBrowse);
+  EXPECT_EQ(ReadBack(Db->Url()).at(std::stoll(key)).Title, "Title by B");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TwoInstancesTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
