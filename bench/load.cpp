@@ -368,10 +368,27 @@ void RunLoad(benchmark::State& state, const std::string& db, bool pg, int client
   }
 }
 
+// The load goes to this machine only: a URL whose host is the loopback
+// address or localhost (a server elsewhere is never loaded by mistake).
+bool IsLoopback(const std::string& url) {
+  size_t at = url.find("://");
+  if (at == std::string::npos) return false;
+  std::string rest = url.substr(at + 3);
+  rest = rest.substr(0, rest.find_first_of("/?"));
+  if (size_t user = rest.rfind('@'); user != std::string::npos) rest = rest.substr(user + 1);
+  if (rest.empty()) return url.find("host=") == std::string::npos;  // the local socket
+  std::string host = rest[0] == '[' ? rest.substr(0, rest.find(']') + 1) : rest.substr(0, rest.find(':'));
+  return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+}
+
 void BM_LoadPostgres(benchmark::State& state) {
   const char* url = std::getenv("LC_PG_URL");
   if (!url || !*url) {
     state.SkipWithError("LC_PG_URL is not set (run through tests/data/with_postgres)");
+    return;
+  }
+  if (!IsLoopback(url)) {
+    state.SkipWithError("LC_PG_URL names a server on another machine: the load runs on loopback only");
     return;
   }
   int clients = state.range(0) == 1 ? 1 : Setting("LC_LOAD_CLIENTS", 50, 64);
