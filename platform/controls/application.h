@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/classes/component.h"
 #include "platform/controls/hint_window.h"
@@ -76,6 +77,16 @@ class TApplication : public TComponent {
   void CancelHint();
   /// The hint machinery: the open hint window and the control it is for.
   THintController& Hints() { return *FHints; }
+  /// While held (the calls nest), a form's release (CM_RELEASE, as Close
+  /// with caFree sends) is kept back instead of freeing the form. Code that
+  /// runs the message loop inside a call of its own (a wait for a database
+  /// lock) holds releases, so the objects that call works on outlive it. The
+  /// last ResumeReleases posts the kept releases again.
+  void HoldReleases() { ++FReleaseHolds; }
+  void ResumeReleases();
+  /// For a form's CM_RELEASE: true when releases are held and this one was
+  /// kept back for later.
+  bool KeepRelease(HWND form);
 
   // Frees every form and starts over on a fresh window system (tests).
   static TApplication& Reset(std::unique_ptr<TBackend> backend = nullptr);
@@ -100,6 +111,8 @@ class TApplication : public TComponent {
   int FHintHidePause = 2500;
   TShowHintEvent FOnShowHint;
   std::unique_ptr<THintController> FHints;
+  int FReleaseHolds = 0;
+  std::vector<HWND> FKeptReleases;
 };
 
 // The application object, created on first use.
