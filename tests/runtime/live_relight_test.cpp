@@ -141,6 +141,19 @@ TEST_P(LiveRelightTest, AnEditInProgressIsNotTouched) {
   EXPECT_THROW(A->Table->Post(), EUpdateConflict);
 }
 
+TEST_P(LiveRelightTest, ATitleTheOtherUserChangedIsTheDaysNewHint) {
+  A->Calendar->SetLookUpTextField("title");
+  A->Calendar->Refresh();
+  const TDateTime day = EncodeDate(2027, 3, 12);
+  ASSERT_EQ(A->Calendar->GetDateHint(day), "Dentist");
+  B->Table->First();
+  B->Table->Edit();
+  B->Table->FieldByName("title")->SetAsString("Dentist, bring the X-ray");
+  B->Table->Post();
+  EXPECT_TRUE(WaitFor([&] { return A->Calendar->GetDateHint(day) == "Dentist, bring the X-ray"; }))
+      << A->Calendar->GetDateHint(day);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, LiveRelightTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          [](const auto& info) { return lc_test::EngineName(info.param); });
 
