@@ -86,6 +86,17 @@ void TButPanel::WndProc(TMessage& Message) {
 }
 
 void TButPanel::Paint() {
+  TTheme& theme = CurrentTheme();
+  if (FHasThemeGlyph && !theme.IsClassic()) {
+    TCanvas* c = GetCanvas();
+    TRect r = GetClientRect();
+    c->GetBrush()->SetStyle(bsSolid);
+    c->GetBrush()->SetColor(GetColor());
+    c->FillRect(r);
+    theme.DrawSmallButton(c, r, FThemeGlyph, clBtnFace, TThemeState{GetEnabled(), FDown, false, false});
+    theme.DrawGlyph(c, r, FThemeGlyph, theme.Role(GetEnabled() ? crButtonText : crDisabled), FDown);
+    return;
+  }
   TCustomPanel::Paint();
   if (!FGlyph) return;
   HDC dc = GetDC(GetHandle());

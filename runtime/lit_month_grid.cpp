@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/classes/properties.h"
+#include "platform/graphics/theme.h"
 #include "platform/system/sysutils.h"
 
 namespace Zarcldrr {
@@ -109,15 +110,28 @@ void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDra
 
   TCanvas* canvas = GetCanvas();
   TBrush* brush = canvas->GetBrush();
+  // A colour left at its default follows the theme; one the user set wins.
+  TTheme& theme = CurrentTheme();
+  const TColor colorLight = theme.Pick(crLit, FColorLight, kDefaultColorLight);
+  const TColor colorLightSelect = theme.Pick(crLitSelect, FColorLightSelect, kDefaultColorLightSelect);
+  const TColor colorLightSunday = theme.Pick(crLitWeekend, FColorLightSunday, kDefaultColorLightSunday);
+  const TColor colorSunday = theme.Pick(crWeekend, FColorSunday, kDefaultColorSunday);
   // Cells the table leaves "as painted" keep the inherited brush colour.
   if (!weekend) {
-    if (!selected) brush->SetColor(lit ? FColorLight : GetColor());
-    else if (lit) brush->SetColor(FColorLightSelect);
+    if (!selected) brush->SetColor(lit ? colorLight : GetColor());
+    else if (lit) brush->SetColor(colorLightSelect);
   } else if (GetEnabled()) {
-    if (!selected) brush->SetColor(lit ? FColorLightSunday : FColorSunday);
-    else if (lit) brush->SetColor(FColorLightSelect);
+    if (!selected) brush->SetColor(lit ? colorLightSunday : colorSunday);
+    else if (lit) brush->SetColor(colorLightSelect);
   }
-  canvas->FillRect(rect);
+  if (!selected && GetEnabled() && (lit || weekend) && GetFont()->GetColor() == clWindowText)
+    canvas->GetFont()->SetColor(theme.Role(lit ? crLitText : crWeekendText));
+  if (theme.IsClassic()) {
+    canvas->FillRect(rect);
+  } else {
+    theme.DrawCell(canvas, rect, brush->GetColor(), selected);
+    brush->SetStyle(bsClear);
+  }
   const int x = rect.Left + (rect.Right - rect.Left - canvas->TextWidth(S)) / 2;
   const int y = rect.Top + (rect.Bottom - rect.Top - canvas->TextHeight(S)) / 2;
   canvas->TextRect(rect, x, y, S);

@@ -1,9 +1,12 @@
 #include "platform/controls/application.h"
 
+#include <cstdlib>
 #include <iostream>
 
 #include "platform/controls/form.h"
 #include "platform/controls/screen.h"
+#include "platform/graphics/theme.h"
+#include "platform/system/exceptions.h"
 #include "platform/winapi/winapi.h"
 
 namespace plat {
@@ -33,6 +36,32 @@ TApplication& TApplication::Reset(std::unique_ptr<TBackend> backend) {
 TApplication::TApplication() : TComponent(nullptr), FScreen(std::make_unique<TScreen>(nullptr)) {
   gInstance = this;
   InstallExceptionHandler();
+  // Every application starts in Classic unless LC_THEME asks for another
+  // (a quick look at a program in another theme without changing it).
+  TThemeKind kind = thClassic;
+  if (const char* env = std::getenv("LC_THEME"); env && *env && !ThemeKindFromName(env, kind)) {
+    std::cerr << "LC_THEME: unknown theme \"" << env << "\"; using Classic" << std::endl;
+    kind = thClassic;
+  }
+  SetCurrentTheme(kind);
+}
+
+std::string TApplication::GetTheme() const { return CurrentTheme().Name(); }
+
+namespace {
+void InvalidateTree(TControl* control) {
+  control->Invalidate();
+  if (auto* w = dynamic_cast<TWinControl*>(control))
+    for (int i = 0; i < w->GetControlCount(); ++i) InvalidateTree(w->GetControl(i));
+}
+}  // namespace
+
+void TApplication::SetTheme(const std::string& name) {
+  TThemeKind kind;
+  if (!ThemeKindFromName(name, kind)) throw EConvertError("\"" + name + "\" is not a theme");
+  if (kind == CurrentTheme().Kind()) return;
+  SetCurrentTheme(kind);
+  for (int i = 0; i < FScreen->GetFormCount(); ++i) InvalidateTree(FScreen->GetForm(i));
 }
 
 TApplication::~TApplication() {

@@ -54,6 +54,13 @@ class TApplication : public TComponent {
   const std::string& GetTitle() const { return FTitle; }
   void SetTitle(const std::string& s) { FTitle = s; }
 
+  /// The theme every control paints with: "Classic" (the default), "Light",
+  /// "Dark" or "HighContrast". A new application takes the one LC_THEME names.
+  std::string GetTheme() const;
+  /// Selects a theme by name (any case) and repaints every form; an unknown
+  /// name raises EConvertError and changes nothing.
+  void SetTheme(const std::string& name);
+
   // Frees every form and starts over on a fresh window system (tests).
   static TApplication& Reset(std::unique_ptr<TBackend> backend = nullptr);
   // The application object, or nullptr while none exists (during its end).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/classes/properties.h"
+#include "platform/graphics/theme.h"
 #include "platform/system/exceptions.h"
 #include "platform/system/locale.h"
 #include "platform/system/sysutils.h"
@@ -237,7 +238,7 @@ void TCalendar::Paint() {
   if (FGridLineWidth > 0) {
     int colStep = FDefaultColWidth + FGridLineWidth, rowStep = FDefaultRowHeight + FGridLineWidth;
     int right = kCols * colStep - FGridLineWidth, bottom = kRows * rowStep - FGridLineWidth;
-    canvas->GetBrush()->SetColor(clBtnFace);
+    canvas->GetBrush()->SetColor(CurrentTheme().Role(crGridLine));
     canvas->GetBrush()->SetStyle(bsSolid);
     for (int i = 1; i < kCols; ++i) {
       int x = i * colStep - FGridLineWidth;
@@ -252,25 +253,9 @@ void TCalendar::Paint() {
 }
 
 void TCalendar::DrawFocusRect(TCanvas* canvas, TRect r) {
-  // One pixel inside the cell, every other pixel inverted: it shows on any
-  // cell colour a descendant paints.
-  r = Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
-  if (r.Width() < 2 || r.Height() < 2) return;
-  auto invert = [&](int x, int y) {
-    TColor c = canvas->GetPixel(x, y);
-    if (c != clNone) canvas->SetPixel(x, y, static_cast<TColor>(ColorToRGB(c) ^ 0x00FFFFFF));
-  };
-  auto dot = [&](int x, int y) {
-    if ((x + y) % 2 == 0) invert(x, y);
-  };
-  for (int x = r.Left; x < r.Right; ++x) {
-    dot(x, r.Top);
-    dot(x, r.Bottom - 1);
-  }
-  for (int y = r.Top + 1; y < r.Bottom - 1; ++y) {
-    dot(r.Left, y);
-    dot(r.Right - 1, y);
-  }
+  // Classic: every other pixel inverted one pixel inside the cell, so it
+  // shows on any cell colour a descendant paints.
+  CurrentTheme().DrawFocus(canvas, r, fkCell);
 }
 
 void TCalendar::WMSetFocus(TMessage& m) {
@@ -286,18 +271,19 @@ void TCalendar::WMKillFocus(TMessage& m) {
 
 void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
   TCanvas* canvas = GetCanvas();
+  TTheme& theme = CurrentTheme();
   TColor back, text;
   if (AState.Contains(gdFixed)) {
-    back = clBtnFace;
-    text = clBtnText;
+    back = theme.Role(crHeader);
+    text = theme.Role(crHeaderText);
   } else if (AState.Contains(gdSelected)) {
-    back = clHighlight;
-    text = clHighlightText;
+    back = theme.Role(crHighlight);
+    text = theme.Role(crHighlightText);
   } else {
     back = GetColor();
     text = GetFont()->GetColor();
   }
-  if (!GetEnabled()) text = clGrayText;
+  if (!GetEnabled()) text = theme.Role(crDisabled);
   canvas->GetBrush()->SetColor(back);
   canvas->GetBrush()->SetStyle(bsSolid);
   canvas->GetFont()->SetColor(text);
@@ -305,6 +291,11 @@ void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
   if (s.empty()) {
     canvas->FillRect(ARect);
     return;
+  }
+  if (!theme.IsClassic()) {
+    // Flat themes lay the cell's shape first and the text over it.
+    theme.DrawCell(canvas, ARect, back, AState.Contains(gdSelected));
+    canvas->GetBrush()->SetStyle(bsClear);
   }
   int x = ARect.Left + (ARect.Width() - canvas->TextWidth(s)) / 2;
   int y = ARect.Top + (ARect.Height() - canvas->TextHeight(s)) / 2;

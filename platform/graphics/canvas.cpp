@@ -431,6 +431,92 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   cairo_surface_flush(FCairo->Surface);
 }
 
+// ---- Antialiased paths ------------------------------------------------------
+
+namespace {
+
+// Adds a rounded rectangle as a sub-path of the current path.
+void RoundRectPath(cairo_t* cr, double x, double y, double w, double h, double radius) {
+  radius = std::max(0.0, std::min(radius, std::min(w, h) / 2));
+  cairo_new_sub_path(cr);
+  if (radius <= 0) {
+    cairo_rectangle(cr, x, y, w, h);
+    return;
+  }
+  const double pi = std::numbers::pi;
+  cairo_arc(cr, x + w - radius, y + radius, radius, -pi / 2, 0);
+  cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, pi / 2);
+  cairo_arc(cr, x + radius, y + h - radius, radius, pi / 2, pi);
+  cairo_arc(cr, x + radius, y + radius, radius, pi, 3 * pi / 2);
+  cairo_close_path(cr);
+}
+
+}  // namespace
+
+void TCanvas::SmoothPolygon(const std::vector<TPointF>& points, TColor color) {
+  TTarget t;
+  if (points.size() < 3 || color == clNone || !Target(t)) return;
+  auto* cr = static_cast<cairo_t*>(Cairo());
+  cairo_save(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+  cairo_new_path(cr);
+  cairo_move_to(cr, points[0].X, points[0].Y);
+  for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].X, points[i].Y);
+  cairo_close_path(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  SetSource(cr, color);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  cairo_surface_flush(FCairo->Surface);
+}
+
+void TCanvas::SmoothPolyline(const std::vector<TPointF>& points, TColor color, double width, bool closed) {
+  TTarget t;
+  if (points.size() < 2 || color == clNone || !(width > 0) || !Target(t)) return;
+  auto* cr = static_cast<cairo_t*>(Cairo());
+  cairo_save(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+  cairo_new_path(cr);
+  cairo_move_to(cr, points[0].X, points[0].Y);
+  for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].X, points[i].Y);
+  if (closed) cairo_close_path(cr);
+  cairo_set_line_width(cr, width);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  SetSource(cr, color);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  cairo_surface_flush(FCairo->Surface);
+}
+
+void TCanvas::SmoothRoundRect(const TRect& r, double radius, TColor fill, TColor outline, double width) {
+  TTarget t;
+  if (r.IsEmpty() || !Target(t)) return;
+  auto* cr = static_cast<cairo_t*>(Cairo());
+  cairo_save(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+  const double x = r.Left, y = r.Top, w = r.Width(), h = r.Height();
+  if (fill != clNone) {
+    cairo_new_path(cr);
+    RoundRectPath(cr, x, y, w, h, radius);
+    SetSource(cr, fill);
+    cairo_fill(cr);
+  }
+  if (outline != clNone && width > 0) {
+    // The ring between the shape and the same shape inset by width: whole
+    // pixels on the straight edges, smooth only at the corners.
+    cairo_new_path(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    RoundRectPath(cr, x, y, w, h, radius);
+    if (w > 2 * width && h > 2 * width)
+      RoundRectPath(cr, x + width, y + width, w - 2 * width, h - 2 * width, std::max(0.0, radius - width));
+    SetSource(cr, outline);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+  cairo_surface_flush(FCairo->Surface);
+}
+
 // ---- Text -------------------------------------------------------------------
 
 int TCanvas::TextWidth(const std::string& text) const { return TextExtent(text).cx; }
