@@ -2,7 +2,7 @@
 // appointment, the chosen day's list, the current appointment's fields and
 // a navigator, over SQLite or PostgreSQL.
 //
-//   appointments [--headless|--desktop] [--db PATH|postgresql://...]
+//   appointments [--headless|--desktop] [--theme NAME] [--db PATH|postgresql://...]
 //
 // Without --db the appointments live in $XDG_DATA_HOME/litcalendars/
 // appointments.db (~/.local/share/litcalendars/ when XDG_DATA_HOME is not
@@ -28,6 +28,7 @@ using namespace plat;
 int main(int argc, char** argv) {
   try {
     const TBackendKind kind = SelectBackend(argc, argv);
+    TakeThemeArgument(argc, argv);
     std::string db;
     bool dbGiven = false;
     for (int i = 1; i < argc; ++i) {
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
         db = a == "--db" ? argv[++i] : a.substr(5);
         dbGiven = true;
       } else if (a == "--help" || a == "-h") {
-        std::printf("usage: appointments [--headless|--desktop] [--db PATH|postgresql://...]\n");
+        std::printf("usage: appointments [--headless|--desktop] [--theme Classic|Light|Dark|HighContrast] [--db PATH|postgresql://...]\n");
         return 0;
       } else {
         std::fprintf(stderr, "appointments: unknown argument '%s'\n", argv[i]);

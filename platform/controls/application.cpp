@@ -56,6 +56,29 @@ void InvalidateTree(TControl* control) {
 }
 }  // namespace
 
+bool TakeThemeArgument(int& argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a != "--theme" && a.rfind("--theme=", 0) != 0) continue;
+    if (a == "--theme" && i + 1 >= argc) throw EConvertError("--theme needs a name: " + [] {
+      std::string names;
+      for (const std::string& n : ThemeNames()) names += (names.empty() ? "" : ", ") + n;
+      return names;
+    }());
+    const std::string name = a == "--theme" ? argv[i + 1] : a.substr(8);
+    TThemeKind kind;
+    if (!ThemeKindFromName(name, kind)) throw EConvertError("\"" + name + "\" is not a theme");
+    const int taken = a == "--theme" ? 2 : 1;
+    for (int j = i; j + taken <= argc; ++j) argv[j] = argv[j + taken];
+    argc -= taken;
+    // Applications made later (a fresh screen for a tour) keep the choice.
+    setenv("LC_THEME", name.c_str(), 1);
+    Application().SetTheme(name);
+    return true;
+  }
+  return false;
+}
+
 void TApplication::SetTheme(const std::string& name) {
   TThemeKind kind;
   if (!ThemeKindFromName(name, kind)) throw EConvertError("\"" + name + "\" is not a theme");

@@ -83,4 +83,10 @@ class TApplication : public TComponent {
 // The application object, created on first use.
 TApplication& Application();
 
+/// Takes "--theme NAME" (or "--theme=NAME") out of argv and makes NAME the
+/// theme of this application and of every one the process makes later (as
+/// LC_THEME does). False, argv untouched, when there is none; an unknown or
+/// missing name raises EConvertError.
+bool TakeThemeArgument(int& argc, char** argv);
+
 }  // namespace plat

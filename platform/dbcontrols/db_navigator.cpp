@@ -206,7 +206,9 @@ void TDBNavigator::BtnClick(TNavigateBtn button) {
 
 void TDBNavigator::DrawGlyph(TNavigateBtn button, const TRect& r, bool enabled) {
   TCanvas* c = GetCanvas();
-  const TColor ink = enabled ? clBtnText : clGrayText;
+  TTheme& theme = CurrentTheme();
+  const TColor ink = theme.Role(enabled ? crButtonText : crDisabled);
+  const TColor face = theme.IsClassic() ? clBtnFace : theme.Role(crButtonFace);
   c->GetBrush()->SetStyle(bsSolid);
   c->GetBrush()->SetColor(ink);
   c->GetPen()->SetColor(ink);
@@ -251,7 +253,7 @@ void TDBNavigator::DrawGlyph(TNavigateBtn button, const TRect& r, bool enabled) 
       c->GetBrush()->SetStyle(bsClear);
       c->Ellipse(cx - 5, cy - 5, cx + 6, cy + 6);
       c->GetBrush()->SetStyle(bsSolid);
-      c->GetBrush()->SetColor(clBtnFace);
+      c->GetBrush()->SetColor(face);
       c->FillRect({cx, cy - 6, cx + 7, cy});
       c->GetBrush()->SetColor(ink);
       c->Polygon({{cx, cy - 8}, {cx, cy - 2}, {cx + 4, cy - 5}});
@@ -266,16 +268,7 @@ void TDBNavigator::Paint() {
     if (r.IsEmpty()) continue;
     const bool down = FHeld && FHeldButton == b && FHeldInside;
     TRect face = r;
-    if (down) {
-      c->GetBrush()->SetColor(clBtnShadow);
-      c->FrameRect(face);
-      face = {face.Left + 1, face.Top + 1, face.Right - 1, face.Bottom - 1};
-    } else {
-      DrawEdge(c, face, EDGE_RAISED);
-    }
-    c->GetBrush()->SetStyle(bsSolid);
-    c->GetBrush()->SetColor(clBtnFace);
-    c->FillRect(face);
+    CurrentTheme().DrawButton(c, face, clBtnFace, TThemeState{ButtonEnabled(b), down, false, false}, GetColor());
     TRect glyph = down ? TRect{r.Left + 1, r.Top + 1, r.Right + 1, r.Bottom + 1} : r;
     DrawGlyph(b, glyph, ButtonEnabled(b));
   }

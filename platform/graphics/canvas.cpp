@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <numbers>
 
 #include "platform/graphics/bitmap.h"
@@ -432,6 +434,15 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
 }
 
 // ---- Antialiased paths ------------------------------------------------------
+//
+// Shapes are rasterised once by cairo into an 8-bit coverage mask and kept:
+// themes paint the same glyphs and corners at every repaint, and blending a
+// small mask costs far less than a cairo fill.
+
+struct TCoverageMask {
+  int Width = 0, Height = 0;
+  std::vector<std::uint8_t> Alpha;  // Width * Height, row-major
+};
 
 namespace {
 
@@ -451,60 +462,211 @@ void RoundRectPath(cairo_t* cr, double x, double y, double w, double h, double r
   cairo_close_path(cr);
 }
 
+// A kept mask, drawn by `draw` on a width x height A8 surface on first use.
+template <class TDraw>
+const TCoverageMask* Coverage(const std::string& key, int width, int height, TDraw draw);
+
 }  // namespace
+
+// Kept masks, a few hundred at most (every distinct glyph size and corner).
+struct TCoverageCache {
+  std::unordered_map<std::string, std::unique_ptr<TCoverageMask>> Masks;
+};
+
+namespace {
+
+TCoverageCache& CoverageCache() {
+  static TCoverageCache cache;
+  return cache;
+}
+
+template <class TDraw>
+const TCoverageMask* Coverage(const std::string& key, int width, int height, TDraw draw) {
+  if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return nullptr;
+  auto& masks = CoverageCache().Masks;
+  if (auto it = masks.find(key); it != masks.end()) return it->second.get();
+  if (masks.size() >= 512) masks.clear();
+  auto mask = std::make_unique<TCoverageMask>();
+  mask->Width = width;
+  mask->Height = height;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+  cairo_set_source_rgba(cr, 0, 0, 0, 1);
+  draw(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  mask->Alpha.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y)
+    std::memcpy(mask->Alpha.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                data + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(width));
+  cairo_surface_destroy(surface);
+  const TCoverageMask* result = mask.get();
+  masks.emplace(key, std::move(mask));
+  return result;
+}
+
+std::string KeyNumber(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3f,", v);
+  return buf;
+}
+
+// A path's mask placed on whole pixels: the integer origin it goes to and the
+// points moved next to (0, 0), so one mask serves every whole-pixel offset.
+struct TPlacedPath {
+  int X = 0, Y = 0, Width = 0, Height = 0;
+  std::vector<TPointF> Points;
+};
+TPlacedPath Place(const std::vector<TPointF>& points, double margin) {
+  double minX = points[0].X, minY = points[0].Y, maxX = minX, maxY = minY;
+  for (const TPointF& p : points) {
+    minX = std::min(minX, p.X);
+    minY = std::min(minY, p.Y);
+    maxX = std::max(maxX, p.X);
+    maxY = std::max(maxY, p.Y);
+  }
+  TPlacedPath placed;
+  placed.X = static_cast<int>(std::floor(minX - margin)) - 1;
+  placed.Y = static_cast<int>(std::floor(minY - margin)) - 1;
+  placed.Width = static_cast<int>(std::ceil(maxX + margin)) + 1 - placed.X;
+  placed.Height = static_cast<int>(std::ceil(maxY + margin)) + 1 - placed.Y;
+  for (const TPointF& p : points) placed.Points.push_back({p.X - placed.X, p.Y - placed.Y});
+  return placed;
+}
+
+void TracePath(cairo_t* cr, const std::vector<TPointF>& points, bool closed) {
+  cairo_new_path(cr);
+  cairo_move_to(cr, points[0].X, points[0].Y);
+  for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].X, points[i].Y);
+  if (closed) cairo_close_path(cr);
+}
+
+}  // namespace
+
+void TCanvas::BlendCoverage(const TTarget& t, const TCoverageMask& mask, int x, int y, std::uint32_t pixel, bool mirrorX,
+                            bool mirrorY) {
+  const int sr = (pixel >> 16) & 0xFF, sg = (pixel >> 8) & 0xFF, sb = pixel & 0xFF;
+  for (int my = 0; my < mask.Height; ++my) {
+    const long long sy = static_cast<long long>(y) + my + t.OY;
+    if (sy < t.Clip.Top || sy >= t.Clip.Bottom) continue;
+    const std::uint8_t* row =
+        mask.Alpha.data() + static_cast<std::size_t>(mirrorY ? mask.Height - 1 - my : my) * static_cast<std::size_t>(mask.Width);
+    std::uint32_t* out = t.Row(static_cast<int>(sy));
+    for (int mx = 0; mx < mask.Width; ++mx) {
+      const long long sx = static_cast<long long>(x) + mx + t.OX;
+      if (sx < t.Clip.Left || sx >= t.Clip.Right) continue;
+      const int a = row[mirrorX ? mask.Width - 1 - mx : mx];
+      if (a == 0) continue;
+      std::uint32_t& d = out[sx];
+      if (a == 255) {
+        d = pixel;
+        continue;
+      }
+      const int dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+      auto mix = [a](int s, int dst) { return (s * a + dst * (255 - a) + 127) / 255; };
+      d = static_cast<std::uint32_t>(mix(sr, dr) << 16 | mix(sg, dg) << 8 | mix(sb, db));
+    }
+  }
+}
 
 void TCanvas::SmoothPolygon(const std::vector<TPointF>& points, TColor color) {
   TTarget t;
   if (points.size() < 3 || color == clNone || !Target(t)) return;
-  auto* cr = static_cast<cairo_t*>(Cairo());
-  cairo_save(cr);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
-  cairo_new_path(cr);
-  cairo_move_to(cr, points[0].X, points[0].Y);
-  for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].X, points[i].Y);
-  cairo_close_path(cr);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  SetSource(cr, color);
-  cairo_fill(cr);
-  cairo_restore(cr);
-  cairo_surface_flush(FCairo->Surface);
+  TPlacedPath placed = Place(points, 1);
+  std::string key = "P";
+  for (const TPointF& p : placed.Points) key += KeyNumber(p.X) + KeyNumber(p.Y);
+  const TCoverageMask* mask = Coverage(key, placed.Width, placed.Height, [&](cairo_t* cr) {
+    TracePath(cr, placed.Points, true);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(cr);
+  });
+  if (mask) BlendCoverage(t, *mask, placed.X, placed.Y, ColorToPixel(color));
 }
 
 void TCanvas::SmoothPolyline(const std::vector<TPointF>& points, TColor color, double width, bool closed) {
   TTarget t;
   if (points.size() < 2 || color == clNone || !(width > 0) || !Target(t)) return;
-  auto* cr = static_cast<cairo_t*>(Cairo());
-  cairo_save(cr);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
-  cairo_new_path(cr);
-  cairo_move_to(cr, points[0].X, points[0].Y);
-  for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].X, points[i].Y);
-  if (closed) cairo_close_path(cr);
-  cairo_set_line_width(cr, width);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  SetSource(cr, color);
-  cairo_stroke(cr);
-  cairo_restore(cr);
-  cairo_surface_flush(FCairo->Surface);
+  TPlacedPath placed = Place(points, width);
+  std::string key = closed ? "C" : "L";
+  key += KeyNumber(width);
+  for (const TPointF& p : placed.Points) key += KeyNumber(p.X) + KeyNumber(p.Y);
+  const TCoverageMask* mask = Coverage(key, placed.Width, placed.Height, [&](cairo_t* cr) {
+    TracePath(cr, placed.Points, closed);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+  });
+  if (mask) BlendCoverage(t, *mask, placed.X, placed.Y, ColorToPixel(color));
 }
 
 void TCanvas::SmoothRoundRect(const TRect& r, double radius, TColor fill, TColor outline, double width) {
   TTarget t;
   if (r.IsEmpty() || !Target(t)) return;
+  const int w = r.Width(), h = r.Height();
+  radius = std::max(0.0, std::min(radius, std::min(w, h) / 2.0));
+  const bool ring = outline != clNone && width > 0;
+  width = std::min(width, std::min(w, h) / 2.0);
+  // The straight parts are whole pixels; only the corner squares are smooth.
+  // A corner square is k pixels wide, at least the ring's width.
+  const int k = static_cast<int>(std::ceil(std::max(radius, ring ? width : 0.0)));
+  const bool wholeRing = !ring || width == std::floor(width);
+  if (k > 0 && 2 * k <= w && 2 * k <= h && wholeRing) {
+    auto corners = [&](const char* kind, std::uint32_t pixel, auto draw) {
+      const std::string key = std::string(kind) + KeyNumber(radius) + KeyNumber(width) + std::to_string(k);
+      const TCoverageMask* mask = Coverage(key, k, k, draw);
+      if (!mask) return;
+      BlendCoverage(t, *mask, r.Left, r.Top, pixel, false, false);
+      BlendCoverage(t, *mask, r.Right - k, r.Top, pixel, true, false);
+      BlendCoverage(t, *mask, r.Left, r.Bottom - k, pixel, false, true);
+      BlendCoverage(t, *mask, r.Right - k, r.Bottom - k, pixel, true, true);
+    };
+    // The top-left corner of a shape big enough that only its corner shows.
+    const double big = 4.0 * k + 4;
+    if (fill != clNone) {
+      const std::uint32_t px = ColorToPixel(fill);
+      FillBox(t, {r.Left + k, r.Top, r.Right - k, r.Bottom}, px);
+      FillBox(t, {r.Left, r.Top + k, r.Left + k, r.Bottom - k}, px);
+      FillBox(t, {r.Right - k, r.Top + k, r.Right, r.Bottom - k}, px);
+      corners("F", px, [&](cairo_t* cr) {
+        cairo_new_path(cr);
+        RoundRectPath(cr, 0, 0, big, big, radius);
+        cairo_fill(cr);
+      });
+    }
+    if (ring) {
+      const std::uint32_t px = ColorToPixel(outline);
+      const int iw = static_cast<int>(width);
+      FillBox(t, {r.Left + k, r.Top, r.Right - k, r.Top + iw}, px);
+      FillBox(t, {r.Left + k, r.Bottom - iw, r.Right - k, r.Bottom}, px);
+      FillBox(t, {r.Left, r.Top + k, r.Left + iw, r.Bottom - k}, px);
+      FillBox(t, {r.Right - iw, r.Top + k, r.Right, r.Bottom - k}, px);
+      corners("R", px, [&](cairo_t* cr) {
+        cairo_new_path(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        RoundRectPath(cr, 0, 0, big, big, radius);
+        RoundRectPath(cr, width, width, big - 2 * width, big - 2 * width, std::max(0.0, radius - width));
+        cairo_fill(cr);
+      });
+    }
+    return;
+  }
+  // Too small for corners of their own (or a ring of part pixels): cairo
+  // draws the whole shape.
   auto* cr = static_cast<cairo_t*>(Cairo());
   cairo_save(cr);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
-  const double x = r.Left, y = r.Top, w = r.Width(), h = r.Height();
+  const double x = r.Left, y = r.Top;
   if (fill != clNone) {
     cairo_new_path(cr);
     RoundRectPath(cr, x, y, w, h, radius);
     SetSource(cr, fill);
     cairo_fill(cr);
   }
-  if (outline != clNone && width > 0) {
-    // The ring between the shape and the same shape inset by width: whole
-    // pixels on the straight edges, smooth only at the corners.
+  if (ring) {
     cairo_new_path(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     RoundRectPath(cr, x, y, w, h, radius);

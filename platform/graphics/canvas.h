@@ -35,6 +35,7 @@
 namespace plat {
 
 class TBitmap;
+struct TCoverageMask;  // a kept antialiased shape (canvas.cpp)
 
 /// A point with sub-pixel precision for the antialiased paths; pixel (x, y)
 /// covers x..x+1, so its centre is (x + 0.5, y + 0.5).
@@ -152,6 +153,10 @@ class TCanvas : public TObject {
  private:
   struct TCairoState;
   struct TTarget;
+  // Blends color into the pixels under a coverage mask whose top-left lies
+  // at canvas (x, y); mirrorX/mirrorY read the mask flipped.
+  void BlendCoverage(const TTarget& t, const TCoverageMask& mask, int x, int y, std::uint32_t pixel, bool mirrorX = false,
+                     bool mirrorY = false);
   bool Target(TTarget& t) const;
   void RequireHandle() const;
   void FillSpan(const TTarget& t, int x1, int x2, int y, std::uint32_t pixel);

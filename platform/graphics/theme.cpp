@@ -443,28 +443,35 @@ class TFlatTheme : public TTheme {
   static constexpr double kRadius = 3.5;
   static constexpr int kFocusWidth = 2;
 
+  // A rounded box: outside (when given) in the corners the rounding leaves,
+  // the inside filled pixel-exact (fast), only the ring drawn by cairo.
+  static void Shape(TCanvas* c, const TRect& box, TColor outside, TColor fill, TColor outline, int width) {
+    if (box.IsEmpty()) return;
+    FillRing(c, box, 1, outside);
+    if (fill != clNone) Fill(c, Inset(box, 1), fill);
+    c->SmoothRoundRect(box, kRadius, clNone, outline, width);
+  }
+
   void DrawBox(TCanvas* c, TRect& r, TColor back, const TThemeState& state, TColor outside) override {
     TRect box = r;
     if (box.IsEmpty()) return;
-    FillRing(c, box, 2, outside);
     TColor border = state.Enabled ? Role(crBorder) : Mix(Role(crBorder), back, 0.5);
-    if (state.Focused) c->SmoothRoundRect(box, kRadius, back, Role(crFocus), kFocusWidth);
-    else c->SmoothRoundRect(box, kRadius, back, border, 1);
+    // The control painted its inside in back already.
+    if (state.Focused) Shape(c, box, outside, clNone, Role(crFocus), kFocusWidth);
+    else Shape(c, box, outside, clNone, border, 1);
     r = Inset(r, 2);
   }
 
   void DrawButton(TCanvas* c, TRect& r, TColor face, const TThemeState& state, TColor outside) override {
     TRect box = r;
     if (box.IsEmpty()) return;
-    FillRing(c, box, 2, outside);
     TColor f = face == clBtnFace ? Role(crButtonFace) : face;
     if (state.Down) f = Mix(f, Role(crBorder), 0.45);
     TColor border = state.Default ? Role(crAccent) : Role(crBorder);
     if (!state.Enabled) border = Mix(border, f, 0.5);
-    if (state.Focused) c->SmoothRoundRect(box, kRadius, f, Role(crFocus), kFocusWidth);
-    else c->SmoothRoundRect(box, kRadius, f, border, 1);
+    if (state.Focused) Shape(c, box, outside, f, Role(crFocus), kFocusWidth);
+    else Shape(c, box, outside, f, border, 1);
     r = Inset(r, 2);
-    if (!r.IsEmpty()) Fill(c, r, f);
   }
 
   void DrawSmallButton(TCanvas* c, TRect& r, TThemeGlyph glyph, TColor face, const TThemeState& state) override {
@@ -472,7 +479,7 @@ class TFlatTheme : public TTheme {
     if (state.Down) f = Mix(f, Role(crBorder), 0.45);
     if (glyph == tgPrevious || glyph == tgNext) {
       // A navigation button stands alone: rounded, with a border.
-      c->SmoothRoundRect(r, kRadius, f, Role(crBorder), 1);
+      Shape(c, r, clNone, f, Role(crBorder), 1);
     } else {
       Fill(c, r, f);
     }

@@ -67,6 +67,26 @@ TEST(Themes, AreChosenByNameOrByTheEnvironment) {
   unsetenv("LC_THEME");
   TApplication::Reset();
   EXPECT_EQ(Application().GetTheme(), "Classic");
+
+  // A program's --theme NAME: taken out of the arguments, kept for the
+  // applications the process makes later.
+  std::string prog = "demo", opt = "--theme", dark = "Dark", date = "1/2/2027", bad = "--theme=Purple";
+  char* argv[] = {prog.data(), opt.data(), dark.data(), date.data(), nullptr};
+  int argc = 4;
+  EXPECT_TRUE(TakeThemeArgument(argc, argv));
+  ASSERT_EQ(argc, 2);
+  EXPECT_EQ(std::string(argv[1]), date);
+  EXPECT_EQ(argv[2], nullptr);
+  EXPECT_EQ(Application().GetTheme(), "Dark");
+  TApplication::Reset();
+  EXPECT_EQ(Application().GetTheme(), "Dark");
+  EXPECT_FALSE(TakeThemeArgument(argc, argv));
+  char* badArgv[] = {prog.data(), bad.data(), nullptr};
+  int badArgc = 2;
+  EXPECT_THROW(TakeThemeArgument(badArgc, badArgv), EConvertError);
+  EXPECT_EQ(badArgc, 2);
+  unsetenv("LC_THEME");
+  TApplication::Reset();
 }
 
 TEST(Themes, EachPaintsEverySceneItsOwnWayAndDarkHasNoWhiteBox) {
