@@ -55,6 +55,12 @@ void TCustomForm::PaintWindow(HDC dc) {
   if (FDesigner && HasState(csDesigning)) FDesigner->PaintGrid(dc);
 }
 
+int TCustomForm::GetScaleFactor() const {
+  if (!HandleAllocated()) return 1;
+  const TSurface* s = WindowSystem().GetSurface(GetHandle());
+  return s ? std::max(1, s->Scale) : 1;
+}
+
 void TCustomForm::Show() {
   TControlTracker alive(this);
   SetVisible(true);

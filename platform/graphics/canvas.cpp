@@ -129,7 +129,11 @@ struct TCanvas::TTarget {
   std::uint32_t* Pixels = nullptr;
   int Stride = 0;
   int OX = 0, OY = 0;
-  TRect Clip;  // surface coordinates, within the surface
+  TRect Clip;     // surface coordinates (logical), within the surface
+  int Scale = 1;  // device pixels per logical pixel
+  TRect DeviceClip() const { return {Clip.Left * Scale, Clip.Top * Scale, Clip.Right * Scale, Clip.Bottom * Scale}; }
+  // A logical surface rectangle (already clipped) in device pixels.
+  TRect ToDevice(const TRect& s) const { return {s.Left * Scale, s.Top * Scale, s.Right * Scale, s.Bottom * Scale}; }
   std::uint32_t* Row(int y) const {
     return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(Pixels) +
                                             static_cast<std::ptrdiff_t>(y) * Stride);
@@ -180,6 +184,7 @@ bool TCanvas::Target(TTarget& t) const {
   t.OX = FHandle->Origin.X;
   t.OY = FHandle->Origin.Y;
   t.Clip = FHandle->Clip.Intersect({0, 0, s->Width, s->Height});
+  t.Scale = std::max(1, s->Scale);
   return !t.Clip.IsEmpty();
 }
 
@@ -188,16 +193,20 @@ void* TCanvas::Cairo() const {
   TCairoState* st = FCairo.get();
   bool fresh = st && st->Snapshot.Pixels == s->Pixels && st->Snapshot.Width == s->Width &&
                st->Snapshot.Height == s->Height && st->Snapshot.Stride == s->Stride &&
-               st->Origin == FHandle->Origin && st->Clip == FHandle->Clip;
+               st->Snapshot.Scale == s->Scale && st->Origin == FHandle->Origin && st->Clip == FHandle->Clip;
   if (!fresh) {
     FCairo.reset();
     auto ns = std::make_unique<TCairoState>();
-    ns->Surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(s->Pixels),
-                                                      CAIRO_FORMAT_RGB24, s->Width, s->Height, s->Stride);
+    const int scale = std::max(1, s->Scale);
+    ns->Surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(s->Pixels), CAIRO_FORMAT_RGB24,
+                                                      s->DeviceWidth(), s->DeviceHeight(), s->Stride);
     if (cairo_surface_status(ns->Surface) != CAIRO_STATUS_SUCCESS)
       throw EInvalidOperation("Surface cannot be drawn on (its stride does not suit RGB24 pixels)");
     ns->Cr = cairo_create(ns->Surface);
     TRect clip = FHandle->Clip.Intersect({0, 0, s->Width, s->Height});
+    // Everything cairo draws (text, ellipses, wide pens) lands in logical
+    // units on the device pixels.
+    cairo_scale(ns->Cr, scale, scale);
     cairo_rectangle(ns->Cr, clip.Left, clip.Top, clip.Width(), clip.Height());
     cairo_clip(ns->Cr);
     cairo_translate(ns->Cr, FHandle->Origin.X, FHandle->Origin.Y);
@@ -220,7 +229,15 @@ TRect TCanvas::GetClipRect() const {
 // ---- Pixel-exact geometry ---------------------------------------------------
 
 void TCanvas::FillBox(const TTarget& t, TRect r, std::uint32_t pixel) {
-  TRect s = t.ToSurface(r);
+  TRect s = t.ToDevice(t.ToSurface(r));
+  for (int y = s.Top; y < s.Bottom; ++y) std::fill(t.Row(y) + s.Left, t.Row(y) + s.Right, pixel);
+}
+
+void TCanvas::FillDeviceBox(const TTarget& t, TRect r, std::uint32_t pixel) {
+  const TRect clip = t.DeviceClip();
+  auto cx = [&](long long v) { return static_cast<int>(Clamp64(v + static_cast<long long>(t.OX) * t.Scale, clip.Left, clip.Right)); };
+  auto cy = [&](long long v) { return static_cast<int>(Clamp64(v + static_cast<long long>(t.OY) * t.Scale, clip.Top, clip.Bottom)); };
+  TRect s{cx(r.Left), cy(r.Top), cx(r.Right), cy(r.Bottom)};
   for (int y = s.Top; y < s.Bottom; ++y) std::fill(t.Row(y) + s.Left, t.Row(y) + s.Right, pixel);
 }
 
@@ -310,7 +327,8 @@ void TCanvas::PenLine(const TTarget& t, TPoint a, TPoint b, unsigned& patternPos
     if (!PatternOn(pattern, patternPos + static_cast<unsigned long long>(i))) continue;
     long long major = major0 + sMajor * i;
     int x = static_cast<int>(xMajor ? major : minor), y = static_cast<int>(xMajor ? minor : major);
-    t.Row(y)[x] = px;
+    for (int dy = 0; dy < t.Scale; ++dy)
+      std::fill(t.Row(y * t.Scale + dy) + x * t.Scale, t.Row(y * t.Scale + dy) + (x + 1) * t.Scale, px);
   }
   patternPos += static_cast<unsigned>(n);
 }
@@ -537,6 +555,13 @@ TPlacedPath Place(const std::vector<TPointF>& points, double margin) {
   return placed;
 }
 
+std::vector<TPointF> Scaled(const std::vector<TPointF>& points, int scale) {
+  std::vector<TPointF> out;
+  out.reserve(points.size());
+  for (const TPointF& p : points) out.push_back({p.X * scale, p.Y * scale});
+  return out;
+}
+
 void TracePath(cairo_t* cr, const std::vector<TPointF>& points, bool closed) {
   cairo_new_path(cr);
   cairo_move_to(cr, points[0].X, points[0].Y);
@@ -549,15 +574,17 @@ void TracePath(cairo_t* cr, const std::vector<TPointF>& points, bool closed) {
 void TCanvas::BlendCoverage(const TTarget& t, const TCoverageMask& mask, int x, int y, std::uint32_t pixel, bool mirrorX,
                             bool mirrorY) {
   const int sr = (pixel >> 16) & 0xFF, sg = (pixel >> 8) & 0xFF, sb = pixel & 0xFF;
+  const TRect clip = t.DeviceClip();
+  const long long ox = static_cast<long long>(t.OX) * t.Scale, oy = static_cast<long long>(t.OY) * t.Scale;
   for (int my = 0; my < mask.Height; ++my) {
-    const long long sy = static_cast<long long>(y) + my + t.OY;
-    if (sy < t.Clip.Top || sy >= t.Clip.Bottom) continue;
+    const long long sy = static_cast<long long>(y) + my + oy;
+    if (sy < clip.Top || sy >= clip.Bottom) continue;
     const std::uint8_t* row =
         mask.Alpha.data() + static_cast<std::size_t>(mirrorY ? mask.Height - 1 - my : my) * static_cast<std::size_t>(mask.Width);
     std::uint32_t* out = t.Row(static_cast<int>(sy));
     for (int mx = 0; mx < mask.Width; ++mx) {
-      const long long sx = static_cast<long long>(x) + mx + t.OX;
-      if (sx < t.Clip.Left || sx >= t.Clip.Right) continue;
+      const long long sx = static_cast<long long>(x) + mx + ox;
+      if (sx < clip.Left || sx >= clip.Right) continue;
       const int a = row[mirrorX ? mask.Width - 1 - mx : mx];
       if (a == 0) continue;
       std::uint32_t& d = out[sx];
@@ -575,7 +602,7 @@ void TCanvas::BlendCoverage(const TTarget& t, const TCoverageMask& mask, int x, 
 void TCanvas::SmoothPolygon(const std::vector<TPointF>& points, TColor color) {
   TTarget t;
   if (points.size() < 3 || color == clNone || !Target(t)) return;
-  TPlacedPath placed = Place(points, 1);
+  TPlacedPath placed = Place(Scaled(points, t.Scale), t.Scale);
   std::string key = "P";
   for (const TPointF& p : placed.Points) key += KeyNumber(p.X) + KeyNumber(p.Y);
   const TCoverageMask* mask = Coverage(key, placed.Width, placed.Height, [&](cairo_t* cr) {
@@ -589,7 +616,8 @@ void TCanvas::SmoothPolygon(const std::vector<TPointF>& points, TColor color) {
 void TCanvas::SmoothPolyline(const std::vector<TPointF>& points, TColor color, double width, bool closed) {
   TTarget t;
   if (points.size() < 2 || color == clNone || !(width > 0) || !Target(t)) return;
-  TPlacedPath placed = Place(points, width);
+  width *= t.Scale;
+  TPlacedPath placed = Place(Scaled(points, t.Scale), width);
   std::string key = closed ? "C" : "L";
   key += KeyNumber(width);
   for (const TPointF& p : placed.Points) key += KeyNumber(p.X) + KeyNumber(p.Y);
@@ -610,45 +638,50 @@ void TCanvas::SmoothRoundRect(const TRect& r, double radius, TColor fill, TColor
   radius = std::max(0.0, std::min(radius, std::min(w, h) / 2.0));
   const bool ring = outline != clNone && width > 0;
   width = std::min(width, std::min(w, h) / 2.0);
+  // The corners in device pixels: the rectangle, radius and ring width scaled.
+  const int S = t.Scale;
+  const TRect d{r.Left * S, r.Top * S, r.Right * S, r.Bottom * S};
+  const int dw = w * S, dh = h * S;
+  const double dr = radius * S, dwid = width * S;
   // The straight parts are whole pixels; only the corner squares are smooth.
   // A corner square is k pixels wide, at least the ring's width.
-  const int k = static_cast<int>(std::ceil(std::max(radius, ring ? width : 0.0)));
-  const bool wholeRing = !ring || width == std::floor(width);
-  if (k > 0 && 2 * k <= w && 2 * k <= h && wholeRing) {
+  const int k = static_cast<int>(std::ceil(std::max(dr, ring ? dwid : 0.0)));
+  const bool wholeRing = !ring || dwid == std::floor(dwid);
+  if (k > 0 && 2 * k <= dw && 2 * k <= dh && wholeRing) {
     auto corners = [&](const char* kind, std::uint32_t pixel, auto draw) {
-      const std::string key = std::string(kind) + KeyNumber(radius) + KeyNumber(width) + std::to_string(k);
+      const std::string key = std::string(kind) + KeyNumber(dr) + KeyNumber(dwid) + std::to_string(k);
       const TCoverageMask* mask = Coverage(key, k, k, draw);
       if (!mask) return;
-      BlendCoverage(t, *mask, r.Left, r.Top, pixel, false, false);
-      BlendCoverage(t, *mask, r.Right - k, r.Top, pixel, true, false);
-      BlendCoverage(t, *mask, r.Left, r.Bottom - k, pixel, false, true);
-      BlendCoverage(t, *mask, r.Right - k, r.Bottom - k, pixel, true, true);
+      BlendCoverage(t, *mask, d.Left, d.Top, pixel, false, false);
+      BlendCoverage(t, *mask, d.Right - k, d.Top, pixel, true, false);
+      BlendCoverage(t, *mask, d.Left, d.Bottom - k, pixel, false, true);
+      BlendCoverage(t, *mask, d.Right - k, d.Bottom - k, pixel, true, true);
     };
     // The top-left corner of a shape big enough that only its corner shows.
     const double big = 4.0 * k + 4;
     if (fill != clNone) {
       const std::uint32_t px = ColorToPixel(fill);
-      FillBox(t, {r.Left + k, r.Top, r.Right - k, r.Bottom}, px);
-      FillBox(t, {r.Left, r.Top + k, r.Left + k, r.Bottom - k}, px);
-      FillBox(t, {r.Right - k, r.Top + k, r.Right, r.Bottom - k}, px);
+      FillDeviceBox(t, {d.Left + k, d.Top, d.Right - k, d.Bottom}, px);
+      FillDeviceBox(t, {d.Left, d.Top + k, d.Left + k, d.Bottom - k}, px);
+      FillDeviceBox(t, {d.Right - k, d.Top + k, d.Right, d.Bottom - k}, px);
       corners("F", px, [&](cairo_t* cr) {
         cairo_new_path(cr);
-        RoundRectPath(cr, 0, 0, big, big, radius);
+        RoundRectPath(cr, 0, 0, big, big, dr);
         cairo_fill(cr);
       });
     }
     if (ring) {
       const std::uint32_t px = ColorToPixel(outline);
-      const int iw = static_cast<int>(width);
-      FillBox(t, {r.Left + k, r.Top, r.Right - k, r.Top + iw}, px);
-      FillBox(t, {r.Left + k, r.Bottom - iw, r.Right - k, r.Bottom}, px);
-      FillBox(t, {r.Left, r.Top + k, r.Left + iw, r.Bottom - k}, px);
-      FillBox(t, {r.Right - iw, r.Top + k, r.Right, r.Bottom - k}, px);
+      const int iw = static_cast<int>(dwid);
+      FillDeviceBox(t, {d.Left + k, d.Top, d.Right - k, d.Top + iw}, px);
+      FillDeviceBox(t, {d.Left + k, d.Bottom - iw, d.Right - k, d.Bottom}, px);
+      FillDeviceBox(t, {d.Left, d.Top + k, d.Left + iw, d.Bottom - k}, px);
+      FillDeviceBox(t, {d.Right - iw, d.Top + k, d.Right, d.Bottom - k}, px);
       corners("R", px, [&](cairo_t* cr) {
         cairo_new_path(cr);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        RoundRectPath(cr, 0, 0, big, big, radius);
-        RoundRectPath(cr, width, width, big - 2 * width, big - 2 * width, std::max(0.0, radius - width));
+        RoundRectPath(cr, 0, 0, big, big, dr);
+        RoundRectPath(cr, dwid, dwid, big - 2 * dwid, big - 2 * dwid, std::max(0.0, dr - dwid));
         cairo_fill(cr);
       });
     }
@@ -782,9 +815,9 @@ void TCanvas::Draw(int x, int y, const TBitmap* bitmap) {
   TTarget t;
   if (!Target(t) || bitmap == nullptr || bitmap->Empty()) return;
   const TSurface& s = bitmap->GetSurface();
-  TRect dest = Shift(Bounds(x, y, s.Width, s.Height), t.OX, t.OY);
+  TRect dest = t.ToDevice(Shift(Bounds(x, y, s.Width, s.Height), t.OX, t.OY));
   bool transparent = bitmap->GetTransparent();
-  Blit(t.Pixels, t.Stride, t.Clip, dest, s, {0, 0, s.Width, s.Height}, transparent,
+  Blit(t.Pixels, t.Stride, t.DeviceClip(), dest, s.Device(), {0, 0, s.DeviceWidth(), s.DeviceHeight()}, transparent,
        transparent ? ColorToPixel(bitmap->GetTransparentColor()) : 0);
 }
 
@@ -795,7 +828,9 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas* source, const TRect& so
   const TSurface* s = source->FHandle->Surface;
   if (s == nullptr) return;
   TRect from = Shift(sourceRect, source->FHandle->Origin.X, source->FHandle->Origin.Y);
-  Blit(t.Pixels, t.Stride, t.Clip, Shift(dest, t.OX, t.OY), *s, from, false, 0);
+  const int ss = std::max(1, s->Scale);
+  from = {from.Left * ss, from.Top * ss, from.Right * ss, from.Bottom * ss};
+  Blit(t.Pixels, t.Stride, t.DeviceClip(), t.ToDevice(Shift(dest, t.OX, t.OY)), s->Device(), from, false, 0);
 }
 
 TColor TCanvas::GetPixel(int x, int y) const {
@@ -803,7 +838,7 @@ TColor TCanvas::GetPixel(int x, int y) const {
   if (!Target(t)) return clNone;
   long long sx = static_cast<long long>(x) + t.OX, sy = static_cast<long long>(y) + t.OY;
   if (sx < t.Clip.Left || sx >= t.Clip.Right || sy < t.Clip.Top || sy >= t.Clip.Bottom) return clNone;
-  return PixelToColor(t.Row(static_cast<int>(sy))[sx]);
+  return PixelToColor(t.Row(static_cast<int>(sy) * t.Scale)[sx * t.Scale]);
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
@@ -811,7 +846,10 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
   if (!Target(t)) return;
   long long sx = static_cast<long long>(x) + t.OX, sy = static_cast<long long>(y) + t.OY;
   if (sx < t.Clip.Left || sx >= t.Clip.Right || sy < t.Clip.Top || sy >= t.Clip.Bottom) return;
-  t.Row(static_cast<int>(sy))[sx] = ColorToPixel(color);
+  const std::uint32_t px = ColorToPixel(color);
+  for (int dy = 0; dy < t.Scale; ++dy)
+    std::fill(t.Row(static_cast<int>(sy) * t.Scale + dy) + sx * t.Scale,
+              t.Row(static_cast<int>(sy) * t.Scale + dy) + (sx + 1) * t.Scale, px);
 }
 
 }  // namespace plat

@@ -161,6 +161,8 @@ class TCanvas : public TObject {
   void RequireHandle() const;
   void FillSpan(const TTarget& t, int x1, int x2, int y, std::uint32_t pixel);
   void FillBox(const TTarget& t, TRect r, std::uint32_t pixel);
+  // r in canvas coordinates times the surface's scale (device pixels).
+  void FillDeviceBox(const TTarget& t, TRect r, std::uint32_t pixel);
   void PenLine(const TTarget& t, TPoint a, TPoint b, unsigned& patternPos);
   void PenPath(const std::vector<TPoint>& points, bool closed);
   void* Cairo() const;  // cairo_t*, set up for the current DC; nullptr if it cannot draw

@@ -64,15 +64,25 @@ std::unique_ptr<std::uint32_t[]> AllocatePixels(int width, int height, const cha
 
 // A block of 32-bit pixels, 0x00RRGGBB in native byte order (cairo's RGB24
 // layout). Top row first; Stride is in bytes.
+//
+// Width and Height are logical pixels, the unit of every coordinate a window
+// or a DC uses. A surface of Scale n holds n x n device pixels for each of
+// them (a high-density screen); Pixels, Stride and Row are device pixels.
 struct TSurface {
   std::uint32_t* Pixels = nullptr;
   int Width = 0;
   int Height = 0;
   int Stride = 0;
+  /// Device pixels per logical pixel along each axis (1, or 2..4 on dense screens).
+  int Scale = 1;
   std::uint32_t* Row(int y) const {
     return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(Pixels) +
                                             static_cast<std::ptrdiff_t>(y) * Stride);
   }
+  int DeviceWidth() const { return Width * Scale; }
+  int DeviceHeight() const { return Height * Scale; }
+  /// The same pixels seen as a surface of scale 1 (device pixels as logical).
+  TSurface Device() const { return {Pixels, DeviceWidth(), DeviceHeight(), Stride, 1}; }
 };
 
 // A device context: where drawing lands on a surface. Coordinates given to a

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/system/exceptions.h"
 
@@ -1069,6 +1070,23 @@ bool TWindowSystem::BitBlt(HDC dst, int x, int y, int width, int height, HDC src
   TRect clip = d.Intersect(dst->Clip).Intersect(Rect(0, 0, ds.Width, ds.Height));
   clip = clip.Intersect(Rect(0, 0, ss.Width, ss.Height).Offset(-dx, -dy));
   if (clip.IsEmpty()) return true;
+  const int dsc = std::max(1, ds.Scale), ssc = std::max(1, ss.Scale);
+  if (dsc != 1 || ssc != 1) {
+    // Device pixels: each destination pixel takes the source pixel over it
+    // (a glyph of scale 1 doubles on a surface of scale 2).
+    std::vector<std::uint32_t> copy;
+    const int rows = clip.Height() * dsc, cols = clip.Width() * dsc;
+    copy.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < cols; ++x) {
+        const int sxDev = ((clip.Left + dx) * dsc + x) * ssc / dsc, syDev = ((clip.Top + dy) * dsc + y) * ssc / dsc;
+        copy[static_cast<std::size_t>(y) * cols + x] = ss.Row(syDev)[sxDev];
+      }
+    for (int y = 0; y < rows; ++y)
+      std::memcpy(ds.Row(clip.Top * dsc + y) + clip.Left * dsc, &copy[static_cast<std::size_t>(y) * cols],
+                  static_cast<std::size_t>(cols) * 4);
+    return true;
+  }
   std::size_t bytes = static_cast<std::size_t>(clip.Width()) * 4;
   bool sameSurface = ds.Pixels == ss.Pixels;
   auto copyRow = [&](int row) {
@@ -1088,7 +1106,8 @@ bool TWindowSystem::FillSolidRect(HDC dc, const TRect& r, std::uint32_t pixel) {
   if (!dc || !dc->Surface || !dc->Surface->Pixels) return false;
   const TSurface& s = *dc->Surface;
   TRect f = r.Offset(dc->Origin.X, dc->Origin.Y).Intersect(dc->Clip).Intersect(Rect(0, 0, s.Width, s.Height));
-  for (int y = f.Top; y < f.Bottom; ++y) std::fill(s.Row(y) + f.Left, s.Row(y) + f.Right, pixel);
+  const int n = std::max(1, s.Scale);
+  for (int y = f.Top * n; y < f.Bottom * n; ++y) std::fill(s.Row(y) + f.Left * n, s.Row(y) + f.Right * n, pixel);
   return true;
 }
 
