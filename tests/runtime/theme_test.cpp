@@ -310,3 +310,64 @@ TEST(Themes, AColourTheUserSetWinsOverTheTheme) {
 
 }  // namespace
 }  // namespace plat::test
+
+namespace plat::test {
+namespace {
+
+// At scale 2 every scene paints the layout of scale 1 with each length
+// doubled: compared with the picture at 1x blown up pixel for pixel, only
+// antialiased edges (text, smooth shapes) differ.
+TEST(Scale, TwoTimesIsOneTimeDoubledInEveryTheme) {
+  for (const std::string& theme : ThemeNames()) {
+    for (const TShowcaseScene& scene : ShowcaseScenes()) {
+      SCOPED_TRACE(theme + " " + scene.Name);
+      std::unique_ptr<TBitmap> one, two;
+      {
+        THeadlessScreen screen(true, 1);
+        Application().SetTheme(theme);
+        std::unique_ptr<TForm> form;
+        one = scene.Paint(screen, form);
+      }
+      {
+        THeadlessScreen screen(true, 2);
+        Application().SetTheme(theme);
+        std::unique_ptr<TForm> form;
+        two = scene.Paint(screen, form);
+        if (scene.Name == "controls") {
+          EXPECT_EQ(form->GetScaleFactor(), 2);
+        }
+      }
+      ASSERT_EQ(two->GetWidth(), 2 * one->GetWidth());
+      ASSERT_EQ(two->GetHeight(), 2 * one->GetHeight());
+      if (const char* dir = std::getenv("LC_TEST_PICTURES"))
+        two->SaveToPNG(std::string(dir) + "/" + theme + "-" + scene.Name + "@2x.png");
+      // A 2x2 block matches when its mean is within 56 of the 1x pixel on
+      // every channel; blocks of solid colour match exactly.
+      int blocks = 0, off = 0, exact = 0;
+      for (int y = 0; y < one->GetHeight(); ++y)
+        for (int x = 0; x < one->GetWidth(); ++x) {
+          const TColor p = one->GetCanvas()->GetPixel(x, y);
+          int sum[3] = {0, 0, 0};
+          bool same = true;
+          for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx) {
+              TColor q = two->GetCanvas()->GetPixel(2 * x + dx, 2 * y + dy);
+              same = same && q == p;
+              sum[0] += GetRValue(q);
+              sum[1] += GetGValue(q);
+              sum[2] += GetBValue(q);
+            }
+          ++blocks;
+          if (same) ++exact;
+          if (std::abs(sum[0] / 4 - GetRValue(p)) > 56 || std::abs(sum[1] / 4 - GetGValue(p)) > 56 ||
+              std::abs(sum[2] / 4 - GetBValue(p)) > 56)
+            ++off;
+        }
+      EXPECT_LT(off, blocks / 50) << off << " of " << blocks;
+      EXPECT_GT(exact, blocks * 85 / 100) << exact << " of " << blocks;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace plat::test
