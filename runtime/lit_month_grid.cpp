@@ -95,11 +95,15 @@ bool TCalendarLighted::CellAt(int X, int Y, int& Col, int& Row) const {
 
 void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
   const TRect rect = ARect;
-  TCalendar::DrawCell(ACol, ARow, rect, AState);
-
   const std::string S = GetCellText(ACol, ARow);
   int dayOfMonth = 0;
-  if (!TryStrToInt(S, dayOfMonth)) return;  // day names, cells outside the month
+  if (!TryStrToInt(S, dayOfMonth)) {  // day names, cells outside the month
+    TCalendar::DrawCell(ACol, ARow, rect, AState);
+    return;
+  }
+  // A day cell is painted whole below, over anything the plain grid would
+  // paint first: only its brush and font are taken.
+  PrepareCell(AState);
   const TDateTime D = EncodeDate(static_cast<std::uint16_t>(GetDateElement(1)),
                                  static_cast<std::uint16_t>(GetDateElement(2)),
                                  static_cast<std::uint16_t>(dayOfMonth));
@@ -126,9 +130,9 @@ void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDra
   }
   if (!selected && GetEnabled() && (lit || weekend) && GetFont()->GetColor() == clWindowText)
     canvas->GetFont()->SetColor(theme.Role(lit ? crLitText : crWeekendText));
-  if (theme.IsClassic()) {
-    canvas->FillRect(rect);
-  } else {
+  // Classic: TextRect fills the cell with the brush before the text. Flat
+  // themes lay the cell's shape first and the text over it.
+  if (!theme.IsClassic()) {
     theme.DrawCell(canvas, rect, brush->GetColor(), selected);
     brush->SetStyle(bsClear);
   }

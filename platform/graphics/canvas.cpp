@@ -12,6 +12,7 @@
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/text_engine.h"
+#include "platform/winapi/surface_fill.h"
 #include "platform/system/exceptions.h"
 
 namespace plat {
@@ -229,8 +230,7 @@ TRect TCanvas::GetClipRect() const {
 // ---- Pixel-exact geometry ---------------------------------------------------
 
 void TCanvas::FillBox(const TTarget& t, TRect r, std::uint32_t pixel) {
-  TRect s = t.ToDevice(t.ToSurface(r));
-  for (int y = s.Top; y < s.Bottom; ++y) std::fill(t.Row(y) + s.Left, t.Row(y) + s.Right, pixel);
+  FillPixelRect(t.Pixels, t.Stride, t.ToDevice(t.ToSurface(r)), pixel);
 }
 
 void TCanvas::FillDeviceBox(const TTarget& t, TRect r, std::uint32_t pixel) {
@@ -238,7 +238,8 @@ void TCanvas::FillDeviceBox(const TTarget& t, TRect r, std::uint32_t pixel) {
   auto cx = [&](long long v) { return static_cast<int>(Clamp64(v + static_cast<long long>(t.OX) * t.Scale, clip.Left, clip.Right)); };
   auto cy = [&](long long v) { return static_cast<int>(Clamp64(v + static_cast<long long>(t.OY) * t.Scale, clip.Top, clip.Bottom)); };
   TRect s{cx(r.Left), cy(r.Top), cx(r.Right), cy(r.Bottom)};
-  for (int y = s.Top; y < s.Bottom; ++y) std::fill(t.Row(y) + s.Left, t.Row(y) + s.Right, pixel);
+  if (s.IsEmpty()) return;
+  FillPixelRect(t.Pixels, t.Stride, s, pixel);
 }
 
 void TCanvas::FillSpan(const TTarget& t, int x1, int x2, int y, std::uint32_t pixel) {

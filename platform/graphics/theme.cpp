@@ -487,16 +487,17 @@ class TFlatTheme : public TTheme {
   }
 
   void DrawBevel(TCanvas* c, TRect& r, bool raised, int width) override {
-    // Flat: a raised panel is one with the form; a lowered one keeps a line.
-    const TColor line = raised ? clNone : Role(crBorder);
+    // Flat: a raised panel is one with the form (its ring in the panel's
+    // own colour, the brush it paints with); a lowered one keeps a line.
+    const TColor face = c->GetBrush()->GetColor();
+    const TColor line = raised ? face : Role(crBorder);
     for (int i = 0; i < width && !r.IsEmpty(); ++i) {
-      if (line != clNone) {
-        c->GetBrush()->SetStyle(bsSolid);
-        c->GetBrush()->SetColor(line);
-        c->FrameRect(r);
-      }
+      c->GetBrush()->SetStyle(bsSolid);
+      c->GetBrush()->SetColor(line);
+      c->FrameRect(r);
       r = Inset(r, 1);
     }
+    c->GetBrush()->SetColor(face);
   }
 
   void DrawGlyph(TCanvas* c, const TRect& b, TThemeGlyph glyph, TColor color, bool) override {

@@ -132,7 +132,8 @@ class TTheme {
   /// will carry: fills r in face and frames it; shrinks r to the inside.
   virtual void DrawSmallButton(TCanvas* canvas, TRect& r, TThemeGlyph glyph, TColor face,
                                const TThemeState& state) = 0;
-  /// A panel's bevel ring: raised or lowered, width pixels; shrinks r.
+  /// A panel's bevel ring: raised or lowered, width pixels; shrinks r. The
+  /// canvas brush holds the panel's colour (and still does afterwards).
   virtual void DrawBevel(TCanvas* canvas, TRect& r, bool raised, int width) = 0;
   /// A glyph inside box in color; pressed shifts it as a pressed button does.
   virtual void DrawGlyph(TCanvas* canvas, const TRect& box, TThemeGlyph glyph, TColor color, bool pressed) = 0;

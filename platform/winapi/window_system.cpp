@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/system/exceptions.h"
+#include "platform/winapi/surface_fill.h"
 
 namespace plat {
 
@@ -1107,7 +1108,7 @@ bool TWindowSystem::FillSolidRect(HDC dc, const TRect& r, std::uint32_t pixel) {
   const TSurface& s = *dc->Surface;
   TRect f = r.Offset(dc->Origin.X, dc->Origin.Y).Intersect(dc->Clip).Intersect(Rect(0, 0, s.Width, s.Height));
   const int n = std::max(1, s.Scale);
-  for (int y = f.Top * n; y < f.Bottom * n; ++y) std::fill(s.Row(y) + f.Left * n, s.Row(y) + f.Right * n, pixel);
+  FillSurfaceRect(s, Rect(f.Left * n, f.Top * n, f.Right * n, f.Bottom * n), pixel);
   return true;
 }
 
