@@ -11,6 +11,7 @@
 #include "platform/controls/combo_box.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/list_box.h"
+#include "platform/controls/spin_edit.h"
 #include "platform/graphics/theme.h"
 #include "platform/system/exceptions.h"
 #include "platform/system/sysutils.h"
@@ -205,9 +206,12 @@ TEST(Themes, TheFocusRingIsTwoPixelsWideAndStandsOut) {
     grid->SetParent(&form);
     grid->SetBounds(200, 20, 200, 160);
     grid->SetCalendarDate(EncodeDate(2026, 12, 22));
+    auto* spin = new TSpinEdit(&form);
+    spin->SetParent(&form);
+    spin->SetBounds(200, 200, 100, 0);
     form.Show();
     const TColor focus = ColorToRGB(CurrentTheme().Role(crFocus));
-    for (TWinControl* c : std::vector<TWinControl*>{edit, button, combo, list}) {
+    for (TWinControl* c : std::vector<TWinControl*>{edit, button, combo, list, spin}) {
       SCOPED_TRACE(c->ClassName());
       screen.Focus(c);
       // From the form's pixels left of the control, across its left edge, at mid height.
