@@ -145,10 +145,17 @@ void TComboListBox::Paint() {
     else c->FillRect(ir);
   }
   if (scrolls) {
-    c->GetBrush()->SetColor(clBtnFace);
-    c->FillRect(ScrollBarRect());
-    c->GetBrush()->SetColor(clBtnShadow);
-    c->FillRect(ThumbRect());
+    TTheme& theme = CurrentTheme();
+    if (theme.IsClassic()) {
+      // The classic drop-down keeps its plain bar: a face-coloured track, a shadow thumb.
+      c->GetBrush()->SetColor(clBtnFace);
+      c->FillRect(ScrollBarRect());
+      c->GetBrush()->SetColor(clBtnShadow);
+      c->FillRect(ThumbRect());
+    } else {
+      theme.DrawScrollTrack(c, ScrollBarRect());
+      theme.DrawScrollThumb(c, ThumbRect());
+    }
   }
 }
 
