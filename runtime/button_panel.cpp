@@ -42,6 +42,16 @@ void TButPanel::SetGlyph(const TBitmap* value) {
 
 void TButPanel::WndProc(TMessage& Message) {
   switch (Message.Msg) {
+    case CM_SYSCOLORCHANGE:
+      // The composite's arrow glyph was drawn on the colours of the theme of
+      // its day: drawn again on today's.
+      if (FHasThemeGlyph && GetOwner())
+        if (auto* owner = dynamic_cast<TFullCalendarAncestor*>(GetOwner())) {
+          TBitmap fresh;
+          owner->ArrowImage(&fresh, FThemeGlyph == tgPrevious);
+          SetGlyph(&fresh);
+        }
+      break;
     case WM_LBUTTONDOWN: {
       const int x = LoWord(Message.LParam);
       const int y = HiWord(Message.LParam);

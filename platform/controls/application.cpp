@@ -49,10 +49,11 @@ TApplication::TApplication() : TComponent(nullptr), FScreen(std::make_unique<TSc
 std::string TApplication::GetTheme() const { return CurrentTheme().Name(); }
 
 namespace {
-void InvalidateTree(TControl* control) {
+void ThemeChanged(TControl* control) {
+  control->Perform(CM_SYSCOLORCHANGE);
   control->Invalidate();
   if (auto* w = dynamic_cast<TWinControl*>(control))
-    for (int i = 0; i < w->GetControlCount(); ++i) InvalidateTree(w->GetControl(i));
+    for (int i = 0; i < w->GetControlCount(); ++i) ThemeChanged(w->GetControl(i));
 }
 }  // namespace
 
@@ -84,7 +85,7 @@ void TApplication::SetTheme(const std::string& name) {
   if (!ThemeKindFromName(name, kind)) throw EConvertError("\"" + name + "\" is not a theme");
   if (kind == CurrentTheme().Kind()) return;
   SetCurrentTheme(kind);
-  for (int i = 0; i < FScreen->GetFormCount(); ++i) InvalidateTree(FScreen->GetForm(i));
+  for (int i = 0; i < FScreen->GetFormCount(); ++i) ThemeChanged(FScreen->GetForm(i));
 }
 
 TApplication::~TApplication() {

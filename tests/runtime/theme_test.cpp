@@ -375,3 +375,26 @@ TEST(Scale, TwoTimesIsOneTimeDoubledInEveryTheme) {
 
 }  // namespace
 }  // namespace plat::test
+
+namespace plat::test {
+namespace {
+
+// A composite made in another theme and switched to Classic paints the
+// Classic picture exactly: its arrow glyphs are made again in the new colours.
+TEST(Themes, SwitchingBackToClassicPaintsTheClassicPicture) {
+  THeadlessScreen screen;
+  Application().SetTheme("Dark");
+  std::unique_ptr<TForm> form;
+  for (const TShowcaseScene& scene : ShowcaseScenes()) {
+    if (scene.Name != "composite") continue;
+    std::unique_ptr<TBitmap> dark = scene.Paint(screen, form);
+    Application().SetTheme("Classic");
+    std::unique_ptr<TBitmap> now = screen.Screenshot(form.get());
+    TBitmap reference;
+    reference.LoadFromPNG(std::string(LC_SOURCE_DIR) + "/tests/runtime/reference/classic-composite.png");
+    EXPECT_EQ(DifferingPixels(*now, reference), 0);
+  }
+}
+
+}  // namespace
+}  // namespace plat::test
