@@ -328,6 +328,10 @@ void TCanvas::PenLine(const TTarget& t, TPoint a, TPoint b, unsigned& patternPos
     if (!PatternOn(pattern, patternPos + static_cast<unsigned long long>(i))) continue;
     long long major = major0 + sMajor * i;
     int x = static_cast<int>(xMajor ? major : minor), y = static_cast<int>(xMajor ? minor : major);
+    if (t.Scale == 1) {
+      t.Row(y)[x] = px;
+      continue;
+    }
     for (int dy = 0; dy < t.Scale; ++dy)
       std::fill(t.Row(y * t.Scale + dy) + x * t.Scale, t.Row(y * t.Scale + dy) + (x + 1) * t.Scale, px);
   }
