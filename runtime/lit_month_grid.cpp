@@ -4,6 +4,7 @@
 
 #include "platform/classes/properties.h"
 #include "platform/graphics/theme.h"
+#include "platform/system/locale.h"
 #include "platform/system/sysutils.h"
 
 namespace Zarcldrr {
@@ -84,7 +85,19 @@ bool TCalendarLighted::StringIsDataVal(const std::string& S, TDateTime& D) const
   }
 }
 
+TLightDay TCalendarLighted::EffectiveWeekEnd() const {
+  if (GetWeekFromLocale() && FWeekEnd == kDefaultWeekEnd)
+    return TLightDay::FromBits(static_cast<std::uint8_t>(FormatSettings().WeekEndDays & 0x7F));
+  return FWeekEnd;
+}
+
 bool TCalendarLighted::CellAt(int X, int Y, int& Col, int& Row) const {
+  // A week-number column or a right-to-left layout moves the days away from
+  // the whole-width rule; the grid's own hit test knows where they are.
+  if (GetShowWeekNumbers() || GetRightToLeft()) {
+    MouseToCell(X, Y, Col, Row);
+    return Col >= 0;
+  }
   const int colWidth = GetWidth() / 7;
   const int rowPitch = GetDefaultRowHeight() + GetGridLineWidth();
   if (colWidth <= 0 || rowPitch <= 0) return false;
@@ -108,7 +121,7 @@ void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDra
                                  static_cast<std::uint16_t>(GetDateElement(2)),
                                  static_cast<std::uint16_t>(dayOfMonth));
   const auto W = static_cast<TDayOfWeek>(DayOfWeek(D) - 1);
-  const bool weekend = FWeekEnd.Contains(W);
+  const bool weekend = EffectiveWeekEnd().Contains(W);
   const bool lit = DateIsInList(D);
   const bool selected = AState.Contains(gdSelected);
 
@@ -121,14 +134,18 @@ void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDra
   const TColor colorLightSunday = theme.Pick(crLitWeekend, FColorLightSunday, kDefaultColorLightSunday);
   const TColor colorSunday = theme.Pick(crWeekend, FColorSunday, kDefaultColorSunday);
   // Cells the table leaves "as painted" keep the inherited brush colour.
-  if (!weekend) {
+  std::string shown = S;
+  const bool greyed = PrepareGreyedCell(ACol, ARow, AState, shown);
+  if (greyed) {
+    // Out of reach: the grid's greyed plain cell, neither lit nor weekend.
+  } else if (!weekend) {
     if (!selected) brush->SetColor(lit ? colorLight : GetColor());
     else if (lit) brush->SetColor(colorLightSelect);
   } else if (GetEnabled()) {
     if (!selected) brush->SetColor(lit ? colorLightSunday : colorSunday);
     else if (lit) brush->SetColor(colorLightSelect);
   }
-  if (!selected && GetEnabled() && (lit || weekend) && GetFont()->GetColor() == clWindowText)
+  if (!greyed && !selected && GetEnabled() && (lit || weekend) && GetFont()->GetColor() == clWindowText)
     canvas->GetFont()->SetColor(theme.Role(lit ? crLitText : crWeekendText));
   // Classic: TextRect fills the cell with the brush before the text. Flat
   // themes lay the cell's shape first and the text over it.
@@ -156,6 +173,7 @@ void TCalendarLighted::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
   if (!CellAt(X, Y, col, row)) return;
   const std::string T = Trim(GetCellText(col, row));
   if (T.empty() || row == 0) return;
+  if ((GetMinDate() != 0 || GetMaxDate() != 0) && !DateInRange(CellDate(col, row))) return;
 
   std::uint16_t year = 0, month = 0, day = 0;
   DecodeDate(GetCalendarDate(), year, month, day);

@@ -64,7 +64,7 @@ constexpr TRoleArray kClassicRoles = {
     clRed,               // crLitWeekend
     RGB(252, 137, 206),  // crWeekend
     clWindowText,        // crWeekendText
-    clRed,               // crToday
+    clMaroon,            // crToday
     clGrayText,          // crDisabled
     clWindowFrame,       // crFocus
     clBtnFace,           // crGridLine
