@@ -229,7 +229,7 @@ constexpr TRoleArray kHighContrastRoles = {
     clBtnText,           // crButtonText
     clHighlight,         // crHighlight
     clHighlightText,     // crHighlightText
-    RGB(255, 255, 0),    // crAccent
+    RGB(0, 255, 255),    // crAccent (the focus alone is yellow)
     RGB(255, 255, 255),  // crBorder
     RGB(255, 255, 0),    // crLit
     RGB(0, 0, 0),        // crLitText
