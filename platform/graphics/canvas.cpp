@@ -531,10 +531,11 @@ const TCoverageMask* Coverage(const std::string& key, int width, int height, TDr
   return result;
 }
 
+// A number in a mask's key: to 1/256 of a pixel, as four raw bytes (keys
+// are built at every paint; formatting text would cost more than the blend).
 std::string KeyNumber(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.3f,", v);
-  return buf;
+  const auto q = static_cast<std::int32_t>(std::lround(v * 256));
+  return std::string(reinterpret_cast<const char*>(&q), sizeof q);
 }
 
 // A path's mask placed on whole pixels: the integer origin it goes to and the
