@@ -29,11 +29,11 @@ class THeadlessBackend : public TMemoryBackend {
 class THeadlessScreen {
  public:
   // Installs a fresh application and window system on a headless backend.
-  // scale: device pixels per logical pixel (1..4) of every window, as on a
-  // dense screen; 0 takes LC_SCALE, else 1.
-  explicit THeadlessScreen(bool virtualClock = true, int scale = 0);
+  // scale: device pixels per logical pixel (1..4, fractions such as 1.5
+  // too) of every window, as on a dense screen; 0 takes LC_SCALE, else 1.
+  explicit THeadlessScreen(bool virtualClock = true, double scale = 0);
   /// The screen's scale: pictures are this many device pixels per logical one.
-  int GetScale() const { return FScale; }
+  double GetScale() const { return FScale; }
   ~THeadlessScreen();
   THeadlessScreen(const THeadlessScreen&) = delete;
   THeadlessScreen& operator=(const THeadlessScreen&) = delete;
@@ -84,7 +84,7 @@ class THeadlessScreen {
   HWND Window() const { return FMouseWindow; }
 
  private:
-  int FScale = 1;
+  double FScale = 1;
   struct TWhere {
     HWND Top;
     TPoint Point;

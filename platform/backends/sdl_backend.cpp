@@ -243,13 +243,15 @@ int TSdlBackend::PresentCount(HWND window) const {
   return it == FWindows.end() ? 0 : it->second.Presents;
 }
 
-int TSdlBackend::Points(HWND window) {
+double TSdlBackend::Points(HWND window) {
   TNative* n = Find(window);
-  return n ? std::max(1, n->Points) : 1;
+  return n && n->Points > 0 ? n->Points : 1.0;
 }
 
 namespace {
-int FloorDiv(int a, int b) { return b == 1 ? a : (a >= 0 ? a / b : -((-a + b - 1) / b)); }
+// Native window units to logical pixels, and back.
+int FloorDiv(int a, double points) { return points == 1.0 ? a : static_cast<int>(std::floor(a / points)); }
+int Native(int v, double points) { return points == 1.0 ? v : static_cast<int>(std::lround(v * points)); }
 }  // namespace
 
 TSurface TSdlBackend::MakeImage(TNative& n, int width, int height) {
@@ -258,7 +260,8 @@ TSurface TSdlBackend::MakeImage(TNative& n, int width, int height) {
   TSurface s;
   if (width <= 0 || height <= 0) return s;
   // XRGB8888 is the window system's 0x00RRGGBB pixel in native byte order.
-  n.Image = SDL_CreateRGBSurfaceWithFormat(0, width * n.Scale, height * n.Scale, 32, SDL_PIXELFORMAT_RGB888);
+  n.Image = SDL_CreateRGBSurfaceWithFormat(0, TSurface::DeviceCoordinate(width, n.Scale),
+                                           TSurface::DeviceCoordinate(height, n.Scale), 32, SDL_PIXELFORMAT_RGB888);
   if (!n.Image) throw EInvalidOperation(std::string("Cannot make a window image: ") + SDL_GetError());
   SDL_SetSurfaceBlendMode(n.Image, SDL_BLENDMODE_NONE);
   SDL_FillRect(n.Image, nullptr, 0x00FFFFFFu);
@@ -278,12 +281,13 @@ void TSdlBackend::ChooseScale(TNative& n) {
     SDL_GetWindowSize(n.Window, &ww, &wh);
     if (ww > 0 && pw > ww) density = std::clamp((pw + ww / 2) / ww, 1, 4);
   }
-  int scale = density;
-  if (const char* env = std::getenv("LC_SCALE"); env && *env) scale = std::clamp(std::atoi(env), 1, 4);
-  // A forced scale below the display's density keeps the density: the
-  // window's units then still map to whole device pixels.
-  scale = std::max(scale, density);
-  scale -= scale % density;
+  double scale = density;
+  if (const char* env = std::getenv("LC_SCALE"); env && *env) {
+    const double forced = std::atof(env);
+    if (std::isfinite(forced)) scale = std::clamp(forced, 1.0, 4.0);
+  }
+  // A forced scale below the display's density keeps the density.
+  scale = std::max(scale, static_cast<double>(density));
   n.Scale = scale;
   n.Points = scale / density;
 }
@@ -297,7 +301,8 @@ TSurface TSdlBackend::CreateSurface(HWND window, int width, int height) {
   n.Window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, std::max(width, 1),
                               std::max(height, 1), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   ChooseScale(n);
-  if (n.Window && n.Points != 1) SDL_SetWindowSize(n.Window, std::max(width, 1) * n.Points, std::max(height, 1) * n.Points);
+  if (n.Window && n.Points != 1)
+    SDL_SetWindowSize(n.Window, Native(std::max(width, 1), n.Points), Native(std::max(height, 1), n.Points));
   if (n.Window) {
     n.Id = SDL_GetWindowID(n.Window);
     FById[n.Id] = window;
@@ -328,7 +333,7 @@ TSurface TSdlBackend::ResizeSurface(HWND window, int width, int height) {
   if (n->Window && !FFollowingNative) {
     int w = 0, h = 0;
     SDL_GetWindowSize(n->Window, &w, &h);
-    const int pw = std::max(width, 1) * n->Points, ph = std::max(height, 1) * n->Points;
+    const int pw = Native(std::max(width, 1), n->Points), ph = Native(std::max(height, 1), n->Points);
     if (w != pw || h != ph) SDL_SetWindowSize(n->Window, pw, ph);
   }
   return s;
@@ -371,8 +376,9 @@ void TSdlBackend::Present(HWND window, const TRect& dirty) {
   TNative* n = Find(window);
   if (!n || !n->Shown || !n->Window || !n->Image) return;
   // dirty is logical; the image holds Scale device pixels per logical one.
-  const int s = n->Scale;
-  TRect r = Rect(dirty.Left * s, dirty.Top * s, dirty.Right * s, dirty.Bottom * s)
+  const double s = n->Scale;
+  TRect r = Rect(TSurface::DeviceCoordinate(dirty.Left, s), TSurface::DeviceCoordinate(dirty.Top, s),
+                 TSurface::DeviceCoordinate(dirty.Right, s), TSurface::DeviceCoordinate(dirty.Bottom, s))
                 .Intersect(Rect(0, 0, n->Image->w, n->Image->h));
   if (r.IsEmpty()) return;
   SDL_Surface* target = SDL_GetWindowSurface(n->Window);
@@ -394,7 +400,8 @@ void TSdlBackend::Present(HWND window, const TRect& dirty) {
 }
 
 void TSdlBackend::PresentAll(HWND window) {
-  if (TNative* n = Find(window); n && n->Image) Present(window, Rect(0, 0, n->Image->w / n->Scale, n->Image->h / n->Scale));
+  if (TNative* n = Find(window); n && n->Image)
+    Present(window, Rect(0, 0, static_cast<int>(std::ceil(n->Image->w / n->Scale)), static_cast<int>(std::ceil(n->Image->h / n->Scale))));
 }
 
 bool TSdlBackend::AnyShown() const {
@@ -436,7 +443,7 @@ void TSdlBackend::Handle(TWindowSystem& system, const SDL_Event& e) {
     HWND h = FromId(e.motion.windowID);
     if (!h) return;
     if (FMotion.Window && FMotion.Window != h) FlushMotion(system);
-    const int p = Points(h);
+    const double p = Points(h);
     FMotion = {h, FloorDiv(e.motion.x, p), FloorDiv(e.motion.y, p)};
     return;
   }
@@ -454,7 +461,7 @@ void TSdlBackend::Handle(TWindowSystem& system, const SDL_Event& e) {
         case SDL_BUTTON_MIDDLE: b = TMouseButtonId::Middle; break;
         default: return;
       }
-      const int p = Points(h);
+      const double p = Points(h);
       system.InjectMouseButton(h, {FloorDiv(e.button.x, p), FloorDiv(e.button.y, p)}, b, e.type == SDL_MOUSEBUTTONDOWN);
       return;
     }
@@ -463,7 +470,7 @@ void TSdlBackend::Handle(TWindowSystem& system, const SDL_Event& e) {
       if (!h || e.wheel.y == 0) return;
       int delta = e.wheel.y * kWheelDelta;
       if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
-      const int p = Points(h);
+      const double p = Points(h);
       system.InjectMouseWheel(h, {FloorDiv(e.wheel.mouseX, p), FloorDiv(e.wheel.mouseY, p)}, delta);
       return;
     }
@@ -498,8 +505,8 @@ void TSdlBackend::WindowEvent(TWindowSystem& system, const SDL_Event& e) {
   if (!h || !system.IsWindow(h)) return;
   switch (e.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-      const int p = Points(h);
-      int w = e.window.data1 / p, ht = e.window.data2 / p;
+      const double p = Points(h);
+      int w = FloorDiv(e.window.data1, p), ht = FloorDiv(e.window.data2, p);
       TRect r = system.GetWindowRect(h);
       if (r.Width() == w && r.Height() == ht) return;
       FFollowingNative = true;
@@ -509,7 +516,7 @@ void TSdlBackend::WindowEvent(TWindowSystem& system, const SDL_Event& e) {
       // window follows it.
       TRect now = system.GetWindowRect(h);
       if (TNative* n = Find(h); n && n->Window && (now.Width() != w || now.Height() != ht) && !now.IsEmpty())
-        SDL_SetWindowSize(n->Window, now.Width() * p, now.Height() * p);
+        SDL_SetWindowSize(n->Window, Native(now.Width(), p), Native(now.Height(), p));
       return;
     }
     case SDL_WINDOWEVENT_EXPOSED:

@@ -55,10 +55,10 @@ void TCustomForm::PaintWindow(HDC dc) {
   if (FDesigner && HasState(csDesigning)) FDesigner->PaintGrid(dc);
 }
 
-int TCustomForm::GetScaleFactor() const {
+double TCustomForm::GetScaleFactor() const {
   if (!HandleAllocated()) return 1;
   const TSurface* s = WindowSystem().GetSurface(GetHandle());
-  return s ? std::max(1, s->Scale) : 1;
+  return s && s->Scale >= 1 ? s->Scale : 1.0;
 }
 
 void TCustomForm::Show() {

@@ -131,10 +131,11 @@ struct TCanvas::TTarget {
   int Stride = 0;
   int OX = 0, OY = 0;
   TRect Clip;     // surface coordinates (logical), within the surface
-  int Scale = 1;  // device pixels per logical pixel
-  TRect DeviceClip() const { return {Clip.Left * Scale, Clip.Top * Scale, Clip.Right * Scale, Clip.Bottom * Scale}; }
+  double Scale = 1;  // device pixels per logical pixel
+  int Dev(long long v) const { return TSurface::DeviceCoordinate(v, Scale); }
+  TRect DeviceClip() const { return ToDevice(Clip); }
   // A logical surface rectangle (already clipped) in device pixels.
-  TRect ToDevice(const TRect& s) const { return {s.Left * Scale, s.Top * Scale, s.Right * Scale, s.Bottom * Scale}; }
+  TRect ToDevice(const TRect& s) const { return {Dev(s.Left), Dev(s.Top), Dev(s.Right), Dev(s.Bottom)}; }
   std::uint32_t* Row(int y) const {
     return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(Pixels) +
                                             static_cast<std::ptrdiff_t>(y) * Stride);
@@ -185,7 +186,7 @@ bool TCanvas::Target(TTarget& t) const {
   t.OX = FHandle->Origin.X;
   t.OY = FHandle->Origin.Y;
   t.Clip = FHandle->Clip.Intersect({0, 0, s->Width, s->Height});
-  t.Scale = std::max(1, s->Scale);
+  t.Scale = s->Scale >= 1 ? s->Scale : 1.0;
   return !t.Clip.IsEmpty();
 }
 
@@ -198,18 +199,19 @@ void* TCanvas::Cairo() const {
   if (!fresh) {
     FCairo.reset();
     auto ns = std::make_unique<TCairoState>();
-    const int scale = std::max(1, s->Scale);
+    const double scale = s->Scale >= 1 ? s->Scale : 1.0;
     ns->Surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(s->Pixels), CAIRO_FORMAT_RGB24,
                                                       s->DeviceWidth(), s->DeviceHeight(), s->Stride);
     if (cairo_surface_status(ns->Surface) != CAIRO_STATUS_SUCCESS)
       throw EInvalidOperation("Surface cannot be drawn on (its stride does not suit RGB24 pixels)");
     ns->Cr = cairo_create(ns->Surface);
     TRect clip = FHandle->Clip.Intersect({0, 0, s->Width, s->Height});
-    // Everything cairo draws (text, ellipses, wide pens) lands in logical
-    // units on the device pixels.
-    cairo_scale(ns->Cr, scale, scale);
-    cairo_rectangle(ns->Cr, clip.Left, clip.Top, clip.Width(), clip.Height());
+    // The clip on whole device pixels, then everything cairo draws (text,
+    // ellipses, wide pens) in logical units on the device pixels.
+    const int cl = s->ToDevice(clip.Left), ct = s->ToDevice(clip.Top);
+    cairo_rectangle(ns->Cr, cl, ct, s->ToDevice(clip.Right) - cl, s->ToDevice(clip.Bottom) - ct);
     cairo_clip(ns->Cr);
+    cairo_scale(ns->Cr, scale, scale);
     cairo_translate(ns->Cr, FHandle->Origin.X, FHandle->Origin.Y);
     cairo_set_antialias(ns->Cr, CAIRO_ANTIALIAS_NONE);
     ns->Snapshot = *s;
@@ -235,8 +237,8 @@ void TCanvas::FillBox(const TTarget& t, TRect r, std::uint32_t pixel) {
 
 void TCanvas::FillDeviceBox(const TTarget& t, TRect r, std::uint32_t pixel) {
   const TRect clip = t.DeviceClip();
-  auto cx = [&](long long v) { return static_cast<int>(Clamp64(v + static_cast<long long>(t.OX) * t.Scale, clip.Left, clip.Right)); };
-  auto cy = [&](long long v) { return static_cast<int>(Clamp64(v + static_cast<long long>(t.OY) * t.Scale, clip.Top, clip.Bottom)); };
+  auto cx = [&](long long v) { return static_cast<int>(Clamp64(v, clip.Left, clip.Right)); };
+  auto cy = [&](long long v) { return static_cast<int>(Clamp64(v, clip.Top, clip.Bottom)); };
   TRect s{cx(r.Left), cy(r.Top), cx(r.Right), cy(r.Bottom)};
   if (s.IsEmpty()) return;
   FillPixelRect(t.Pixels, t.Stride, s, pixel);
@@ -332,8 +334,7 @@ void TCanvas::PenLine(const TTarget& t, TPoint a, TPoint b, unsigned& patternPos
       t.Row(y)[x] = px;
       continue;
     }
-    for (int dy = 0; dy < t.Scale; ++dy)
-      std::fill(t.Row(y * t.Scale + dy) + x * t.Scale, t.Row(y * t.Scale + dy) + (x + 1) * t.Scale, px);
+    for (int dy = t.Dev(y); dy < t.Dev(y + 1LL); ++dy) std::fill(t.Row(dy) + t.Dev(x), t.Row(dy) + t.Dev(x + 1LL), px);
   }
   patternPos += static_cast<unsigned>(n);
 }
@@ -561,10 +562,11 @@ TPlacedPath Place(const std::vector<TPointF>& points, double margin) {
   return placed;
 }
 
-std::vector<TPointF> Scaled(const std::vector<TPointF>& points, int scale) {
+// Canvas points on the surface's device pixels.
+std::vector<TPointF> Scaled(const std::vector<TPointF>& points, double scale, int ox, int oy) {
   std::vector<TPointF> out;
   out.reserve(points.size());
-  for (const TPointF& p : points) out.push_back({p.X * scale, p.Y * scale});
+  for (const TPointF& p : points) out.push_back({(p.X + ox) * scale, (p.Y + oy) * scale});
   return out;
 }
 
@@ -581,7 +583,7 @@ void TCanvas::BlendCoverage(const TTarget& t, const TCoverageMask& mask, int x, 
                             bool mirrorY) {
   const int sr = (pixel >> 16) & 0xFF, sg = (pixel >> 8) & 0xFF, sb = pixel & 0xFF;
   const TRect clip = t.DeviceClip();
-  const long long ox = static_cast<long long>(t.OX) * t.Scale, oy = static_cast<long long>(t.OY) * t.Scale;
+  const long long ox = 0, oy = 0;  // x and y are device pixels of the surface
   for (int my = 0; my < mask.Height; ++my) {
     const long long sy = static_cast<long long>(y) + my + oy;
     if (sy < clip.Top || sy >= clip.Bottom) continue;
@@ -608,7 +610,7 @@ void TCanvas::BlendCoverage(const TTarget& t, const TCoverageMask& mask, int x, 
 void TCanvas::SmoothPolygon(const std::vector<TPointF>& points, TColor color) {
   TTarget t;
   if (points.size() < 3 || color == clNone || !Target(t)) return;
-  TPlacedPath placed = Place(Scaled(points, t.Scale), t.Scale);
+  TPlacedPath placed = Place(Scaled(points, t.Scale, t.OX, t.OY), t.Scale);
   std::string key = "P";
   for (const TPointF& p : placed.Points) key += KeyNumber(p.X) + KeyNumber(p.Y);
   const TCoverageMask* mask = Coverage(key, placed.Width, placed.Height, [&](cairo_t* cr) {
@@ -623,7 +625,7 @@ void TCanvas::SmoothPolyline(const std::vector<TPointF>& points, TColor color, d
   TTarget t;
   if (points.size() < 2 || color == clNone || !(width > 0) || !Target(t)) return;
   width *= t.Scale;
-  TPlacedPath placed = Place(Scaled(points, t.Scale), width);
+  TPlacedPath placed = Place(Scaled(points, t.Scale, t.OX, t.OY), width);
   std::string key = closed ? "C" : "L";
   key += KeyNumber(width);
   for (const TPointF& p : placed.Points) key += KeyNumber(p.X) + KeyNumber(p.Y);
@@ -645,9 +647,10 @@ void TCanvas::SmoothRoundRect(const TRect& r, double radius, TColor fill, TColor
   const bool ring = outline != clNone && width > 0;
   width = std::min(width, std::min(w, h) / 2.0);
   // The corners in device pixels: the rectangle, radius and ring width scaled.
-  const int S = t.Scale;
-  const TRect d{r.Left * S, r.Top * S, r.Right * S, r.Bottom * S};
-  const int dw = w * S, dh = h * S;
+  const double S = t.Scale;
+  const TRect d{t.Dev(static_cast<long long>(r.Left) + t.OX), t.Dev(static_cast<long long>(r.Top) + t.OY),
+                t.Dev(static_cast<long long>(r.Right) + t.OX), t.Dev(static_cast<long long>(r.Bottom) + t.OY)};
+  const int dw = d.Width(), dh = d.Height();
   const double dr = radius * S, dwid = width * S;
   // The straight parts are whole pixels; only the corner squares are smooth.
   // A corner square is k pixels wide, at least the ring's width.
@@ -853,8 +856,7 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas* source, const TRect& so
   const TSurface* s = source->FHandle->Surface;
   if (s == nullptr) return;
   TRect from = Shift(sourceRect, source->FHandle->Origin.X, source->FHandle->Origin.Y);
-  const int ss = std::max(1, s->Scale);
-  from = {from.Left * ss, from.Top * ss, from.Right * ss, from.Bottom * ss};
+  from = {s->ToDevice(from.Left), s->ToDevice(from.Top), s->ToDevice(from.Right), s->ToDevice(from.Bottom)};
   Blit(t.Pixels, t.Stride, t.DeviceClip(), t.ToDevice(Shift(dest, t.OX, t.OY)), s->Device(), from, false, 0);
 }
 
@@ -863,7 +865,7 @@ TColor TCanvas::GetPixel(int x, int y) const {
   if (!Target(t)) return clNone;
   long long sx = static_cast<long long>(x) + t.OX, sy = static_cast<long long>(y) + t.OY;
   if (sx < t.Clip.Left || sx >= t.Clip.Right || sy < t.Clip.Top || sy >= t.Clip.Bottom) return clNone;
-  return PixelToColor(t.Row(static_cast<int>(sy) * t.Scale)[sx * t.Scale]);
+  return PixelToColor(t.Row(t.Dev(sy))[t.Dev(sx)]);
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
@@ -872,9 +874,7 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
   long long sx = static_cast<long long>(x) + t.OX, sy = static_cast<long long>(y) + t.OY;
   if (sx < t.Clip.Left || sx >= t.Clip.Right || sy < t.Clip.Top || sy >= t.Clip.Bottom) return;
   const std::uint32_t px = ColorToPixel(color);
-  for (int dy = 0; dy < t.Scale; ++dy)
-    std::fill(t.Row(static_cast<int>(sy) * t.Scale + dy) + sx * t.Scale,
-              t.Row(static_cast<int>(sy) * t.Scale + dy) + (sx + 1) * t.Scale, px);
+  for (int dy = t.Dev(sy); dy < t.Dev(sy + 1); ++dy) std::fill(t.Row(dy) + t.Dev(sx), t.Row(dy) + t.Dev(sx + 1), px);
 }
 
 }  // namespace plat

@@ -68,9 +68,10 @@ class TMemoryBackend : public TBackend {
   // How often a window was presented (tests of paint coalescing).
   int PresentCount(HWND window) const;
 
-  /// Device pixels per logical pixel (1..4) of the images made from now on.
-  int GetScale() const { return FScale; }
-  void SetScale(int scale);
+  /// Device pixels per logical pixel (1..4, fractions too) of the images
+  /// made from now on.
+  double GetScale() const { return FScale; }
+  void SetScale(double scale);
 
  protected:
   struct TImage {
@@ -83,7 +84,7 @@ class TMemoryBackend : public TBackend {
   std::unique_ptr<TClock> FClock;
   std::map<HWND, TImage> FImages;
   std::map<HWND, int> FPresents;
-  int FScale = 1;
+  double FScale = 1;
 };
 
 }  // namespace plat

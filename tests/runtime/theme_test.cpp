@@ -398,3 +398,46 @@ TEST(Themes, SwitchingBackToClassicPaintsTheClassicPicture) {
 
 }  // namespace
 }  // namespace plat::test
+
+namespace plat::test {
+namespace {
+
+// A fractional scale (150%) paints the 1x layout too: the picture is 1.5
+// times the size, and away from antialiased edges each device pixel has the
+// colour of the logical pixel under it.
+TEST(Scale, FractionalScalesPaintTheSameLayout) {
+  for (const std::string& theme : {std::string("Classic"), std::string("Light")}) {
+    for (const TShowcaseScene& scene : ShowcaseScenes()) {
+      if (scene.Name != "controls" && scene.Name != "composite") continue;
+      SCOPED_TRACE(theme + " " + scene.Name);
+      std::unique_ptr<TBitmap> one, big;
+      {
+        THeadlessScreen screen(true, 1);
+        Application().SetTheme(theme);
+        std::unique_ptr<TForm> form;
+        one = scene.Paint(screen, form);
+      }
+      {
+        THeadlessScreen screen(true, 1.5);
+        Application().SetTheme(theme);
+        std::unique_ptr<TForm> form;
+        big = scene.Paint(screen, form);
+        EXPECT_EQ(form->GetScaleFactor(), 1.5);
+      }
+      EXPECT_EQ(big->GetWidth(), (one->GetWidth() * 3 + 1) / 2);
+      EXPECT_EQ(big->GetHeight(), (one->GetHeight() * 3 + 1) / 2);
+      int same = 0, all = 0;
+      for (int y = 0; y < big->GetHeight(); ++y)
+        for (int x = 0; x < big->GetWidth(); ++x) {
+          ++all;
+          const int lx = std::min(one->GetWidth() - 1, static_cast<int>((x + 0.5) / 1.5));
+          const int ly = std::min(one->GetHeight() - 1, static_cast<int>((y + 0.5) / 1.5));
+          if (big->GetCanvas()->GetPixel(x, y) == one->GetCanvas()->GetPixel(lx, ly)) ++same;
+        }
+      EXPECT_GT(same, all * 85 / 100) << same << " of " << all;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace plat::test
