@@ -364,6 +364,56 @@ class TClassicTheme : public TTheme {
         else c->Polygon({{x + 10, y + s / 2 - 1}, {x + 3, y}, {x + 3, y + s - 2}});
         break;
       }
+      case tgFirst:
+      case tgLast:
+      case tgPlus:
+      case tgMinus:
+      case tgPencil:
+      case tgCross:
+      case tgRefresh: DrawRecordGlyph(c, b, glyph, color); break;
+    }
+  }
+
+  // The data navigator's glyphs: fixed pixel shapes about the box's centre.
+  static void DrawRecordGlyph(TCanvas* c, const TRect& r, TThemeGlyph glyph, TColor ink) {
+    const int cx = r.Left + r.Width() / 2, cy = r.Top + r.Height() / 2;
+    auto left = [&](int x) { c->Polygon({{x + 4, cy - 4}, {x + 4, cy + 4}, {x, cy}}); };
+    auto right = [&](int x) { c->Polygon({{x - 4, cy - 4}, {x - 4, cy + 4}, {x, cy}}); };
+    switch (glyph) {
+      case tgFirst:
+        c->FillRect({cx - 5, cy - 4, cx - 3, cy + 5});
+        left(cx - 2);
+        break;
+      case tgLast:
+        right(cx + 2);
+        c->FillRect({cx + 3, cy - 4, cx + 5, cy + 5});
+        break;
+      case tgPlus:
+        c->FillRect({cx - 5, cy - 1, cx + 6, cy + 1});
+        c->FillRect({cx - 1, cy - 5, cx + 1, cy + 6});
+        break;
+      case tgMinus: c->FillRect({cx - 5, cy - 1, cx + 6, cy + 1}); break;
+      case tgPencil:
+        c->Polygon({{cx - 4, cy + 4}, {cx - 4, cy + 1}, {cx + 2, cy - 5}, {cx + 5, cy - 2}, {cx - 1, cy + 4}});
+        break;
+      case tgCross:
+        c->GetPen()->SetWidth(2);
+        c->MoveTo(cx - 4, cy - 4);
+        c->LineTo(cx + 4, cy + 4);
+        c->MoveTo(cx + 4, cy - 4);
+        c->LineTo(cx - 4, cy + 4);
+        c->GetPen()->SetWidth(1);
+        break;
+      case tgRefresh:
+        c->GetBrush()->SetStyle(bsClear);
+        c->Ellipse(cx - 5, cy - 5, cx + 6, cy + 6);
+        c->GetBrush()->SetStyle(bsSolid);
+        c->GetBrush()->SetColor(clBtnFace);
+        c->FillRect({cx, cy - 6, cx + 7, cy});
+        c->GetBrush()->SetColor(ink);
+        c->Polygon({{cx, cy - 8}, {cx, cy - 2}, {cx + 4, cy - 5}});
+        break;
+      default: break;
     }
   }
 
@@ -523,6 +573,40 @@ class TFlatTheme : public TTheme {
       case tgNext:
         c->SmoothPolyline({{cx - a / 2, cy - a}, {cx + a / 2, cy}, {cx - a / 2, cy + a}}, color, w);
         break;
+      case tgFirst:
+        c->SmoothPolyline({{cx - a * 0.8, cy - a}, {cx - a * 0.8, cy + a}}, color, w);
+        c->SmoothPolyline({{cx + a * 0.7, cy - a}, {cx - a * 0.3, cy}, {cx + a * 0.7, cy + a}}, color, w);
+        break;
+      case tgLast:
+        c->SmoothPolyline({{cx + a * 0.8, cy - a}, {cx + a * 0.8, cy + a}}, color, w);
+        c->SmoothPolyline({{cx - a * 0.7, cy - a}, {cx + a * 0.3, cy}, {cx - a * 0.7, cy + a}}, color, w);
+        break;
+      case tgPlus:
+        c->SmoothPolyline({{cx - a, cy}, {cx + a, cy}}, color, w);
+        c->SmoothPolyline({{cx, cy - a}, {cx, cy + a}}, color, w);
+        break;
+      case tgMinus: c->SmoothPolyline({{cx - a, cy}, {cx + a, cy}}, color, w); break;
+      case tgPencil:
+        c->SmoothPolyline({{cx - a * 0.8, cy + a * 0.8}, {cx + a * 0.8, cy - a * 0.8}}, color, w * 2.2);
+        break;
+      case tgCross:
+        c->SmoothPolyline({{cx - a * 0.8, cy - a * 0.8}, {cx + a * 0.8, cy + a * 0.8}}, color, w);
+        c->SmoothPolyline({{cx + a * 0.8, cy - a * 0.8}, {cx - a * 0.8, cy + a * 0.8}}, color, w);
+        break;
+      case tgRefresh: {
+        // Three quarters of a circle, ending in an arrow head.
+        std::vector<TPointF> arc;
+        const double rr = a * 0.9;
+        for (int i = 0; i <= 16; ++i) {
+          const double t = -0.25 * 3.14159265358979 + i * (1.5 * 3.14159265358979 / 16);
+          arc.push_back({cx + rr * std::cos(t), cy + rr * std::sin(t)});
+        }
+        c->SmoothPolyline(arc, color, w);
+        const TPointF end = arc.front();
+        c->SmoothPolygon({{end.X - w * 1.6, end.Y - w * 1.4}, {end.X + w * 1.8, end.Y - w * 1.2}, {end.X, end.Y + w * 1.8}},
+                         color);
+        break;
+      }
       case tgSubMenu: {
         // At the right of its box, as tall as a third of the row.
         const double h = std::max(2.5, b.Height() / 6.0);

@@ -85,7 +85,14 @@ enum TThemeGlyph {
   tgCheck,       ///< a checked menu row
   tgRadio,       ///< a checked radio menu row
   tgPrevious,    ///< a navigation button pointing back (left)
-  tgNext         ///< a navigation button pointing on (right)
+  tgNext,        ///< a navigation button pointing on (right)
+  tgFirst,       ///< to the first record (an arrow against a bar)
+  tgLast,        ///< to the last record
+  tgPlus,        ///< insert
+  tgMinus,       ///< delete
+  tgPencil,      ///< edit
+  tgCross,       ///< cancel
+  tgRefresh      ///< refresh (a turning arrow)
 };
 
 /// How a control shows where the focus is (Classic draws each its own way).
