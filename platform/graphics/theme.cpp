@@ -494,7 +494,7 @@ class TFlatTheme : public TTheme {
   static constexpr int kFocusWidth = 2;
 
   // A rounded box: outside (when given) in the corners the rounding leaves,
-  // the inside filled pixel-exact (fast), only the ring drawn by cairo.
+  // the inside filled pixel-exact, the ring with antialiased corners.
   static void Shape(TCanvas* c, const TRect& box, TColor outside, TColor fill, TColor outline, int width) {
     if (box.IsEmpty()) return;
     FillRing(c, box, 1, outside);
