@@ -4,6 +4,7 @@
 
 #include "platform/classes/properties.h"
 #include "platform/controls/hint_window.h"
+#include "platform/graphics/theme.h"
 #include "platform/system/locale.h"
 #include "platform/system/sysutils.h"
 
@@ -99,13 +100,19 @@ void TCalendarLighted::SetLitColors(TStrings* Value) {
 }
 
 TColor TCalendarLighted::CategoryColor(int Category, bool Weekend, bool Selected) const {
+  // Category 0 and categories without a line take the lit colours, which
+  // follow the theme while left at their defaults.
+  const TTheme& theme = CurrentTheme();
+  const TColor select = theme.Pick(crLitSelect, FColorLightSelect, kDefaultColorLightSelect);
   TLitColor c;
-  if (Category == 0 || !FLitColors->Find(Category, c)) {
-    if (!FLitColors->Find(0, c)) return Selected ? FColorLightSelect : Weekend ? FColorLightSunday : FColorLight;
+  if ((Category != 0 && FLitColors->Find(Category, c)) || FLitColors->Find(0, c)) {
+    if (Selected) return c.Selected != clDefault ? c.Selected : select;
+    if (Weekend) return c.Weekend != clDefault ? c.Weekend : c.Color;
+    return c.Color;
   }
-  if (Selected) return c.Selected != clDefault ? c.Selected : FColorLightSelect;
-  if (Weekend) return c.Weekend != clDefault ? c.Weekend : c.Color;
-  return c.Color;
+  if (Selected) return select;
+  return Weekend ? theme.Pick(crLitWeekend, FColorLightSunday, kDefaultColorLightSunday)
+                 : theme.Pick(crLit, FColorLight, kDefaultColorLight);
 }
 
 bool TCalendarLighted::UnlistDate(TDateTime D) { return FDates->RemoveDate(D); }
@@ -180,9 +187,18 @@ void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDra
   const bool lit = FDates->DateIsInList(D);
   const bool selected = AState.Contains(gdSelected);
 
+  TCanvas* canvas = GetCanvas();
+  TBrush* brush = canvas->GetBrush();
+  // A colour left at its default follows the theme; one the user set wins.
+  TTheme& theme = CurrentTheme();
+  const TColor colorLight = theme.Pick(crLit, FColorLight, kDefaultColorLight);
+  const TColor colorLightSelect = theme.Pick(crLitSelect, FColorLightSelect, kDefaultColorLightSelect);
+  const TColor colorLightSunday = theme.Pick(crLitWeekend, FColorLightSunday, kDefaultColorLightSunday);
+  const TColor colorSunday = theme.Pick(crWeekend, FColorSunday, kDefaultColorSunday);
+
   // ---- category colours: the lowest category of a lit day chooses the fill;
   // a plain list (no entries anywhere) keeps the lit colours as they are.
-  TColor litColor = FColorLight, litWeekend = FColorLightSunday, litSelect = FColorLightSelect;
+  TColor litColor = colorLight, litWeekend = colorLightSunday, litSelect = colorLightSelect;
   bool moreCategories = false;
   if (lit && (FDates->HasEntries() || FLitColors->GetCount() > 0)) {
     const int category = FDates->DateCategory(D);
@@ -193,8 +209,6 @@ void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDra
   }
   // ---- end of category colours
 
-  TCanvas* canvas = GetCanvas();
-  TBrush* brush = canvas->GetBrush();
   // Cells the table leaves "as painted" keep the inherited brush colour.
   std::string shown = S;
   const bool greyed = PrepareGreyedCell(ACol, ARow, AState, shown);
@@ -204,10 +218,17 @@ void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDra
     if (!selected) brush->SetColor(lit ? litColor : GetColor());
     else if (lit) brush->SetColor(litSelect);
   } else if (GetEnabled()) {
-    if (!selected) brush->SetColor(lit ? litWeekend : FColorSunday);
+    if (!selected) brush->SetColor(lit ? litWeekend : colorSunday);
     else if (lit) brush->SetColor(litSelect);
   }
-  // TextRect fills the cell with the brush before the text.
+  if (!greyed && !selected && GetEnabled() && (lit || weekend) && GetFont()->GetColor() == clWindowText)
+    canvas->GetFont()->SetColor(theme.Role(lit ? crLitText : crWeekendText));
+  // Classic: TextRect fills the cell with the brush before the text. Flat
+  // themes lay the cell's shape first and the text over it.
+  if (!theme.IsClassic()) {
+    theme.DrawCell(canvas, rect, brush->GetColor(), selected);
+    brush->SetStyle(bsClear);
+  }
   const int x = rect.Left + (rect.Right - rect.Left - canvas->TextWidth(S)) / 2;
   const int y = rect.Top + (rect.Bottom - rect.Top - canvas->TextHeight(S)) / 2;
   canvas->TextRect(rect, x, y, S);
