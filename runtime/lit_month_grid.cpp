@@ -223,6 +223,14 @@ void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDra
   }
   if (!greyed && !selected && GetEnabled() && (lit || weekend) && GetFont()->GetColor() == clWindowText)
     canvas->GetFont()->SetColor(theme.Role(lit ? crLitText : crWeekendText));
+  // A category's own fill, which the theme did not choose, takes the ink that
+  // reads on it (the classic theme keeps its black).
+  const bool categoryFill = lit && (weekend ? litWeekend != colorLightSunday : litColor != colorLight);
+  if (categoryFill && !greyed && !selected && !theme.IsClassic() && GetFont()->GetColor() == clWindowText) {
+    const TColor rgb = ColorToRGB(brush->GetColor());
+    const int luma = (299 * GetRValue(rgb) + 587 * GetGValue(rgb) + 114 * GetBValue(rgb)) / 1000;
+    canvas->GetFont()->SetColor(luma >= 140 ? clBlack : clWhite);
+  }
   // Classic: TextRect fills the cell with the brush before the text. Flat
   // themes lay the cell's shape first and the text over it.
   if (!theme.IsClassic()) {
