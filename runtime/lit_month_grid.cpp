@@ -69,7 +69,7 @@ bool TCalendarLighted::ListDate(TDateTime D, int Category, std::string Text) {
 }
 
 int TCalendarLighted::DateCategory(TDateTime D) const {
-  if (!(D >= 1.0)) return -1;
+  if (D == 0.0 || D != D) return -1;  // as DateIsInList: day 0 is never lit
   return FDates->DateCategory(D);
 }
 
@@ -77,7 +77,7 @@ const std::vector<TLitEntry>& TCalendarLighted::DateEntries(TDateTime D) const {
 
 std::string TCalendarLighted::GetDateHint(TDateTime D) {
   std::string text;
-  if (D >= 1.0) {
+  if (D != 0.0 && D == D) {
     int shown = 0, more = 0;
     for (const TLitEntry& e : FDates->DateEntries(D)) {
       if (e.Text.empty()) continue;
@@ -237,9 +237,9 @@ void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDra
     theme.DrawCell(canvas, rect, brush->GetColor(), selected);
     brush->SetStyle(bsClear);
   }
-  const int x = rect.Left + (rect.Right - rect.Left - canvas->TextWidth(S)) / 2;
-  const int y = rect.Top + (rect.Bottom - rect.Top - canvas->TextHeight(S)) / 2;
-  canvas->TextRect(rect, x, y, S);
+  const int x = rect.Left + (rect.Right - rect.Left - canvas->TextWidth(shown)) / 2;
+  const int y = rect.Top + (rect.Bottom - rect.Top - canvas->TextHeight(shown)) / 2;
+  canvas->TextRect(rect, x, y, shown);
   if (moreCategories && !greyed) DrawMoreMark(rect, D, weekend, selected);
 }
 
