@@ -133,6 +133,9 @@ bool TDBFullCalendarLight::ReadField(TField* field, TDateTime& Value, bool repor
 void TDBFullCalendarLight::DataChange(TObject* /*Sender*/) {
   // Cleared whatever happens, also when SetDate's own write-back raises.
   TFinally clearOwn([this] { FOwnChange = false; });
+  // In the designer Date is the stored property, not the record's: an
+  // unedited form saves unchanged.
+  if (HasState(csDesigning)) return;
   TField* field = GetField();
   if (!field) {
     FStandIn = false;

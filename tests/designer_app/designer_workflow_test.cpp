@@ -43,15 +43,6 @@ class DesignerWorkflow : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
   TForm* Form() { return window->Designer().Form(); }
-  // The calendars open on today whatever date a file stores (their own
-  // loading rule), so their Date lines are left out of comparisons.
-  static std::string WithoutDates(const std::string& text) {
-    std::stringstream in(text);
-    std::string line, out;
-    while (std::getline(in, line))
-      if (line.find(" Date = ") == std::string::npos) out += line + "\n";
-    return out;
-  }
   static std::string Read(const std::filesystem::path& p) {
     std::ifstream in(p);
     std::stringstream s;
@@ -199,7 +190,7 @@ TEST_F(DesignerWorkflow, AFormSavedClosedAndReopenedIsIdenticalAndABadFileChange
   person->Command("New");
   EXPECT_EQ(Form()->GetComponentCount(), 0);
   person->Command("Open", file.string());
-  EXPECT_EQ(WithoutDates(window->Designer().FormText()), WithoutDates(saved));
+  EXPECT_EQ(window->Designer().FormText(), saved);
   EXPECT_EQ(window->Designer().GetHandlerName(Form()->FindComponent("FullCalendarLight1"), "OnChange"),
             "Calendar1Change");
 
@@ -207,7 +198,7 @@ TEST_F(DesignerWorkflow, AFormSavedClosedAndReopenedIsIdenticalAndABadFileChange
   std::ofstream(bad) << "object Form1: TForm\n  Left = oops\nend\n";
   person->Command("Open", bad.string());
   EXPECT_NE(window->StatusText().find("Line 2"), std::string::npos) << window->StatusText();
-  EXPECT_EQ(WithoutDates(window->Designer().FormText()), WithoutDates(saved));
+  EXPECT_EQ(window->Designer().FormText(), saved);
 }
 
 // The whole job: a calendar lit from a database, wired in the inspector,
@@ -237,7 +228,7 @@ TEST_F(DesignerWorkflow, ACalendarWiredToATableLightsItsDaysWhenTheFormRuns) {
   person->Command("Save As", file.string());
   person->Command("New");
   person->Command("Open", file.string());
-  EXPECT_EQ(WithoutDates(window->Designer().FormText()), WithoutDates(Read(file)));
+  EXPECT_EQ(window->Designer().FormText(), Read(file));
   person->Command("Run");
   TForm* running = window->Designer().RunningForm();
   ASSERT_NE(running, nullptr) << window->StatusText();
@@ -256,6 +247,33 @@ TEST_F(DesignerWorkflow, ACalendarWiredToATableLightsItsDaysWhenTheFormRuns) {
   screen.ProcessMessages();
   EXPECT_EQ(window->Designer().RunningForm(), nullptr);
   EXPECT_TRUE(Form()->HasState(csDesigning));
+}
+
+TEST_F(DesignerWorkflow, TheDateSetIsKeptOnReopeningAndAnUneditedFormSavesByteForByte) {
+  TComponent* cal = person->Drop("ZARComps", "TFullCalendarLight", 16, 16);
+  person->Drop("Data Access", "TTable", 300, 24);
+  ASSERT_NE(cal, nullptr);
+  person->ClickComponent(cal);
+  ASSERT_TRUE(person->Type("Date", "7/4/2026"));
+  const std::filesystem::path file = dir / "dated.lfm";
+  person->Command("Save As", file.string());
+  const std::string saved = Read(file);
+  person->Command("New");
+  person->Command("Open", file.string());
+  auto* back = dynamic_cast<Zarcldrr::TFullCalendarLight*>(Form()->FindComponent("FullCalendarLight1"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetDate(), EncodeDate(2026, 7, 4));
+  person->Command("Save");
+  EXPECT_EQ(Read(file), saved);
+
+  // A file with nothing but the calendar's date in it.
+  const std::filesystem::path small = dir / "small.lfm";
+  std::ofstream(small) << "object Form1: TForm\n  object FullCalendarLight1: TFullCalendarLight\n    Date = 38416.0\n  end\nend\n";
+  person->Command("Open", small.string());
+  back = dynamic_cast<Zarcldrr::TFullCalendarLight*>(Form()->FindComponent("FullCalendarLight1"));
+  ASSERT_NE(back, nullptr) << window->StatusText();
+  EXPECT_EQ(back->GetDate(), 38416.0);
+  EXPECT_EQ(back->DateEdit()->GetText(), DateToStr(38416.0));
 }
 
 }  // namespace
