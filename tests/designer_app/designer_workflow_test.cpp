@@ -43,6 +43,19 @@ class DesignerWorkflow : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
   TForm* Form() { return window->Designer().Form(); }
+  // The designed form as it stands equals the same form painted afresh, and
+  // none of its controls holds the focus.
+  void ExpectWhole(const std::string& step) {
+    const auto shown = screen.Screenshot(Form());
+    Form()->Invalidate();
+    const auto fresh = screen.Screenshot(Form());
+    int wrong = 0;
+    for (int y = 0; y < shown->GetHeight(); ++y)
+      for (int x = 0; x < shown->GetWidth(); ++x) wrong += shown->ScanLine(y)[x] != fresh->ScanLine(y)[x];
+    if (wrong) screen.SavePNG(Form(), "out/designer-not-whole.png");
+    EXPECT_EQ(wrong, 0) << "after " << step;
+    EXPECT_EQ(Form()->GetFocusedControl(), nullptr) << "after " << step;
+  }
   static std::string Read(const std::filesystem::path& p) {
     std::ifstream in(p);
     std::stringstream s;
@@ -274,6 +287,43 @@ TEST_F(DesignerWorkflow, TheDateSetIsKeptOnReopeningAndAnUneditedFormSavesByteFo
   ASSERT_NE(back, nullptr) << window->StatusText();
   EXPECT_EQ(back->GetDate(), 38416.0);
   EXPECT_EQ(back->DateEdit()->GetText(), DateToStr(38416.0));
+}
+
+TEST_F(DesignerWorkflow, DesignedCalendarsStayDrawnWholeAndNeverTakeTheFocus) {
+  TComponent* a = person->Drop("ZARComps", "TFullCalendarLight", 8, 8);
+  ExpectWhole("the first drop");
+  TComponent* b = person->Drop("ZARComps", "TFullCalendarLight", 232, 8);
+  ASSERT_TRUE(a && b);
+  ExpectWhole("the second drop");
+  auto* first = dynamic_cast<Zarcldrr::TFullCalendarLight*>(a);
+  screen.Click(Form(), 460, 300);
+  ExpectWhole("a click on the form");
+  person->ClickComponent(a);
+  ExpectWhole("a click on the first calendar");
+  person->ClickComponent(b, true);
+  ExpectWhole("Shift+click on the second");
+  screen.Click(first->MonthCombo(), 10, 10);
+  ExpectWhole("a click on the first one's month box");
+  screen.Tab();
+  ExpectWhole("Tab");
+  person->Drag(4, 300, 470, 320);  // a band below both: the form
+  person->Drag(2, 2, 470, 240);
+  EXPECT_EQ(window->Designer().Selection().size(), 2u);
+  ExpectWhole("a rubber band round both");
+  Form()->Hide();
+  Form()->Show();
+  ExpectWhole("hiding and showing the form");
+  // A click where the first calendar is still reaches it: Delete removes it.
+  person->ClickComponent(a);
+  screen.PressKey(VK_DELETE);
+  EXPECT_EQ(Form()->FindComponent("FullCalendarLight1"), nullptr);
+  ExpectWhole("Delete");
+  // A form opened from its file shows with nothing of it focused.
+  const std::filesystem::path file = dir / "two.lfm";
+  person->Command("Save As", file.string());
+  person->Command("New");
+  person->Command("Open", file.string());
+  ExpectWhole("Open");
 }
 
 }  // namespace
