@@ -2,6 +2,7 @@
 // The designer's windows: the main window (commands, file name, palette and
 // status line), the object inspector, and the form being designed, which is
 // a window of its own as it will be when it runs.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,12 @@ namespace designer {
 // packages' pages.
 void RegisterPlatformComponents();
 
+// The answers to "save the changes first?".
+enum class TSaveChoice { Save, Discard, Cancel };
+
+// Asks the question in a small modal window with Save, Don't Save and Cancel.
+TSaveChoice AskSaveDialog(const std::string& question);
+
 class TDesignerWindow {
  public:
   TDesignerWindow();
@@ -31,6 +38,16 @@ class TDesignerWindow {
   bool Save();
   bool SaveAs(const std::string& path);
   void Run();
+  // Before New, Open or closing would drop unsaved changes: asks OnAskSave
+  // and saves when told to. False when the user cancelled or the save failed.
+  bool CanDiscard();
+
+  // The question asked before unsaved work is dropped; AskSaveDialog when
+  // not replaced (tests answer it themselves).
+  std::function<TSaveChoice(const std::string& question)> OnAskSave = AskSaveDialog;
+  // Asks for the file to open (`save` false) or to save to; "" when the user
+  // cancelled. The file dialog when not replaced.
+  std::function<std::string(bool save)> OnAskFileName;
 
   TFormDesigner& Designer() { return *FDesigner; }
   plat::TForm* MainForm() const { return FMain.get(); }
@@ -40,11 +57,20 @@ class TDesignerWindow {
   plat::TEdit* FileEdit() const { return FFileEdit; }
   plat::TPanel* Button(const std::string& caption) const;
   std::string StatusText() const { return FStatus->GetCaption(); }
+  // Files opened or saved, newest first.
+  const std::vector<std::string>& RecentFiles() const { return FRecent; }
+  static constexpr std::size_t kRecentFiles = 8;
 
  private:
   plat::TPanel* AddButton(const std::string& caption, void (TDesignerWindow::*command)());
   void Refresh();
   void SetStatus(const std::string& text);
+  bool OpenFile(const std::string& path);
+  // The path typed in the file box when it names another file than the
+  // document's, else "".
+  std::string TypedOtherFile() const;
+  std::string AskFileName(bool save);
+  void AddRecent(const std::string& path);
   void OpenFromEdit();
   void SaveCommand();
   void SaveAsFromEdit();
@@ -60,6 +86,7 @@ class TDesignerWindow {
   TObjectInspector* FInspector = nullptr;
   std::vector<plat::TPanel*> FButtons;
   std::string FLastError;
+  std::vector<std::string> FRecent;
 };
 
 }  // namespace designer

@@ -33,6 +33,12 @@ class DesignerWorkflow : public ::testing::Test {
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
     window = std::make_unique<TDesignerWindow>();
+    // The question about unsaved work is answered here, never by a dialog.
+    window->OnAskSave = [this](const std::string& question) {
+      questions.push_back(question);
+      return answer;
+    };
+    window->OnAskFileName = [this](bool) { return askedFile; };
     window->Show();
     screen.ProcessMessages();
     person = std::make_unique<TDesignerDriver>(screen, *window);
@@ -67,6 +73,9 @@ class DesignerWorkflow : public ::testing::Test {
   std::filesystem::path dir;
   std::unique_ptr<TDesignerWindow> window;
   std::unique_ptr<TDesignerDriver> person;
+  std::vector<std::string> questions;
+  TSaveChoice answer = TSaveChoice::Cancel;
+  std::string askedFile;
 };
 
 TEST_F(DesignerWorkflow, ThePaletteHoldsTheFourCalendarsWithTheirBitmapsAndThePlatformPages) {
@@ -324,6 +333,83 @@ TEST_F(DesignerWorkflow, DesignedCalendarsStayDrawnWholeAndNeverTakeTheFocus) {
   person->Command("New");
   person->Command("Open", file.string());
   ExpectWhole("Open");
+}
+
+TEST_F(DesignerWorkflow, AFailedOpenLeavesTheDocumentAndItsFileNameAsTheyWere) {
+  const std::filesystem::path bad = dir / "broken.lfm";
+  const std::string broken = "object Form1: TForm\n  Left = oops\nend\n";
+  std::ofstream(bad) << broken;
+  person->Drop("ZARComps", "TFullCalendarLight", 16, 16);
+  const std::string before = window->Designer().FormText();
+  answer = TSaveChoice::Discard;
+  person->Command("Open", bad.string());
+  EXPECT_NE(window->StatusText().find("Line 2"), std::string::npos) << window->StatusText();
+  EXPECT_EQ(window->Designer().FormText(), before);
+  EXPECT_TRUE(window->Designer().GetModified());
+  EXPECT_EQ(window->FileEdit()->GetText(), "");
+  // Save asks where (the form has no file yet) and never writes the broken file.
+  askedFile.clear();
+  person->Command("Save");
+  EXPECT_EQ(Read(bad), broken);
+  const std::filesystem::path good = dir / "good.lfm";
+  askedFile = good.string();
+  person->Command("Save");
+  EXPECT_EQ(Read(good), before) << window->StatusText();
+  // With a file of its own, the document keeps it.
+  person->Command("Open", bad.string());
+  EXPECT_EQ(window->Designer().FileName(), good.string());
+  EXPECT_EQ(window->FileEdit()->GetText(), good.string());
+  person->Command("Save");
+  EXPECT_EQ(Read(bad), broken);
+}
+
+TEST_F(DesignerWorkflow, NewOpenAndClosingAskBeforeUnsavedWorkIsDropped) {
+  const std::filesystem::path file = dir / "mine.lfm", other = dir / "other.lfm";
+  std::ofstream(other) << "object Form1: TForm\n  Caption = 'Other'\nend\n";
+  struct TCase {
+    const char* Action;
+    TSaveChoice Answer;
+    bool Goes;   // the action goes ahead
+    bool Saved;  // the changes reached the file
+  };
+  const TCase cases[] = {
+      {"New", TSaveChoice::Cancel, false, false},   {"New", TSaveChoice::Discard, true, false},
+      {"New", TSaveChoice::Save, true, true},       {"Open", TSaveChoice::Cancel, false, false},
+      {"Open", TSaveChoice::Discard, true, false},  {"Open", TSaveChoice::Save, true, true},
+      {"Close", TSaveChoice::Cancel, false, false}, {"Close", TSaveChoice::Discard, true, false},
+      {"Close", TSaveChoice::Save, true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Action) + " answered " + std::to_string(static_cast<int>(c.Answer)));
+    window->MainForm()->Show();
+    answer = TSaveChoice::Discard;
+    person->Command("New");
+    person->Drop("ZARComps", "TFullCalendarLight", 16, 16);
+    person->Command("Save As", file.string());
+    const std::string saved = Read(file);
+    person->Drop("ZARComps", "TFullCalendarLight", 240, 16);
+    const std::string edited = window->Designer().FormText();
+    EXPECT_NE(window->MainForm()->GetCaption().find('*'), std::string::npos);
+    questions.clear();
+    answer = c.Answer;
+    if (std::string(c.Action) == "Close") window->MainForm()->Close();
+    else person->Command(c.Action, std::string(c.Action) == "Open" ? other.string() : "");
+    screen.ProcessMessages();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find("mine.lfm"), std::string::npos) << questions[0];
+    EXPECT_EQ(Read(file), c.Saved ? edited : saved);
+    if (std::string(c.Action) == "Close") {
+      EXPECT_EQ(window->MainForm()->GetVisible(), !c.Goes);
+    } else {
+      const bool kept = window->Designer().FormText() == edited;
+      EXPECT_EQ(kept, !c.Goes);
+      if (!c.Goes) EXPECT_EQ(window->Designer().FileName(), file.string());
+    }
+  }
+  // Nothing unsaved: nothing asked.
+  questions.clear();
+  person->Command("New");
+  EXPECT_TRUE(questions.empty());
 }
 
 }  // namespace
