@@ -177,7 +177,11 @@ void TDesignerWindow::SetStatus(const std::string& text) { FStatus->SetCaption("
 void TDesignerWindow::Refresh() {
   FInspector->Rebuild();
   FInspectorCaption->SetCaption("  " + FInspector->Caption());
-  if (!FDesigner->GetArmedClass()) FPalette->SetArmed(nullptr);
+  if (!FDesigner->GetArmedClass() && FPalette->GetArmed()) {
+    // The armed component was dropped: its "Click on the form" prompt goes.
+    FPalette->SetArmed(nullptr);
+    SetStatus("");
+  }
   std::string title = "Form designer - " + (FDesigner->FileName().empty() ? "(new form)" : FDesigner->FileName());
   if (FDesigner->GetModified()) title += " *";
   FMain->SetCaption(title);
@@ -298,8 +302,13 @@ void TDesignerWindow::AddRecent(const std::string& path) {
 
 void TDesignerWindow::Run() {
   try {
-    FDesigner->RunForm();
+    TForm* running = FDesigner->RunForm();
     SetStatus("Running " + FDesigner->Form()->GetName() + " (close it to return)");
+    TCloseEvent closing = running->GetOnClose();
+    running->SetOnClose([this, closing](TObject* sender, TCloseAction& action) {
+      if (closing.Assigned()) closing(sender, action);
+      SetStatus("");
+    });
   } catch (const std::exception& e) {
     FLastError = e.what();
     SetStatus(std::string("Cannot run the form: ") + e.what());

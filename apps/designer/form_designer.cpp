@@ -12,6 +12,7 @@
 #include "platform/designer/property_editor.h"
 #include "platform/system/exceptions.h"
 #include "platform/winapi/window_system.h"
+#include "platform/winapi/winapi.h"
 
 namespace designer {
 
@@ -237,6 +238,10 @@ TComponent* TFormDesigner::Drop(const TClassInfo* cls, TWinControl* parent, TPoi
         h = 24;
       }
       control->SetBounds(Snap(at.X), Snap(at.Y), w, h);
+    } else {
+      // Its icon goes where it was dropped, and stays there in the file.
+      const TPoint p = ToForm(parent ? parent : FForm.get(), at);
+      made->SetDesignPos(Snap(p.X), Snap(p.Y));
     }
   } catch (const std::exception& e) {
     delete made;
@@ -297,23 +302,26 @@ bool TFormDesigner::IsSelected(const TComponent* component) const {
 
 namespace {
 
-void ApplyMove(const std::vector<TComponent*>& selection, int dx, int dy, int dw, int dh) {
+void ApplyMove(const std::vector<TComponent*>& selection, int dx, int dy, int dw, int dh,
+               const std::map<const TComponent*, TComponentIcon*>& icons) {
   for (TComponent* c : selection)
     if (auto* control = dynamic_cast<TControl*>(c); control && !dynamic_cast<TForm*>(c))
       control->SetBounds(control->GetLeft() + dx, control->GetTop() + dy, std::max(1, control->GetWidth() + dw),
                          std::max(1, control->GetHeight() + dh));
+    else if (auto it = icons.find(c); it != icons.end() && (dx || dy))
+      c->SetDesignPos(std::max(0, it->second->GetLeft() + dx), std::max(0, it->second->GetTop() + dy));
 }
 
 }  // namespace
 
 void TFormDesigner::MoveSelection(int dx, int dy) {
   if (FSelection.empty() || (dx == 0 && dy == 0)) return;
-  Change("Move", [&] { ApplyMove(FSelection, dx, dy, 0, 0); });
+  Change("Move", [&] { ApplyMove(FSelection, dx, dy, 0, 0, FIcons); });
 }
 
 void TFormDesigner::ResizeSelection(int dw, int dh) {
   if (FSelection.empty() || (dw == 0 && dh == 0)) return;
-  Change("Size", [&] { ApplyMove(FSelection, 0, 0, dw, dh); });
+  Change("Size", [&] { ApplyMove(FSelection, 0, 0, dw, dh, FIcons); });
 }
 
 void TFormDesigner::DeleteSelection() {
@@ -361,6 +369,19 @@ void TFormDesigner::SetHandlerName(TComponent* component, const std::string& eve
 
 // ---------------------------------------------------------------- test mode
 
+TRect PlaceBeside(const TRect& beside, TSize size, TSize screen) {
+  constexpr int kGap = 16;
+  const int w = std::min(size.cx, screen.cx), h = std::min(size.cy, screen.cy);
+  const int roomRight = screen.cx - (beside.Right + kGap), roomLeft = beside.Left - kGap;
+  int x = 0;
+  if (roomRight >= w) x = beside.Right + kGap;
+  else if (roomLeft >= w) x = roomLeft - w;
+  // Neither side has room: the roomier one, against the screen's edge.
+  else x = roomRight >= roomLeft ? screen.cx - w : 0;
+  const int y = std::clamp(beside.Top, 0, screen.cy - h);
+  return {x, y, x + w, y + h};
+}
+
 TForm* TFormDesigner::RunForm() {
   StopRunning();
   const std::string text = FormText();
@@ -373,7 +394,9 @@ TForm* TFormDesigner::RunForm() {
     delete form;
     throw;
   }
-  form->SetBounds(FForm->GetLeft() + FForm->GetWidth() + 16, FForm->GetTop(), FForm->GetWidth(), FForm->GetHeight());
+  const TRect at = PlaceBeside(FForm->GetBoundsRect(), {FForm->GetWidth(), FForm->GetHeight()},
+                               WindowSystem().Backend().ScreenSize());
+  form->SetBoundsRect(at);
   form->SetCaption(FForm->GetCaption() + " (running)");
   form->SetOnClose([](TObject*, TCloseAction& action) { action = caFree; });
   FRunning = form;
@@ -448,9 +471,14 @@ void TFormDesigner::UpdateIcons() {
       icon = new TComponentIcon(FChrome.get(), this, c);
       icon->SetParent(FForm.get());
     }
-    icon->SetBounds(8 + slot * 36, std::max(8, FForm->GetClientHeight() - 40), 32, 32);
+    if (c->HasDesignPos()) {
+      icon->SetBounds(c->GetDesignLeft(), c->GetDesignTop(), 32, 32);
+    } else {
+      // Never placed (a file from before positions were kept): a row at the bottom.
+      icon->SetBounds(8 + slot * 36, std::max(8, FForm->GetClientHeight() - 40), 32, 32);
+      ++slot;
+    }
     icon->SetSelected(IsSelected(c));
-    ++slot;
   }
 }
 
@@ -632,7 +660,8 @@ bool TFormDesigner::MouseMessage(TControl* sender, TMessage& m) {
         const TPoint want{Snap(p.X - FDragStart.X), Snap(p.Y - FDragStart.Y)};
         if (want.X != FDragApplied.X || want.Y != FDragApplied.Y) {
           RemoveHandles();
-          ApplyMove(FSelection, want.X - FDragApplied.X, want.Y - FDragApplied.Y, 0, 0);
+          ApplyMove(FSelection, want.X - FDragApplied.X, want.Y - FDragApplied.Y, 0, 0, FIcons);
+          UpdateIcons();
           FDragApplied = want;
           FDragChanged = true;
         }

@@ -26,6 +26,10 @@ using plat::TForm;
 using plat::TPoint;
 using plat::TRect;
 
+// Where a window of `size` goes beside `beside` on a screen of `screen`:
+// right of it, else left of it, always inside the screen.
+TRect PlaceBeside(const TRect& beside, plat::TSize size, plat::TSize screen);
+
 class TGrabHandle;
 class TComponentIcon;
 

@@ -288,18 +288,85 @@ void TObjectInspector::ScrollIntoView(int row) {
 void TObjectInspector::WndProc(TMessage& m) {
   if (m.Msg == WM_MOUSEWHEEL) {
     const auto delta = static_cast<std::int16_t>(HiWord(static_cast<LPARAM>(m.WParam)));
-    FTopRow = std::clamp(FTopRow + (delta > 0 ? -3 : 3), 0, std::max(0, RowCount() - VisibleRows()));
-    CloseList();
-    PlaceEditor();
-    Invalidate();
+    ScrollTo(FTopRow + (delta > 0 ? -3 : 3));
     return;
   }
   TCustomControl::WndProc(m);
 }
 
+void TObjectInspector::ScrollTo(int top) {
+  top = std::clamp(top, 0, std::max(0, RowCount() - VisibleRows()));
+  if (top == FTopRow) return;
+  FTopRow = top;
+  CloseList();
+  PlaceEditor();
+  Invalidate();
+}
+
+bool TObjectInspector::HasScrollBar() const { return RowCount() > VisibleRows(); }
+
+TRect TObjectInspector::ScrollBarRect() const {
+  if (!HasScrollBar()) return {};
+  const int top = kTabHeight + 2;
+  return {GetClientWidth() - kScrollBarWidth, top, GetClientWidth(), top + VisibleRows() * kRowHeight};
+}
+
+TRect TObjectInspector::ThumbRect() const {
+  const TRect bar = ScrollBarRect();
+  if (bar.IsEmpty()) return {};
+  const int track = bar.Height() - 2 * kScrollBarWidth;
+  const int h = std::max(8, track * VisibleRows() / RowCount());
+  const int range = std::max(1, RowCount() - VisibleRows());
+  const int top = bar.Top + kScrollBarWidth + (track - h) * FTopRow / range;
+  return {bar.Left, top, bar.Right, top + h};
+}
+
+void TObjectInspector::PaintScrollBar(TCanvas* c) {
+  const TRect bar = ScrollBarRect();
+  if (bar.IsEmpty()) return;
+  c->GetBrush()->SetStyle(bsSolid);
+  c->GetBrush()->SetColor(clScrollBar);
+  c->FillRect(bar);
+  auto button = [&](TRect b, bool up) {
+    c->GetBrush()->SetColor(clBtnFace);
+    c->FillRect(b);
+    TRect frame = b;
+    Frame3D(c, frame, clBtnHighlight, clBtnShadow, 1);
+    const int cx = (b.Left + b.Right) / 2, cy = (b.Top + b.Bottom) / 2;
+    c->GetBrush()->SetColor(clBtnText);
+    c->GetPen()->SetColor(clBtnText);
+    if (up) c->Polygon({{cx - 4, cy + 2}, {cx + 4, cy + 2}, {cx, cy - 2}});
+    else c->Polygon({{cx - 4, cy - 2}, {cx + 4, cy - 2}, {cx, cy + 2}});
+  };
+  button({bar.Left, bar.Top, bar.Right, bar.Top + kScrollBarWidth}, true);
+  button({bar.Left, bar.Bottom - kScrollBarWidth, bar.Right, bar.Bottom}, false);
+  const TRect thumb = ThumbRect();
+  c->GetBrush()->SetColor(clBtnFace);
+  c->FillRect(thumb);
+  TRect frame = thumb;
+  Frame3D(c, frame, clBtnHighlight, clBtnShadow, 1);
+  c->GetBrush()->SetStyle(bsClear);
+}
+
+void TObjectInspector::MouseMove(TShiftState shift, int x, int y) {
+  TCustomControl::MouseMove(shift, x, y);
+  if (FThumbGrab < 0 || !HasScrollBar()) return;
+  const TRect bar = ScrollBarRect();
+  const int track = bar.Height() - 2 * kScrollBarWidth - ThumbRect().Height();
+  if (track <= 0) return;
+  const int pos = y - FThumbGrab - (bar.Top + kScrollBarWidth);
+  const int range = RowCount() - VisibleRows();
+  ScrollTo((pos * range + track / 2) / track);
+}
+
+void TObjectInspector::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseUp(button, shift, x, y);
+  FThumbGrab = -1;
+}
+
 TRect TObjectInspector::RowRect(int row) const {
   const int top = kTabHeight + 2 + (row - FTopRow) * kRowHeight;
-  return {0, top, GetClientWidth(), top + kRowHeight};
+  return {0, top, GetClientWidth() - (HasScrollBar() ? kScrollBarWidth : 0), top + kRowHeight};
 }
 
 TRect TObjectInspector::ValueRect(int row) const {
@@ -399,6 +466,7 @@ void TObjectInspector::Paint() {
     }
   }
   c->GetFont()->SetColor(clWindowText);
+  PaintScrollBar(c);
   if (!FError.empty()) {
     const TRect r{0, GetClientHeight() - 2 * kRowHeight, GetClientWidth(), GetClientHeight()};
     c->GetBrush()->SetStyle(bsSolid);
@@ -580,6 +648,15 @@ void TObjectInspector::MouseDown(TMouseButton button, TShiftState shift, int x, 
   TCustomControl::MouseDown(button, shift, x, y);
   if (button != mbLeft) return;
   if (y < kTabHeight) return SetTab(TabRect(TTab::Properties).Contains({x, y}) ? TTab::Properties : TTab::Events);
+  if (const TRect bar = ScrollBarRect(); bar.Contains({x, y})) {
+    const TRect thumb = ThumbRect();
+    if (y < bar.Top + kScrollBarWidth) ScrollTo(FTopRow - 1);
+    else if (y >= bar.Bottom - kScrollBarWidth) ScrollTo(FTopRow + 1);
+    else if (y < thumb.Top) ScrollTo(FTopRow - VisibleRows());
+    else if (y >= thumb.Bottom) ScrollTo(FTopRow + VisibleRows());
+    else FThumbGrab = y - thumb.Top;
+    return;
+  }
   const int row = RowAt(y);
   if (row < 0) return CloseList();
   if (RowExpandable(row) && ExpandRect(row).Contains({x, y})) {

@@ -52,6 +52,12 @@ class TObjectInspector : public plat::TCustomControl {
   int GetSelectedRow() const { return FSelected; }
   // Scrolls so that the row shows.
   void ScrollIntoView(int row);
+  // The scroll bar at the right, shown when the rows do not all fit: its
+  // arrows step one row, the track a page, the thumb drags.
+  static constexpr int kScrollBarWidth = 16;
+  bool HasScrollBar() const;
+  plat::TRect ScrollBarRect() const;
+  plat::TRect ThumbRect() const;
   int GetTopRow() const { return FTopRow; }
   // The in-place edit of the selected row and the open value list.
   plat::TEdit* Editor() const { return FEdit; }
@@ -67,11 +73,16 @@ class TObjectInspector : public plat::TCustomControl {
   void Paint() override;
   void MouseDown(plat::TMouseButton button, plat::TShiftState shift, int x, int y) override;
   void DblClick() override;
+  void MouseMove(plat::TShiftState shift, int x, int y) override;
+  void MouseUp(plat::TMouseButton button, plat::TShiftState shift, int x, int y) override;
   void BoundsChanged(bool moved, bool resized) override;
   void WndProc(plat::TMessage& m) override;
 
  private:
   int VisibleRows() const;
+  void ScrollTo(int top);
+  void PaintScrollBar(plat::TCanvas* c);
+  int FThumbGrab = -1;  // where the thumb was taken, while it is dragged
   enum class TKind { Property, SetElement, SubProperty, Event };
   struct TRow {
     TKind Kind = TKind::Property;

@@ -212,6 +212,12 @@ bool TSdlBackend::IsDisplayDriver(const char* driver) {
   return asked && SDL_strcasecmp(asked, driver) == 0;
 }
 
+TSize TSdlBackend::ScreenSize() const {
+  SDL_Rect r{};
+  if (SDL_GetDisplayBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return TBackend::ScreenSize();
+  return {r.w, r.h};
+}
+
 TSdlBackend::~TSdlBackend() {
   for (auto& [h, n] : FWindows) {
     if (n.Image) SDL_FreeSurface(n.Image);

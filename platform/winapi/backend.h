@@ -44,6 +44,10 @@ class TBackend {
 
   virtual TClock& Clock() = 0;
 
+  /// The screen's size in pixels, for placing new windows inside it. Images
+  /// in memory have a nominal 1280 by 800 screen.
+  virtual TSize ScreenSize() const { return {1280, 800}; }
+
   // Turns pending native events into input of the window system
   // (TWindowSystem::InjectMouse / InjectKey...). When `waitMs` > 0 and nothing
   // is pending, waits up to that long (-1: until something arrives). Returns

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/backends/desktop_support.h"
@@ -39,6 +41,25 @@ TEST(DesignerOnTheDesktop, APaletteClickThenAFormClickDropsACalendar) {
   }
   // The calendar is on the form now: its face is no longer the grid's dots.
   EXPECT_NE(session.Pixel(form, 120, 120), session.Pixel(form, 470, 350));
+}
+
+TEST(DesignerProgram, HelpPrintsTheUsageAndABrokenPackageIsLeftOutWithAWarning) {
+  const std::string designer = std::string(LC_BINARY_DIR) + "/bin/designer";
+  const auto help = RunProgram({designer, "--help"}, {}, 20000, true);
+  EXPECT_EQ(help.ExitCode, 0);
+  EXPECT_EQ(help.Output.rfind("usage: designer", 0), 0u) << help.Output;
+
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("lc-designer-pkg-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string broken = (dir / "libBroken.so").string();
+  std::ofstream(broken) << "not a shared library\n";
+  const auto run = RunProgram({designer, "--headless", broken},
+                              {{"LC_DEMO_OUT", (dir / "out").string()}, {"LC_ALL", "C.UTF-8"}}, 120000, true);
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_NE(run.Output.find("warning"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("libBroken.so"), std::string::npos) << run.Output;
+  EXPECT_TRUE(std::filesystem::exists(dir / "out" / "designer-overview.png")) << run.Output;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -412,4 +412,100 @@ TEST_F(DesignerWorkflow, NewOpenAndClosingAskBeforeUnsavedWorkIsDropped) {
   EXPECT_TRUE(questions.empty());
 }
 
+TEST_F(DesignerWorkflow, QuickUndoClicksAndWhereThingsLandAndWhatTheStatusLineSays) {
+  // Two quick clicks on Undo are two steps.
+  person->Drop("ZARComps", "TFullCalendarLight", 8, 8);
+  EXPECT_EQ(window->StatusText().find("Click on the form"), std::string::npos) << window->StatusText();
+  person->Drop("ZARComps", "TFullCalendarLight", 232, 8);
+  screen.Click(window->Button("Undo"));
+  screen.Click(window->Button("Undo"));
+  EXPECT_EQ(Form()->GetComponentCount(), 0);
+
+  // A non-visual component stays where it was dropped, also in its file.
+  TComponent* table = person->Drop("Data Access", "TTable", 200, 120);
+  ASSERT_NE(table, nullptr);
+  TComponentIcon* icon = window->Designer().IconOf(table);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->GetLeft(), 200);
+  EXPECT_EQ(icon->GetTop(), 120);
+  // Dragged by its icon, it moves by whole grid steps.
+  screen.Press(icon, 4, 4);
+  screen.MoveTo(Form(), 220, 130);
+  screen.MoveTo(Form(), 245, 141);
+  screen.Release(Form(), 245, 141);
+  icon = window->Designer().IconOf(table);
+  EXPECT_EQ(icon->GetLeft(), 240);
+  EXPECT_EQ(icon->GetTop(), 136);
+  const std::filesystem::path file = dir / "placed.lfm";
+  person->Command("Save As", file.string());
+  EXPECT_NE(Read(file).find("    Left = 240\n    Top = 136\n"), std::string::npos) << Read(file);
+  person->Command("New");
+  person->Command("Open", file.string());
+  icon = window->Designer().IconOf(Form()->FindComponent("Table1"));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->GetBoundsRect().Left, 240);
+  EXPECT_EQ(icon->GetBoundsRect().Top, 136);
+
+  // The running form opens beside the design form and inside the screen;
+  // when it closes, the status line no longer says it runs.
+  person->Command("Run");
+  TForm* running = window->Designer().RunningForm();
+  ASSERT_NE(running, nullptr);
+  EXPECT_GE(running->GetLeft(), 0);
+  EXPECT_LE(running->GetLeft() + running->GetWidth(), 1280);
+  EXPECT_NE(window->StatusText().find("Running"), std::string::npos);
+  running->Close();
+  screen.ProcessMessages();
+  EXPECT_EQ(window->StatusText().find("Running"), std::string::npos) << window->StatusText();
+}
+
+TEST(DesignerPlacement, ARunningFormGoesBesideTheDesignFormAndInsideTheScreen) {
+  const TSize screen{1280, 800};
+  struct TCase {
+    TRect Design;
+    TRect Want;
+  } cases[] = {
+      {{100, 100, 400, 400}, {416, 100, 716, 400}},   // room on the right
+      {{800, 100, 1100, 400}, {484, 100, 784, 400}},  // room on the left only
+      {{350, 160, 830, 520}, {800, 160, 1280, 520}},  // room on neither: the roomier side, at the edge
+      {{100, 700, 400, 1000}, {416, 500, 716, 800}},  // low on the screen: raised into it
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(PlaceBeside(c.Design, {c.Design.Width(), c.Design.Height()}, screen), c.Want);
+}
+
+TEST_F(DesignerWorkflow, TheInspectorScrollsByItsBarToTheLastRows) {
+  TComponent* cal = person->Drop("ZARComps", "TDBQFullCalendarLight", 16, 16);
+  ASSERT_NE(cal, nullptr);
+  person->ClickComponent(cal);
+  TObjectInspector* inspector = window->Inspector();
+  ASSERT_TRUE(inspector->HasScrollBar());
+  const int last = inspector->RowCount() - 1;
+  EXPECT_GT(inspector->RowRect(last).Top, inspector->GetClientHeight());
+  // Clicks on the track below the thumb page down until the last row shows.
+  for (int i = 0; i < 20 && inspector->RowRect(last).Bottom > inspector->ScrollBarRect().Bottom; ++i) {
+    const TRect bar = inspector->ScrollBarRect(), thumb = inspector->ThumbRect();
+    screen.Click(inspector, (bar.Left + bar.Right) / 2, (thumb.Bottom + bar.Bottom - TObjectInspector::kScrollBarWidth) / 2);
+  }
+  EXPECT_LE(inspector->RowRect(last).Bottom, inspector->ScrollBarRect().Bottom);
+  // The up arrow steps back one row; dragging the thumb to the top goes home.
+  const int top = inspector->GetTopRow();
+  const TRect bar = inspector->ScrollBarRect();
+  screen.Click(inspector, bar.Left + 8, bar.Top + 8);
+  EXPECT_EQ(inspector->GetTopRow(), top - 1);
+  const TRect thumb = inspector->ThumbRect();
+  screen.Press(inspector, thumb.Left + 8, thumb.Top + 4);
+  screen.MoveTo(inspector, thumb.Left + 8, bar.Top);
+  screen.Release(inspector, thumb.Left + 8, bar.Top);
+  EXPECT_EQ(inspector->GetTopRow(), 0);
+  // A row once reachable only by the wheel is reached and written by clicks.
+  const int row = inspector->FindRow("LookUpField");
+  ASSERT_GE(row, 0);
+  for (int i = 0; i < 20 && inspector->RowRect(row).Bottom > bar.Bottom; ++i) screen.Click(inspector, bar.Left + 8, bar.Bottom - 8);
+  const TRect v = inspector->ValueRect(row);
+  screen.Click(inspector, v.Left + 4, (v.Top + v.Bottom) / 2);
+  EXPECT_EQ(inspector->GetSelectedRow(), row);
+  screen.SavePNG(window->InspectorForm(), "out/designer-inspector-scrolled.png");
+}
+
 }  // namespace
