@@ -115,13 +115,17 @@ TDesignerWindow::TDesignerWindow() : FDesigner(std::make_unique<TFormDesigner>()
   FInspectorForm = std::make_unique<TForm>(nullptr);
   FInspectorForm->SetName("ObjectInspector");
   FInspectorForm->SetCaption("Object Inspector");
-  FInspectorForm->SetBounds(8, 160, 330, 560);
+  FInspectorForm->SetBounds(8, 160, 330, 600);
   FInspectorCaption = new TPanel(FInspectorForm.get());
   FInspectorCaption->SetParent(FInspectorForm.get());
   FInspectorCaption->SetAlign(alTop);
   FInspectorCaption->SetHeight(24);
   FInspectorCaption->SetBevelOuter(bvLowered);
   FInspectorCaption->SetAlignment(taLeftJustify);
+  FTree = new TComponentTree(FInspectorForm.get(), FDesigner.get());
+  FTree->SetParent(FInspectorForm.get());
+  FTree->SetAlign(alTop);
+  FTree->SetHeight(150);
   FInspector = new TObjectInspector(FInspectorForm.get(), FDesigner.get());
   FInspector->SetParent(FInspectorForm.get());
   FInspector->SetAlign(alClient);
@@ -176,6 +180,7 @@ void TDesignerWindow::SetStatus(const std::string& text) { FStatus->SetCaption("
 
 void TDesignerWindow::Refresh() {
   FInspector->Rebuild();
+  FTree->Rebuild();
   FInspectorCaption->SetCaption("  " + FInspector->Caption());
   if (!FDesigner->GetArmedClass() && FPalette->GetArmed()) {
     // The armed component was dropped: its "Click on the form" prompt goes.

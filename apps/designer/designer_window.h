@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/designer/component_tree.h"
 #include "apps/designer/form_designer.h"
 #include "apps/designer/object_inspector.h"
 #include "apps/designer/palette_bar.h"
@@ -53,6 +54,7 @@ class TDesignerWindow {
   plat::TForm* MainForm() const { return FMain.get(); }
   plat::TForm* InspectorForm() const { return FInspectorForm.get(); }
   TObjectInspector* Inspector() const { return FInspector; }
+  TComponentTree* Tree() const { return FTree; }
   TPaletteBar* Palette() const { return FPalette; }
   plat::TEdit* FileEdit() const { return FFileEdit; }
   plat::TPanel* Button(const std::string& caption) const;
@@ -84,6 +86,7 @@ class TDesignerWindow {
   plat::TPanel* FStatus = nullptr;
   plat::TPanel* FInspectorCaption = nullptr;
   TObjectInspector* FInspector = nullptr;
+  TComponentTree* FTree = nullptr;
   std::vector<plat::TPanel*> FButtons;
   std::string FLastError;
   std::vector<std::string> FRecent;

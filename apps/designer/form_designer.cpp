@@ -348,6 +348,14 @@ void TFormDesigner::DeleteSelection() {
   Changed();
 }
 
+bool TFormDesigner::Rename(TComponent* component, const std::string& name) {
+  if (!component) return false;
+  return Change("Rename " + component->GetName(), [&] {
+    if (!IsIdentifier(name)) throw EPropertyError("'" + name + "' is not a valid component name");
+    component->SetName(name);
+  });
+}
+
 // ---------------------------------------------------------------- events
 
 std::string TFormDesigner::GetHandlerName(const TComponent* component, const std::string& event) const {

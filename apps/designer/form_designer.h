@@ -68,6 +68,9 @@ class TFormDesigner : public plat::TDesignerHook {
   void MoveSelection(int dx, int dy);
   void ResizeSelection(int dw, int dh);
   void DeleteSelection();
+  // Renames a component of the form (or the form) as an undoable change;
+  // false when the name is taken or no identifier (OnError says why).
+  bool Rename(TComponent* component, const std::string& name);
 
   // ---- property edits go through here so that they can be undone and so
   // that a refused one changes nothing. `edit` raises to refuse.

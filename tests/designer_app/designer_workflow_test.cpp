@@ -2,6 +2,7 @@
 // files and test mode, on the headless screen.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -58,9 +59,13 @@ class DesignerWorkflow : public ::testing::Test {
     int wrong = 0;
     for (int y = 0; y < shown->GetHeight(); ++y)
       for (int x = 0; x < shown->GetWidth(); ++x) wrong += shown->ScanLine(y)[x] != fresh->ScanLine(y)[x];
-    if (wrong) screen.SavePNG(Form(), "out/designer-not-whole.png");
+    if (wrong) Keep(Form(), "designer-not-whole.png");
     EXPECT_EQ(wrong, 0) << "after " << step;
     EXPECT_EQ(Form()->GetFocusedControl(), nullptr) << "after " << step;
+  }
+  // Pictures to look at, kept where LC_TEST_PICTURES says.
+  void Keep(TControl* form, const std::string& name) {
+    if (const char* keep = std::getenv("LC_TEST_PICTURES")) screen.SavePNG(form, std::string(keep) + "/" + name);
   }
   static std::string Read(const std::filesystem::path& p) {
     std::ifstream in(p);
@@ -505,7 +510,64 @@ TEST_F(DesignerWorkflow, TheInspectorScrollsByItsBarToTheLastRows) {
   const TRect v = inspector->ValueRect(row);
   screen.Click(inspector, v.Left + 4, (v.Top + v.Bottom) / 2);
   EXPECT_EQ(inspector->GetSelectedRow(), row);
-  screen.SavePNG(window->InspectorForm(), "out/designer-inspector-scrolled.png");
+  Keep(window->InspectorForm(), "designer-inspector-scrolled.png");
+}
+
+TEST_F(DesignerWorkflow, TheComponentTreeShowsTheFormByParentSelectsBothWaysAndRenamesInPlace) {
+  TComponent* panel = person->Drop("Standard", "TPanel", 16, 240);
+  ASSERT_NE(panel, nullptr);
+  dynamic_cast<TControl*>(panel)->SetBounds(16, 240, 200, 100);
+  person->ClickComponent(panel);
+  window->Designer().SetArmedClass(TClassRegistry::Instance().Find("TEdit"));
+  screen.Click(dynamic_cast<TControl*>(panel), 20, 20);
+  TComponent* edit = Form()->FindComponent("Edit1");
+  TComponent* cal = person->Drop("ZARComps", "TFullCalendarLight", 240, 8);
+  TComponent* table = person->Drop("Data Access", "TTable", 16, 16);
+  ASSERT_TRUE(edit && cal && table);
+  TComponentTree* tree = window->Tree();
+  // The form, its controls nested by parent (the calendar's own parts are
+  // not listed), then the non-visual ones.
+  std::vector<std::string> rows;
+  for (int i = 0; i < tree->RowCount(); ++i) rows.push_back(std::to_string(tree->RowLevel(i)) + " " + tree->RowText(i));
+  EXPECT_EQ(rows, (std::vector<std::string>{"0 Form1: TForm", "1 Panel1: TPanel", "2 Edit1: TEdit",
+                                            "1 FullCalendarLight1: TFullCalendarLight", "1 Table1: TTable"}));
+  // Selecting on the form shows in the tree; a click in the tree selects on
+  // the form; Shift adds.
+  person->ClickComponent(cal);
+  screen.Click(tree, 40, (tree->RowRect(tree->FindRow(edit)).Top + tree->RowRect(tree->FindRow(edit)).Bottom) / 2);
+  ASSERT_EQ(window->Designer().Selection().size(), 1u);
+  EXPECT_EQ(window->Designer().Selection()[0], edit);
+  EXPECT_EQ(window->Inspector()->Caption(), "Edit1: TEdit");
+  EXPECT_NE(window->Designer().Handle(THandlePos::TopLeft), nullptr);
+  screen.KeyDown(VK_SHIFT);
+  const TRect tableRow = tree->RowRect(tree->FindRow(table));
+  screen.Click(tree, 40, (tableRow.Top + tableRow.Bottom) / 2);
+  screen.KeyUp(VK_SHIFT);
+  EXPECT_EQ(window->Designer().Selection().size(), 2u);
+  EXPECT_TRUE(window->Designer().IconOf(table) != nullptr);
+
+  // Double click a row, type a name, Enter: renamed, undoably; a taken name
+  // is refused and changes nothing.
+  const TRect calRow = tree->RowRect(tree->FindRow(cal));
+  screen.DoubleClick(tree, 40, (calRow.Top + calRow.Bottom) / 2);
+  ASSERT_TRUE(tree->Editor()->GetVisible());
+  tree->Editor()->SelectAll();
+  screen.Type("Booking");
+  screen.PressKey(VK_RETURN);
+  EXPECT_EQ(cal->GetName(), "Booking");
+  EXPECT_NE(tree->FindRow(cal), -1);
+  EXPECT_EQ(tree->RowText(tree->FindRow(cal)), "Booking: TFullCalendarLight");
+  const std::string before = window->Designer().FormText();
+  tree->BeginRename(tree->FindRow(cal));
+  tree->Editor()->SelectAll();
+  screen.Type("Table1");
+  screen.PressKey(VK_RETURN);
+  EXPECT_EQ(cal->GetName(), "Booking");
+  EXPECT_EQ(window->Designer().FormText(), before);
+  EXPECT_NE(window->StatusText().find("Table1"), std::string::npos) << window->StatusText();
+  window->Designer().Undo();
+  EXPECT_NE(Form()->FindComponent("FullCalendarLight1"), nullptr);
+  Keep(window->InspectorForm(), "designer-tree.png");
 }
 
 }  // namespace
