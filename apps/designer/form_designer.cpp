@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "apps/designer/design_chrome.h"
+#include "apps/designer/form_clipboard.h"
 #include "platform/classes/form_file.h"
 #include "platform/designer/property_editor.h"
 #include "platform/system/exceptions.h"
@@ -348,6 +349,76 @@ void TFormDesigner::DeleteSelection() {
   Changed();
 }
 
+namespace {
+
+std::vector<std::string> NamesOf(const std::vector<TComponent*>& selection, const TComponent* form) {
+  std::vector<std::string> names;
+  for (const TComponent* c : selection)
+    if (c != form) names.push_back(c->GetName());
+  return names;
+}
+
+}  // namespace
+
+bool TFormDesigner::Copy() {
+  const std::string text = CopyFormText(FormText(), NamesOf(FSelection, FForm.get()));
+  if (text.empty()) return false;
+  try {
+    WindowSystem().Backend().SetClipboardText(text);
+  } catch (const std::exception& e) {
+    if (OnError) OnError(std::string("Copy: ") + e.what());
+    return false;
+  }
+  return true;
+}
+
+bool TFormDesigner::Cut() {
+  if (!Copy()) return false;
+  DeleteSelection();
+  return true;
+}
+
+bool TFormDesigner::Paste() {
+  std::string clip;
+  try {
+    clip = WindowSystem().Backend().GetClipboardText();
+  } catch (const std::exception& e) {
+    if (OnError) OnError(std::string("Paste: ") + e.what());
+    return false;
+  }
+  return PasteText(clip, 0, 0);
+}
+
+bool TFormDesigner::Duplicate() {
+  const std::string text = CopyFormText(FormText(), NamesOf(FSelection, FForm.get()));
+  return !text.empty() && PasteText(text, FGrid, FGrid);
+}
+
+bool TFormDesigner::PasteText(const std::string& clip, int dx, int dy) {
+  // Into the one selected control that takes children, else the form.
+  std::string into;
+  if (FSelection.size() == 1 && FSelection[0] != FForm.get())
+    if (auto* w = dynamic_cast<TWinControl*>(FSelection[0]); w && w->GetControlStyle().Contains(csAcceptsControls))
+      into = w->GetName();
+  TForm* form = FForm.get();
+  auto taken = [form](const std::string& name) { return SameText(name, form->GetName()) || form->FindComponent(name); };
+  TPasteResult pasted;
+  try {
+    pasted = PasteFormText(FormText(), clip, into, taken, dx, dy);
+    // Pasted beside its own original, a copy moves one grid step, so both show.
+    if (dx == 0 && dy == 0 && pasted.Renamed) pasted = PasteFormText(FormText(), clip, into, taken, FGrid, FGrid);
+  } catch (const std::exception& e) {
+    if (OnError) OnError(std::string("Paste: ") + e.what());
+    return false;
+  }
+  if (!Change("Paste", [&] { LoadText(pasted.FormText); })) return false;
+  std::vector<TComponent*> sel;
+  for (const std::string& name : pasted.Names)
+    if (TComponent* c = FForm->FindComponent(name)) sel.push_back(c);
+  if (!sel.empty()) SelectAll(sel);
+  return true;
+}
+
 bool TFormDesigner::Rename(TComponent* component, const std::string& name) {
   if (!component) return false;
   return Change("Rename " + component->GetName(), [&] {
@@ -637,6 +708,10 @@ bool TFormDesigner::MouseMessage(TControl* sender, TMessage& m) {
   switch (m.Msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
+      // A click on the design form gives it the keys (its controls never
+      // take the focus themselves): Delete, arrows and Ctrl+C go here next.
+      if (FForm->HandleAllocated() && WindowSystem().GetFocus() != FForm->GetHandle())
+        WindowSystem().SetFocus(FForm->GetHandle());
       if (const TClassInfo* cls = FArmed) {
         FArmed = nullptr;
         TWinControl* parent = ContainerAt(p);
@@ -729,6 +804,18 @@ bool TFormDesigner::KeyMessage(TMessage& m) {
       return true;
     case 'Y':
       if (ctrl) Redo();
+      return true;
+    case 'C':
+      if (ctrl) Copy();
+      return true;
+    case 'X':
+      if (ctrl) Cut();
+      return true;
+    case 'V':
+      if (ctrl) Paste();
+      return true;
+    case 'D':
+      if (ctrl) Duplicate();
       return true;
     default:
       return true;

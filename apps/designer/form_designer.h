@@ -68,6 +68,19 @@ class TFormDesigner : public plat::TDesignerHook {
   void MoveSelection(int dx, int dy);
   void ResizeSelection(int dw, int dh);
   void DeleteSelection();
+  // ---- the clipboard: the selection with its children as form text.
+  // Copy and Cut leave the clipboard as it was when nothing but the form is
+  // selected. Paste puts the clipboard's components into the selected
+  // container (or the form) with unique names and selects them; false, with
+  // OnError told, when the clipboard holds no components or the text is
+  // refused. Duplicate pastes a copy one grid step off without the clipboard.
+  bool Copy();
+  bool Cut();
+  bool Paste();
+  bool Duplicate();
+  // Puts form text of components into the form as Paste does, moved by (dx, dy).
+  bool PasteText(const std::string& clip, int dx, int dy);
+
   // Renames a component of the form (or the form) as an undoable change;
   // false when the name is taken or no identifier (OnError says why).
   bool Rename(TComponent* component, const std::string& name);

@@ -218,6 +218,18 @@ TSize TSdlBackend::ScreenSize() const {
   return {r.w, r.h};
 }
 
+void TSdlBackend::SetClipboardText(const std::string& text) {
+  if (SDL_SetClipboardText(text.c_str()) != 0) throw EOutOfResources(std::string("Cannot set the clipboard: ") + SDL_GetError());
+}
+
+std::string TSdlBackend::GetClipboardText() const {
+  char* text = SDL_GetClipboardText();
+  if (!text) return {};
+  std::string out = text;
+  SDL_free(text);
+  return out;
+}
+
 TSdlBackend::~TSdlBackend() {
   for (auto& [h, n] : FWindows) {
     if (n.Image) SDL_FreeSurface(n.Image);

@@ -10,8 +10,11 @@
 #include "apps/designer/designer_driver.h"
 #include "apps/designer/design_chrome.h"
 #include "apps/designer/designer_tour.h"
+#include "apps/designer/form_clipboard.h"
 #include "platform/classes/form_file.h"
+#include "platform/data/data_source.h"
 #include "platform/designer/package.h"
+#include "platform/winapi/winapi.h"
 #include "platform/designer/palette.h"
 #include "platform/system/dates.h"
 #include "runtime/data_aware_calendars.h"
@@ -568,6 +571,106 @@ TEST_F(DesignerWorkflow, TheComponentTreeShowsTheFormByParentSelectsBothWaysAndR
   window->Designer().Undo();
   EXPECT_NE(Form()->FindComponent("FullCalendarLight1"), nullptr);
   Keep(window->InspectorForm(), "designer-tree.png");
+}
+
+TEST_F(DesignerWorkflow, CopyCutPasteAndDuplicateGoThroughTheClipboardAsFormText) {
+  using Zarcldrr::TDBQFullCalendarLight;
+  auto* cal = dynamic_cast<TDBQFullCalendarLight*>(person->Drop("ZARComps", "TDBQFullCalendarLight", 16, 16));
+  TComponent* table = person->Drop("Data Access", "TTable", 300, 24);
+  TComponent* source = person->Drop("Data Access", "TDataSource", 340, 24);
+  ASSERT_TRUE(cal && table && source);
+  person->ClickComponent(source);
+  ASSERT_TRUE(person->Pick("DataSet", "Table1"));
+  person->ClickComponent(cal);
+  ASSERT_TRUE(person->Pick("DataSource", "DataSource1"));
+  ASSERT_TRUE(person->Pick("LookUpTable", "Table1"));
+  ASSERT_TRUE(person->Type("Date", "7/4/2026"));
+  person->ShowTab(TObjectInspector::TTab::Events);
+  ASSERT_TRUE(person->Type("OnChange", "BookingChange"));
+  person->ClickComponent(table, true);
+  person->ClickComponent(source, true);
+  ASSERT_EQ(window->Designer().Selection().size(), 3u);
+
+  // Ctrl+C, Ctrl+V: copies with new names, pointing at each other, one grid
+  // step off their originals, and selected.
+  screen.PressKey('C', {ssCtrl});
+  const std::string clip = WindowSystem().Backend().GetClipboardText();
+  EXPECT_EQ(clip.rfind("object DBQFullCalendarLight1: TDBQFullCalendarLight\n", 0), 0u) << clip;
+  screen.PressKey('V', {ssCtrl});
+  auto* cal2 = dynamic_cast<TDBQFullCalendarLight*>(Form()->FindComponent("DBQFullCalendarLight2"));
+  TComponent* table2 = Form()->FindComponent("Table2");
+  auto* source2 = dynamic_cast<TDataSource*>(Form()->FindComponent("DataSource2"));
+  ASSERT_TRUE(cal2 && table2 && source2) << window->Designer().FormText();
+  EXPECT_EQ(cal2->GetDataSource(), source2);
+  EXPECT_EQ(cal2->GetLookUpTable(), table2);
+  EXPECT_EQ(source2->GetDataSet(), table2);
+  EXPECT_EQ(cal2->GetDate(), EncodeDate(2026, 7, 4));
+  EXPECT_EQ(window->Designer().GetHandlerName(cal2, "OnChange"), "BookingChange");
+  EXPECT_EQ(cal2->GetLeft(), 24);
+  EXPECT_EQ(window->Designer().Selection().size(), 3u);
+  ExpectWhole("a paste");
+
+  // The calendar alone: its links to components that were not copied stay.
+  person->ClickComponent(Form()->FindComponent("DBQFullCalendarLight1"));
+  screen.PressKey('C', {ssCtrl});
+  screen.PressKey('V', {ssCtrl});
+  auto* cal3 = dynamic_cast<TDBQFullCalendarLight*>(Form()->FindComponent("DBQFullCalendarLight3"));
+  ASSERT_NE(cal3, nullptr);
+  EXPECT_EQ(cal3->GetDataSource(), Form()->FindComponent("DataSource1"));
+
+  // A panel with an edit in it, duplicated with Ctrl+D: both copied.
+  auto* panel = dynamic_cast<TControl*>(person->Drop("Standard", "TPanel", 240, 240));
+  ASSERT_NE(panel, nullptr);
+  window->Designer().SetArmedClass(TClassRegistry::Instance().Find("TEdit"));
+  screen.Click(panel, 10, 10);
+  person->ClickComponent(panel);
+  screen.PressKey('D', {ssCtrl});
+  auto* panel2 = dynamic_cast<TControl*>(Form()->FindComponent("Panel2"));
+  auto* edit2 = dynamic_cast<TControl*>(Form()->FindComponent("Edit2"));
+  ASSERT_TRUE(panel2 && edit2) << window->Designer().FormText();
+  EXPECT_EQ(edit2->GetParent(), panel2);
+  EXPECT_EQ(panel2->GetLeft(), panel->GetLeft() + 8);
+
+  // Cut takes it away; Undo of a paste takes the copies away.
+  screen.PressKey('X', {ssCtrl});
+  EXPECT_EQ(Form()->FindComponent("Panel2"), nullptr);
+  EXPECT_EQ(Form()->FindComponent("Edit2"), nullptr);
+  screen.PressKey('V', {ssCtrl});
+  EXPECT_NE(Form()->FindComponent("Panel2"), nullptr);  // the freed names again
+  window->Designer().Undo();
+  EXPECT_EQ(Form()->FindComponent("Panel2"), nullptr);
+
+  // Text that is no components is refused and changes nothing.
+  const std::string before = window->Designer().FormText();
+  WindowSystem().Backend().SetClipboardText("hello");
+  screen.PressKey('V', {ssCtrl});
+  EXPECT_EQ(window->Designer().FormText(), before);
+  EXPECT_NE(window->StatusText().find("no components"), std::string::npos) << window->StatusText();
+
+  // Into another designer: the names are free there, the links among the
+  // copies hold, the link to what was not copied goes.
+  WindowSystem().Backend().SetClipboardText(clip);
+  TDesignerWindow other;
+  other.Show();
+  screen.ProcessMessages();
+  ASSERT_TRUE(other.Designer().Paste());
+  auto* there = dynamic_cast<TDBQFullCalendarLight*>(other.Designer().Form()->FindComponent("DBQFullCalendarLight1"));
+  ASSERT_NE(there, nullptr);
+  EXPECT_EQ(there->GetDataSource(), other.Designer().Form()->FindComponent("DataSource1"));
+  EXPECT_EQ(there->GetLeft(), 16);
+  WindowSystem().Backend().SetClipboardText(CopyFormText(before, {"DBQFullCalendarLight3"}));
+  ASSERT_TRUE(other.Designer().Paste());
+  auto* lone = dynamic_cast<TDBQFullCalendarLight*>(other.Designer().Form()->FindComponent("DBQFullCalendarLight3"));
+  ASSERT_NE(lone, nullptr);
+  EXPECT_EQ(lone->GetDataSource(), other.Designer().Form()->FindComponent("DataSource1"));
+
+  // Saved and reopened, the copies are as they were.
+  const std::filesystem::path file = dir / "copies.lfm";
+  person->Command("Save As", file.string());
+  const std::string saved = Read(file);
+  person->Command("New");
+  person->Command("Open", file.string());
+  EXPECT_EQ(window->Designer().FormText(), saved);
 }
 
 }  // namespace
