@@ -1,8 +1,10 @@
 #include "apps/designer/designer_window.h"
 
+#include <filesystem>
 #include <functional>
 #include <typeinfo>
 
+#include "apps/designer/file_dialog.h"
 #include "platform/controls/button.h"
 #include "platform/controls/combo_box.h"
 #include "platform/controls/edit.h"
@@ -131,6 +133,24 @@ TDesignerWindow::TDesignerWindow() : FDesigner(std::make_unique<TFormDesigner>()
   FInspector->SetAlign(alClient);
 
   FDesigner->OnChanged = [this] { Refresh(); };
+  OnAskFileName = [this](bool save) {
+    std::string folder;
+    if (!FDesigner->FileName().empty()) folder = std::filesystem::path(FDesigner->FileName()).parent_path().string();
+    TFileDialog dialog(save, folder, FRecent);
+    return dialog.Execute();
+  };
+  auto keys = [this](TObject*, unsigned short& key, TShiftState shift) {
+    if (ShortCut(key, shift)) key = 0;
+  };
+  FFileEdit->SetOnKeyDown(keys);
+  FTree->SetOnKeyDown(keys);
+  FInspector->SetOnKeyDown(keys);
+  FInspector->OnShortCut = [this](unsigned short& key) {
+    if (!ShortCut(key, KeyShiftState())) return false;
+    key = 0;
+    return true;
+  };
+  FDesigner->OnShortCut = [this](unsigned key) { return ShortCut(key, KeyShiftState()); };
   FDesigner->OnError = [this](const std::string& why) {
     FLastError = why;
     SetStatus(why);
@@ -190,6 +210,22 @@ void TDesignerWindow::Refresh() {
   std::string title = "Form designer - " + (FDesigner->FileName().empty() ? "(new form)" : FDesigner->FileName());
   if (FDesigner->GetModified()) title += " *";
   FMain->SetCaption(title);
+}
+
+bool TDesignerWindow::ShortCut(unsigned key, TShiftState shift) {
+  if (!shift.Contains(ssCtrl) || shift.Contains(ssAlt)) return false;
+  switch (key) {
+    case 'S': Save(); return true;
+    case 'O': OpenWithDialog(); return true;
+    case 'N': New(); return true;
+    default: return false;
+  }
+}
+
+void TDesignerWindow::OpenWithDialog() {
+  if (!CanDiscard()) return;
+  const std::string path = AskFileName(false);
+  if (!path.empty()) OpenFile(path);
 }
 
 bool TDesignerWindow::CanDiscard() {
@@ -288,9 +324,7 @@ void TDesignerWindow::OpenFromEdit() {
     Open(typed);
     return;
   }
-  if (!CanDiscard()) return;
-  const std::string path = AskFileName(false);
-  if (!path.empty()) OpenFile(path);
+  OpenWithDialog();
 }
 
 void TDesignerWindow::SaveAsFromEdit() {

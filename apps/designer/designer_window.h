@@ -42,6 +42,11 @@ class TDesignerWindow {
   // Before New, Open or closing would drop unsaved changes: asks OnAskSave
   // and saves when told to. False when the user cancelled or the save failed.
   bool CanDiscard();
+  // Ctrl+S saves, Ctrl+O opens through the file dialog, Ctrl+N starts a new
+  // form, from any of the designer's windows. True when `key` was one.
+  bool ShortCut(unsigned key, plat::TShiftState shift);
+  // Ctrl+O's command: the save question, then the file dialog.
+  void OpenWithDialog();
 
   // The question asked before unsaved work is dropped; AskSaveDialog when
   // not replaced (tests answer it themselves).

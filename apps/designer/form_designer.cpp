@@ -785,6 +785,8 @@ bool TFormDesigner::KeyMessage(TMessage& m) {
   const unsigned key = static_cast<unsigned>(m.WParam);
   const TShiftState shift = KeyShiftState();
   const bool ctrl = shift.Contains(ssCtrl), sh = shift.Contains(ssShift);
+  // The window's commands may replace this form: nothing of it is used after.
+  if (ctrl && OnShortCut && OnShortCut(key)) return true;
   int dx = 0, dy = 0;
   switch (key) {
     case VK_LEFT: dx = -1; break;

@@ -121,6 +121,9 @@ class TFormDesigner : public plat::TDesignerHook {
 
   // Told after every change of the form or the selection.
   std::function<void()> OnChanged;
+  // Asked first of each Ctrl key on the design form: true when the window
+  // took it as a command (Ctrl+S, Ctrl+O, Ctrl+N).
+  std::function<bool(unsigned key)> OnShortCut;
   // Told of errors the designer caught (a refused edit, an unreadable file).
   std::function<void(const std::string&)> OnError;
 

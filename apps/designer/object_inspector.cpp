@@ -617,6 +617,7 @@ bool TObjectInspector::Commit(int row, const std::string& text) {
 }
 
 void TObjectInspector::EditKeyDown(unsigned short& key) {
+  if (OnShortCut && OnShortCut(key)) return;
   if (FSelected < 0) return;
   switch (key) {
     case VK_RETURN: {

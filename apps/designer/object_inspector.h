@@ -66,6 +66,10 @@ class TObjectInspector : public plat::TCustomControl {
   // The component names the inspector shows ("Table1", "3 components").
   std::string Caption() const;
 
+  // Asked first of each key typed in the row's edit: true when the window
+  // took it as a command (Ctrl+S...).
+  std::function<bool(unsigned short& key)> OnShortCut;
+
   // Writes `text` to a row as typing it and pressing Enter would.
   bool Commit(int row, const std::string& text);
 

@@ -10,6 +10,7 @@
 #include "apps/designer/designer_driver.h"
 #include "apps/designer/design_chrome.h"
 #include "apps/designer/designer_tour.h"
+#include "apps/designer/file_dialog.h"
 #include "apps/designer/form_clipboard.h"
 #include "platform/classes/form_file.h"
 #include "platform/data/data_source.h"
@@ -671,6 +672,90 @@ TEST_F(DesignerWorkflow, CopyCutPasteAndDuplicateGoThroughTheClipboardAsFormText
   person->Command("New");
   person->Command("Open", file.string());
   EXPECT_EQ(window->Designer().FormText(), saved);
+}
+
+TEST_F(DesignerWorkflow, TheFileDialogWalksFoldersOffersRecentFilesAndChooses) {
+  std::filesystem::create_directories(dir / "sub");
+  std::ofstream(dir / "a.lfm") << "object Form1: TForm\nend\n";
+  std::ofstream(dir / "notes.txt") << "not a form\n";
+  std::ofstream(dir / "sub" / "b.lfm") << "object Form1: TForm\nend\n";
+  const std::string recent = (dir / "a.lfm").string();
+  std::string chosen = "(none)";
+  auto items = [](TListBox* list) {
+    std::vector<std::string> out;
+    for (int i = 0; i < list->GetCount(); ++i) out.push_back(list->GetItems()->Get(i));
+    return out;
+  };
+  auto doubleClick = [&](TListBox* list, const std::string& item) {
+    const int i = list->GetItems()->IndexOf(item);
+    ASSERT_GE(i, 0) << item;
+    const TRect r = list->ItemRect(i);
+    screen.DoubleClick(list, r.Left + 4, (r.Top + r.Bottom) / 2);
+  };
+  {
+    TFileDialog open(false, dir.string(), {recent});
+    open.OnDone = [&](const std::string& path) { chosen = path; };
+    open.Show();
+    EXPECT_EQ(items(open.FolderList()), (std::vector<std::string>{"..", "sub/", "a.lfm"}));
+    EXPECT_EQ(items(open.RecentList()), (std::vector<std::string>{recent}));
+    Keep(open.Form(), "designer-file-dialog.png");
+    doubleClick(open.FolderList(), "sub/");
+    EXPECT_EQ(items(open.FolderList()), (std::vector<std::string>{"..", "b.lfm"}));
+    // A name that is no file is refused in the dialog.
+    screen.Click(open.NameEdit());
+    screen.Type("missing.lfm");
+    screen.Click(open.OkButton());
+    EXPECT_EQ(chosen, "(none)");
+    EXPECT_NE(open.Message().find("No such file"), std::string::npos) << open.Message();
+    const TRect b = open.FolderList()->ItemRect(1);
+    screen.Click(open.FolderList(), b.Left + 4, (b.Top + b.Bottom) / 2);
+    EXPECT_EQ(open.NameEdit()->GetText(), "b.lfm");
+    screen.Click(open.OkButton());
+    EXPECT_EQ(chosen, (dir / "sub" / "b.lfm").string());
+  }
+  {
+    TFileDialog save(true, dir.string(), {recent});
+    save.OnDone = [&](const std::string& path) { chosen = path; };
+    save.Show();
+    screen.Click(save.NameEdit());
+    screen.Type("fresh");
+    screen.PressKey(VK_RETURN);
+    EXPECT_EQ(chosen, (dir / "fresh.lfm").string());
+  }
+  {
+    TFileDialog open(false, dir.string(), {recent});
+    open.OnDone = [&](const std::string& path) { chosen = path; };
+    open.Show();
+    doubleClick(open.RecentList(), recent);
+    EXPECT_EQ(chosen, recent);
+    open.Show();
+    screen.Click(open.CancelButton());
+    EXPECT_EQ(chosen, "");
+  }
+}
+
+TEST_F(DesignerWorkflow, CtrlSCtrlOAndCtrlNWorkFromTheDesignFormAndTheFileBox) {
+  person->Drop("ZARComps", "TFullCalendarLight", 16, 16);
+  const std::filesystem::path file = dir / "keys.lfm";
+  askedFile = file.string();
+  screen.Click(Form(), 460, 340);
+  screen.PressKey('S', {ssCtrl});
+  ASSERT_TRUE(std::filesystem::exists(file)) << window->StatusText();
+  EXPECT_EQ(window->Designer().FileName(), file.string());
+  EXPECT_FALSE(window->Designer().GetModified());
+  screen.PressKey('N', {ssCtrl});
+  EXPECT_EQ(Form()->GetComponentCount(), 0);
+  EXPECT_TRUE(questions.empty());
+  // From the file box too; the dialog's answer is opened.
+  screen.Click(window->FileEdit());
+  screen.PressKey('O', {ssCtrl});
+  EXPECT_NE(Form()->FindComponent("FullCalendarLight1"), nullptr) << window->StatusText();
+  EXPECT_EQ(window->RecentFiles().front(), file.string());
+  // Ctrl+S on an unchanged, named form writes it again unchanged.
+  const std::string saved = Read(file);
+  screen.Click(Form(), 460, 340);
+  screen.PressKey('S', {ssCtrl});
+  EXPECT_EQ(Read(file), saved);
 }
 
 }  // namespace
