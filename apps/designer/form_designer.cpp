@@ -94,6 +94,7 @@ void TFormDesigner::LoadText(const std::string& text) {
   (void)where;
   if (showing) FForm->Show();
   UpdateIcons();
+  DesignDataChanged();
 }
 
 void TFormDesigner::New() {
@@ -167,8 +168,26 @@ void TFormDesigner::BeginChange() {
   FRedo.clear();
 }
 
+void TFormDesigner::DesignDataChanged() {
+  if (!FForm) return;
+  // A control may free or create others while it reads: walk a copy.
+  std::vector<TControl*> controls;
+  for (int i = 0; i < FForm->GetComponentCount(); ++i)
+    if (auto* c = dynamic_cast<TControl*>(FForm->GetComponent(i))) controls.push_back(c);
+  TControlTracker alive(FForm.get());
+  for (TControl* c : controls) {
+    if (alive.Deleted()) return;
+    try {
+      c->Perform(CM_DESIGNDATACHANGED);
+    } catch (const std::exception& e) {
+      if (OnError) OnError(c->GetName() + ": " + e.what());
+    }
+  }
+}
+
 void TFormDesigner::Changed() {
   FModified = true;
+  DesignDataChanged();
   // A composite that laid itself out again while the mouse was held does not
   // always repaint the children it moved; the whole form is cheap to paint.
   if (FForm) FForm->Invalidate();

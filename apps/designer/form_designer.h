@@ -148,6 +148,9 @@ class TFormDesigner : public plat::TDesignerHook {
   void StepBetween(std::vector<TStep>& from, std::vector<TStep>& to);
   void BeginChange();
   void Changed();
+  // Tells the form's controls that it changed, so that those showing data
+  // at design time read it again.
+  void DesignDataChanged();
   void NewForm();
   void UpdateHandles();
   void UpdateIcons();

@@ -14,6 +14,7 @@
 #include "apps/designer/form_clipboard.h"
 #include "platform/classes/form_file.h"
 #include "platform/data/data_source.h"
+#include "platform/data/dataset.h"
 #include "platform/designer/package.h"
 #include "platform/winapi/winapi.h"
 #include "platform/designer/palette.h"
@@ -625,12 +626,13 @@ TEST_F(DesignerWorkflow, CopyCutPasteAndDuplicateGoThroughTheClipboardAsFormText
   window->Designer().SetArmedClass(TClassRegistry::Instance().Find("TEdit"));
   screen.Click(panel, 10, 10);
   person->ClickComponent(panel);
-  screen.PressKey('D', {ssCtrl});
+  const int panelLeft = panel->GetLeft();
+  screen.PressKey('D', {ssCtrl});  // the form is read anew: `panel` is gone
   auto* panel2 = dynamic_cast<TControl*>(Form()->FindComponent("Panel2"));
   auto* edit2 = dynamic_cast<TControl*>(Form()->FindComponent("Edit2"));
   ASSERT_TRUE(panel2 && edit2) << window->Designer().FormText();
   EXPECT_EQ(edit2->GetParent(), panel2);
-  EXPECT_EQ(panel2->GetLeft(), panel->GetLeft() + 8);
+  EXPECT_EQ(panel2->GetLeft(), panelLeft + 8);
 
   // Cut takes it away; Undo of a paste takes the copies away.
   screen.PressKey('X', {ssCtrl});
@@ -756,6 +758,54 @@ TEST_F(DesignerWorkflow, CtrlSCtrlOAndCtrlNWorkFromTheDesignFormAndTheFileBox) {
   screen.Click(Form(), 460, 340);
   screen.PressKey('S', {ssCtrl});
   EXPECT_EQ(Read(file), saved);
+}
+
+TEST_F(DesignerWorkflow, ADesignedCalendarShowsTheLitDaysOfItsOpenLookupTableAndWritesNothing) {
+  const std::string db = (dir / "appt.db").string();
+  MakeSampleDatabase(db);
+  auto* calendar = dynamic_cast<Zarcldrr::TDBQFullCalendarLight*>(person->Drop("ZARComps", "TDBQFullCalendarLight", 16, 16));
+  TComponent* table = person->Drop("Data Access", "TTable", 300, 24);
+  TComponent* source = person->Drop("Data Access", "TDataSource", 340, 24);
+  ASSERT_TRUE(calendar && table && source);
+  std::uint16_t y = 0, m = 0, d = 0;
+  DecodeDate(calendar->GetDate(), y, m, d);
+  person->ClickComponent(table);
+  ASSERT_TRUE(person->Type("DatabaseName", db));
+  ASSERT_TRUE(person->Type("TableName", "appt"));
+  ASSERT_TRUE(person->Pick("Active", "True"));
+  person->ClickComponent(source);
+  ASSERT_TRUE(person->Pick("DataSet", "Table1"));
+  person->ClickComponent(calendar);
+  ASSERT_TRUE(person->Pick("DataSource", "DataSource1"));
+  ASSERT_TRUE(person->Type("DataField", "start"));
+  ASSERT_TRUE(person->Pick("LookUpTable", "Table1"));
+  // No lookup field yet: nothing to ask, nothing lit.
+  EXPECT_FALSE(calendar->DateIsInList(EncodeDate(y, m, 15)));
+  ASSERT_TRUE(person->Pick("LookUpField", "start"));
+  calendar = dynamic_cast<Zarcldrr::TDBQFullCalendarLight*>(Form()->FindComponent("DBQFullCalendarLight1"));
+  EXPECT_TRUE(calendar->DateIsInList(EncodeDate(y, m, 15)));
+  EXPECT_TRUE(calendar->DateIsInList(EncodeDate(y, m, 28)));
+  EXPECT_FALSE(calendar->DateIsInList(EncodeDate(y, m, 16)));
+  ExpectWhole("the lookup");
+  Keep(Form(), "designer-design-time-data.png");
+
+  // A date typed for the designed calendar is its property, never the record's.
+  auto* data = dynamic_cast<TDataSet*>(Form()->FindComponent("Table1"));
+  ASSERT_NE(data, nullptr);
+  const TDateTime record = data->FieldByName("start")->GetAsDateTime();
+  ASSERT_TRUE(person->Type("Date", "3/10/27"));
+  data = dynamic_cast<TDataSet*>(Form()->FindComponent("Table1"));
+  EXPECT_EQ(data->GetState(), dsBrowse);
+  EXPECT_EQ(data->FieldByName("start")->GetAsDateTime(), record);
+  person->Command("Save As", (dir / "lit.lfm").string());
+  EXPECT_EQ(data->FieldByName("start")->GetAsDateTime(), record);
+
+  // The table closed: the days go out.
+  ASSERT_TRUE(person->Type("Date", DateToStr(EncodeDate(y, m, 1))));
+  person->ClickComponent(Form()->FindComponent("Table1"));
+  ASSERT_TRUE(person->Pick("Active", "False"));
+  calendar = dynamic_cast<Zarcldrr::TDBQFullCalendarLight*>(Form()->FindComponent("DBQFullCalendarLight1"));
+  EXPECT_FALSE(calendar->DateIsInList(EncodeDate(y, m, 15)));
 }
 
 }  // namespace
