@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "apps/designer/file_dialog.h"
+#include "apps/designer/tab_order_dialog.h"
 #include "platform/controls/button.h"
 #include "platform/controls/combo_box.h"
 #include "platform/controls/edit.h"
@@ -92,9 +93,10 @@ TDesignerWindow::TDesignerWindow() : FDesigner(std::make_unique<TFormDesigner>()
   AddButton("Undo", nullptr);
   AddButton("Redo", nullptr);
   AddButton("Run", &TDesignerWindow::Run);
+  AddButton("Tab Order", &TDesignerWindow::EditTabOrder);
   FFileEdit = new TEdit(FMain.get());
   FFileEdit->SetParent(FToolbar);
-  FFileEdit->SetBounds(4 + 7 * 64, 4, 840 - (8 + 7 * 64), 24);
+  FFileEdit->SetBounds(4 + 8 * 64, 4, 840 - (8 + 8 * 64), 24);
 
   FPalette = new TPaletteBar(FMain.get());
   FPalette->SetParent(FMain.get());
@@ -337,6 +339,15 @@ void TDesignerWindow::AddRecent(const std::string& path) {
   std::erase(FRecent, path);
   FRecent.insert(FRecent.begin(), path);
   if (FRecent.size() > kRecentFiles) FRecent.resize(kRecentFiles);
+}
+
+void TDesignerWindow::EditTabOrder() {
+  if (OnTabOrder) {
+    OnTabOrder(FDesigner->TabOrderParent());
+    return;
+  }
+  TTabOrderDialog dialog(*FDesigner, FDesigner->TabOrderParent());
+  dialog.Execute();
 }
 
 void TDesignerWindow::Run() {

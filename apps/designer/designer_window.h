@@ -47,6 +47,10 @@ class TDesignerWindow {
   bool ShortCut(unsigned key, plat::TShiftState shift);
   // Ctrl+O's command: the save question, then the file dialog.
   void OpenWithDialog();
+  // The Tab Order command: the tab order dialog for the selection's container.
+  void EditTabOrder();
+  // Replaces the modal tab order dialog (tests show it themselves).
+  std::function<void(plat::TWinControl* parent)> OnTabOrder;
 
   // The question asked before unsaved work is dropped; AskSaveDialog when
   // not replaced (tests answer it themselves).

@@ -1,6 +1,8 @@
 #include "apps/designer/form_designer.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +36,8 @@ TFormDesigner::~TFormDesigner() {
   StopRunning();
   RemoveHandles();
   SetRubberBand({});
+  FGuides.clear();
+  ShowGuides();
   FIcons.clear();
   // The chrome sits on the form: it goes first, so the form never holds a
   // child that is already freed.
@@ -647,6 +651,99 @@ void TFormDesigner::SetRubberBand(const TRect& r) {
   }
 }
 
+TPoint TFormDesigner::AlignToGuides(TPoint want) {
+  FGuides.clear();
+  std::vector<TControl*> moved;
+  for (TComponent* c : FSelection)
+    if (auto* control = dynamic_cast<TControl*>(c); control && control != FForm.get()) moved.push_back(control);
+  if (moved.empty()) return want;
+  TWinControl* parent = moved.front()->GetParent();
+  if (!parent) return want;
+  // Where the moved controls stood before this drag, as one box.
+  TRect box;
+  for (TControl* c : moved)
+    if (c->GetParent() == parent) {
+      const TRect r = c->GetBoundsRect().Offset(-FDragApplied.X, -FDragApplied.Y);
+      box = box.IsEmpty() ? r : box.Union(r);
+    }
+  std::vector<TRect> others;
+  for (int i = 0; i < parent->GetControlCount(); ++i) {
+    TControl* c = parent->GetControl(i);
+    if (c->GetOwner() != FForm.get() || !c->GetVisible() || IsSelected(c)) continue;
+    others.push_back(c->GetBoundsRect());
+  }
+  auto lines = [](int a, int b) { return std::array<int, 3>{a, (a + b) / 2, b}; };
+  // The nearest line of a neighbour within reach, per axis.
+  auto nearest = [&](bool x, int offset) {
+    int best = kGuideSnap + 1;
+    for (const TRect& o : others) {
+      const TRect m = box.Offset(x ? offset : 0, x ? 0 : offset);
+      for (int mine : x ? lines(m.Left, m.Right) : lines(m.Top, m.Bottom))
+        for (int theirs : x ? lines(o.Left, o.Right) : lines(o.Top, o.Bottom))
+          if (std::abs(theirs - mine) < std::abs(best)) best = theirs - mine;
+    }
+    return std::abs(best) <= kGuideSnap ? best : 0;
+  };
+  want.X += nearest(true, want.X);
+  want.Y += nearest(false, want.Y);
+  const TRect m = box.Offset(want.X, want.Y);
+  const TPoint origin = ToForm(parent, {0, 0});
+  for (const TRect& o : others) {
+    for (int mine : lines(m.Left, m.Right))
+      for (int theirs : lines(o.Left, o.Right))
+        if (mine == theirs)
+          FGuides.push_back(TRect{mine, std::min(m.Top, o.Top), mine + 1, std::max(m.Bottom, o.Bottom)}.Offset(origin.X, origin.Y));
+    for (int mine : lines(m.Top, m.Bottom))
+      for (int theirs : lines(o.Top, o.Bottom))
+        if (mine == theirs)
+          FGuides.push_back(TRect{std::min(m.Left, o.Left), mine, std::max(m.Right, o.Right), mine + 1}.Offset(origin.X, origin.Y));
+  }
+  return want;
+}
+
+void TFormDesigner::ShowGuides() {
+  for (TControl* c : FGuideLines) delete c;
+  FGuideLines.clear();
+  if (!FForm) return;
+  for (const TRect& g : FGuides) {
+    auto* line = new TBandEdge(FChrome.get());
+    line->SetColor(clFuchsia);
+    line->SetParent(FForm.get());
+    line->SetBoundsRect(g);
+    FGuideLines.push_back(line);
+  }
+}
+
+std::vector<TWinControl*> TFormDesigner::TabOrderOf(TWinControl* parent) const {
+  if (!parent) parent = FForm.get();
+  std::vector<TWinControl*> out;
+  for (int i = 0; i < parent->GetControlCount(); ++i)
+    if (auto* w = dynamic_cast<TWinControl*>(parent->GetControl(i)); w && w->GetOwner() == FForm.get()) out.push_back(w);
+  std::stable_sort(out.begin(), out.end(), [](TWinControl* a, TWinControl* b) { return a->GetTabOrder() < b->GetTabOrder(); });
+  return out;
+}
+
+bool TFormDesigner::SetTabOrder(TWinControl* parent, const std::vector<std::string>& names) {
+  if (!parent) parent = FForm.get();
+  return Change("Tab order", [&] {
+    int order = 0;
+    for (const std::string& name : names) {
+      auto* w = dynamic_cast<TWinControl*>(FForm->FindComponent(name));
+      if (!w || w->GetParent() != parent) throw EInvalidOperation(name + " is not a control of " + parent->GetName());
+      w->SetTabOrder(order++);
+    }
+  });
+}
+
+TWinControl* TFormDesigner::TabOrderParent() const {
+  if (FSelection.size() == 1 && FSelection[0] != FForm.get()) {
+    auto* w = dynamic_cast<TWinControl*>(FSelection[0]);
+    if (w && w->GetControlStyle().Contains(csAcceptsControls) && !TabOrderOf(w).empty()) return w;
+    if (auto* c = dynamic_cast<TControl*>(FSelection[0]); c && c->GetParent()) return c->GetParent();
+  }
+  return FForm.get();
+}
+
 void TFormDesigner::RubberBandDone(TRect band, bool add) {
   SetRubberBand({});
   std::vector<TComponent*> picked = add ? FSelection : std::vector<TComponent*>{};
@@ -759,7 +856,8 @@ bool TFormDesigner::MouseMessage(TControl* sender, TMessage& m) {
     case WM_MOUSEMOVE:
       if (!(m.WParam & MK_LBUTTON)) return true;
       if (FDrag == TDrag::Move) {
-        const TPoint want{Snap(p.X - FDragStart.X), Snap(p.Y - FDragStart.Y)};
+        const TPoint want = AlignToGuides({Snap(p.X - FDragStart.X), Snap(p.Y - FDragStart.Y)});
+        ShowGuides();
         if (want.X != FDragApplied.X || want.Y != FDragApplied.Y) {
           RemoveHandles();
           ApplyMove(FSelection, want.X - FDragApplied.X, want.Y - FDragApplied.Y, 0, 0, FIcons);
@@ -776,6 +874,8 @@ bool TFormDesigner::MouseMessage(TControl* sender, TMessage& m) {
     case WM_LBUTTONUP: {
       const TDrag drag = FDrag;
       FDrag = TDrag::None;
+      FGuides.clear();
+      ShowGuides();
       if (drag == TDrag::Move) {
         if (FDragChanged) {
           FUndo.push_back(std::move(FDragBefore));

@@ -131,6 +131,21 @@ class TFormDesigner : public plat::TDesignerHook {
   bool IsDesignMsg(TControl* sender, plat::TMessage& message) override;
   void PaintGrid(plat::HDC dc) override;
 
+  // While a drag moves controls: the alignment guides shown, one line (form
+  // coordinates) where an edge or centre of the moved controls meets one of
+  // a neighbour's. An edge within kGuideSnap pixels of a neighbour's snaps
+  // to it, before the grid.
+  static constexpr int kGuideSnap = 4;
+  const std::vector<TRect>& Guides() const { return FGuides; }
+
+  // ---- tab order: the windowed controls of `parent` (the form when
+  // nullptr) in their tab order, and an undoable change of it.
+  std::vector<plat::TWinControl*> TabOrderOf(plat::TWinControl* parent) const;
+  bool SetTabOrder(plat::TWinControl* parent, const std::vector<std::string>& names);
+  // The container whose tab order the selection suggests: the selected
+  // container, else the selected control's parent, else the form.
+  plat::TWinControl* TabOrderParent() const;
+
   // The handles of the one selected control, for tests and the tour.
   TGrabHandle* Handle(THandlePos pos) const;
   TComponentIcon* IconOf(const TComponent* component) const;
@@ -163,6 +178,10 @@ class TFormDesigner : public plat::TDesignerHook {
   bool KeyMessage(plat::TMessage& m);
   void RubberBandDone(TRect r, bool add);
   void SetRubberBand(const TRect& r);
+  // The grid-snapped drag offset moved onto a neighbour's line when one is
+  // near; sets the guides for it.
+  TPoint AlignToGuides(TPoint want);
+  void ShowGuides();
 
   std::unique_ptr<TForm> FForm;
   // Owns the handles and icons: they sit on the form but are not part of it.
@@ -171,6 +190,8 @@ class TFormDesigner : public plat::TDesignerHook {
   std::vector<TGrabHandle*> FHandles;
   std::map<const TComponent*, TComponentIcon*> FIcons;
   std::vector<TControl*> FBand;  // the rubber band's four edges
+  std::vector<TRect> FGuides;
+  std::vector<TControl*> FGuideLines;
   const plat::TClassInfo* FArmed = nullptr;
   int FGrid = 8;
   std::vector<TStep> FUndo, FRedo;

@@ -11,6 +11,7 @@
 #include "apps/designer/design_chrome.h"
 #include "apps/designer/designer_tour.h"
 #include "apps/designer/file_dialog.h"
+#include "apps/designer/tab_order_dialog.h"
 #include "apps/designer/form_clipboard.h"
 #include "platform/classes/form_file.h"
 #include "platform/data/data_source.h"
@@ -806,6 +807,82 @@ TEST_F(DesignerWorkflow, ADesignedCalendarShowsTheLitDaysOfItsOpenLookupTableAnd
   ASSERT_TRUE(person->Pick("Active", "False"));
   calendar = dynamic_cast<Zarcldrr::TDBQFullCalendarLight*>(Form()->FindComponent("DBQFullCalendarLight1"));
   EXPECT_FALSE(calendar->DateIsInList(EncodeDate(y, m, 15)));
+}
+
+TEST_F(DesignerWorkflow, TheTabOrderIsReorderedInAListAndUndoneAsOneStep) {
+  for (int x : {16, 160, 304}) ASSERT_NE(person->Drop("Standard", "TEdit", x, 16), nullptr);
+  ASSERT_NE(person->Drop("Data Access", "TTable", 16, 300), nullptr);  // no window: not listed
+  std::unique_ptr<TTabOrderDialog> dialog;
+  window->OnTabOrder = [&](TWinControl* parent) {
+    dialog = std::make_unique<TTabOrderDialog>(window->Designer(), parent);
+    dialog->Show();
+  };
+  person->Command("Tab Order");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->Order(), (std::vector<std::string>{"Edit1", "Edit2", "Edit3"}));
+  // Edit3 to the front: picked, then Up twice.
+  const TRect r = dialog->List()->ItemRect(2);
+  screen.Click(dialog->List(), r.Left + 4, (r.Top + r.Bottom) / 2);
+  screen.Click(dialog->UpButton());
+  screen.Click(dialog->UpButton());
+  screen.Click(dialog->UpButton());  // already first: nothing
+  EXPECT_EQ(dialog->Order(), (std::vector<std::string>{"Edit3", "Edit1", "Edit2"}));
+  bool applied = false;
+  dialog->OnDone = [&](bool ok) { applied = ok; };
+  screen.Click(dialog->OkButton());
+  EXPECT_TRUE(applied);
+  auto order = [&] {
+    std::vector<std::string> names;
+    for (TWinControl* w : window->Designer().TabOrderOf(nullptr)) names.push_back(w->GetName());
+    return names;
+  };
+  EXPECT_EQ(order(), (std::vector<std::string>{"Edit3", "Edit1", "Edit2"}));
+  // The running form tabs in that order.
+  person->Command("Run");
+  TForm* running = window->Designer().RunningForm();
+  ASSERT_NE(running, nullptr);
+  ASSERT_NE(running->GetFocusedControl(), nullptr);
+  EXPECT_EQ(running->GetFocusedControl()->GetName(), "Edit3");
+  running->Close();
+  screen.ProcessMessages();
+  window->Designer().Undo();
+  EXPECT_EQ(order(), (std::vector<std::string>{"Edit1", "Edit2", "Edit3"}));
+  // Cancel changes nothing.
+  person->Command("Tab Order");
+  const std::string before = window->Designer().FormText();
+  screen.Click(dialog->DownButton());
+  screen.Click(dialog->CancelButton());
+  EXPECT_EQ(window->Designer().FormText(), before);
+}
+
+TEST_F(DesignerWorkflow, DraggingShowsGuidesAtTheNeighboursEdgesAndCentresAndSnapsToThem) {
+  window->Designer().SetGridSize(1);
+  auto* a = dynamic_cast<TControl*>(person->Drop("Standard", "TEdit", 40, 40));
+  auto* b = dynamic_cast<TControl*>(person->Drop("Standard", "TEdit", 200, 143));
+  ASSERT_TRUE(a && b);
+  // Dragged up until its top is 2 px below a's: it snaps to a's top.
+  screen.Press(b, 5, 5);
+  screen.MoveTo(Form(), 205, 120);
+  screen.MoveTo(Form(), 205, 47);  // b's top would be 42
+  EXPECT_EQ(b->GetTop(), 40);
+  ASSERT_FALSE(window->Designer().Guides().empty());
+  bool topLine = false;
+  for (const TRect& g : window->Designer().Guides())
+    topLine = topLine || (g.Top == 40 && g.Height() == 1 && g.Left <= 40 && g.Right >= 200 + b->GetWidth());
+  EXPECT_TRUE(topLine);
+  Keep(Form(), "designer-guides.png");
+  // Far from any line: no guide; the drop puts it where the mouse is.
+  screen.MoveTo(Form(), 205, 90);
+  EXPECT_EQ(b->GetTop(), 85);
+  EXPECT_TRUE(window->Designer().Guides().empty());
+  // Centres line up too: a's centre is at 40 + width / 2.
+  const int centre = 40 + a->GetWidth() / 2;
+  screen.MoveTo(Form(), centre - b->GetWidth() / 2 + 5 + 3, 90);
+  EXPECT_EQ(b->GetLeft() + b->GetWidth() / 2, centre);
+  screen.Release(Form(), centre - b->GetWidth() / 2 + 5 + 3, 90);
+  EXPECT_TRUE(window->Designer().Guides().empty());
+  EXPECT_EQ(b->GetLeft(), 40);
+  ExpectWhole("a drag with guides");
 }
 
 }  // namespace
