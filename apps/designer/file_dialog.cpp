@@ -77,6 +77,8 @@ TFileDialog::TFileDialog(bool save, const std::string& folder, std::vector<std::
   FCancel->SetOnClick([this](TObject*) { Finish(""); });
   FMessage = Caption(FForm.get(), "", 8, 366);
   FMessage->SetWidth(544);
+  // The name is what a person types first.
+  FForm->SetActiveControl(FName);
   std::error_code ec;
   SetFolder(folder.empty() ? fs::current_path(ec).string() : folder);
 }

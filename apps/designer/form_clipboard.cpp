@@ -167,6 +167,12 @@ TPasteResult PasteFormText(const std::string& formText, const std::string& clip,
       const std::size_t eq = line.find(" = ");
       if (eq == std::string::npos) continue;
       const std::string prop = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 3));
+      // A copy comes last in the tab order; its original's place would push
+      // the form's controls along.
+      if (topLevel && SameText(prop, "TabOrder")) {
+        drop[i] = true;
+        continue;
+      }
       if (topLevel && (SameText(prop, "Left") || SameText(prop, "Top"))) {
         const bool x = SameText(prop, "Left");
         const long long v = std::strtoll(value.c_str(), nullptr, 10) + (x ? dx : dy);

@@ -25,7 +25,7 @@ struct TPasteResult {
 // components in the root. A name `taken` says is in use gets the class's next
 // free one (TTable -> Table2); a reference to a copied component goes to its
 // copy, one to a component `taken` knows stays, any other is dropped. The
-// top-level copies move by (dx, dy). EInvalidOperation when `clip` holds no
+// top-level copies move by (dx, dy) and come last in the tab order. EInvalidOperation when `clip` holds no
 // object blocks.
 TPasteResult PasteFormText(const std::string& formText, const std::string& clip, const std::string& into,
                            const std::function<bool(const std::string&)>& taken, int dx, int dy);

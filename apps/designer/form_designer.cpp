@@ -280,6 +280,15 @@ TComponent* TFormDesigner::Drop(const TClassInfo* cls, TWinControl* parent, TPoi
   return made;
 }
 
+bool TFormDesigner::IsContainer(const TControl* control) const {
+  // A composite's own parts fill it: nothing is dropped or pasted among them.
+  const auto* w = dynamic_cast<const TWinControl*>(control);
+  if (!w || !w->GetControlStyle().Contains(csAcceptsControls)) return false;
+  for (int i = 0; i < w->GetComponentCount(); ++i)
+    if (dynamic_cast<const TControl*>(w->GetComponent(i))) return false;
+  return true;
+}
+
 TComponent* TFormDesigner::DesignTarget(TControl* control) const {
   if (!control) return nullptr;
   if (auto* handle = dynamic_cast<TGrabHandle*>(control)) return handle->Target();
@@ -421,8 +430,9 @@ bool TFormDesigner::PasteText(const std::string& clip, int dx, int dy) {
   // Into the one selected control that takes children, else the form.
   std::string into;
   if (FSelection.size() == 1 && FSelection[0] != FForm.get())
-    if (auto* w = dynamic_cast<TWinControl*>(FSelection[0]); w && w->GetControlStyle().Contains(csAcceptsControls))
-      into = w->GetName();
+    if (auto* w = dynamic_cast<TWinControl*>(FSelection[0]); w && IsContainer(w)) into = w->GetName();
+    else if (auto* c = dynamic_cast<TControl*>(FSelection[0]); c && c->GetParent() && c->GetParent() != FForm.get())
+      into = c->GetParent()->GetName();  // beside the selected control, in its container
   TForm* form = FForm.get();
   auto taken = [form](const std::string& name) { return SameText(name, form->GetName()) || form->FindComponent(name); };
   TPasteResult pasted;
@@ -738,7 +748,7 @@ bool TFormDesigner::SetTabOrder(TWinControl* parent, const std::vector<std::stri
 TWinControl* TFormDesigner::TabOrderParent() const {
   if (FSelection.size() == 1 && FSelection[0] != FForm.get()) {
     auto* w = dynamic_cast<TWinControl*>(FSelection[0]);
-    if (w && w->GetControlStyle().Contains(csAcceptsControls) && !TabOrderOf(w).empty()) return w;
+    if (w && IsContainer(w) && !TabOrderOf(w).empty()) return w;
     if (auto* c = dynamic_cast<TControl*>(FSelection[0]); c && c->GetParent()) return c->GetParent();
   }
   return FForm.get();
@@ -777,7 +787,7 @@ TWinControl* TFormDesigner::ContainerAt(TPoint formPoint) const {
     for (int i = container->GetControlCount() - 1; i >= 0; --i) {
       auto* child = dynamic_cast<TWinControl*>(container->GetControl(i));
       if (!child || child->GetOwner() != FForm.get() || !child->GetVisible()) continue;
-      if (!child->GetControlStyle().Contains(csAcceptsControls)) continue;
+      if (!IsContainer(child)) continue;
       if (!child->GetBoundsRect().Contains(local)) continue;
       local = {local.X - child->GetLeft(), local.Y - child->GetTop()};
       container = child;

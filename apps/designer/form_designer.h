@@ -64,6 +64,9 @@ class TFormDesigner : public plat::TDesignerHook {
   // The component a click on `control` designs: composites' parts belong to
   // the composite, handles and icons to what they stand for.
   TComponent* DesignTarget(TControl* control) const;
+  // Whether controls can be dropped or pasted into `control` (a panel, not
+  // a composite made of parts of its own).
+  bool IsContainer(const TControl* control) const;
   // Moves (dx, dy) or resizes (dw, dh) every selected control.
   void MoveSelection(int dx, int dy);
   void ResizeSelection(int dw, int dh);

@@ -43,6 +43,59 @@ TEST(DesignerOnTheDesktop, APaletteClickThenAFormClickDropsACalendar) {
   EXPECT_NE(session.Pixel(form, 120, 120), session.Pixel(form, 470, 350));
 }
 
+// The faults people met first, with real clicks and keys: calendars side by
+// side stay drawn after clicks, Ctrl+S asks for a file in the file dialog,
+// and closing with unsaved changes asks before anything is lost.
+TEST(DesignerOnTheDesktop, CalendarsStayDrawnAndCtrlSSavesThroughTheFileDialog) {
+  const std::string designer = std::string(LC_BINARY_DIR) + "/bin/designer";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("lc-designer-desk-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  TDesktopSession session;
+  std::string why;
+  if (!session.Start(why, 1280, 800)) GTEST_SKIP() << "No desktop test without an X server: " << why;
+  ASSERT_TRUE(session.Launch({designer, "--desktop"}, {{"LC_ALL", "C.UTF-8"}}));
+  const std::string main = session.FindWindow("Form designer - (new form)", 20000);
+  ASSERT_FALSE(main.empty()) << "no designer window";
+  const std::string form = session.FindWindow("Form1", 20000);
+  ASSERT_FALSE(form.empty()) << "no designed form";
+  SleepMs(300);
+  auto drop = [&](int x, int y) {
+    // The second button after the pointer is TFullCalendarLight.
+    session.Click(main, 4 + 2 * 32 + 6 + 15, 32 + 26 + 15);
+    SleepMs(200);
+    session.Click(form, x, y);
+    SleepMs(400);
+  };
+  drop(8, 8);
+  drop(232, 8);
+  ASSERT_TRUE(WaitFor([&] { return session.WindowName(main) == "Form designer - (new form) *"; }, 15000));
+  const std::uint32_t background = session.Pixel(form, 470, 350);
+  // The date boxes of both calendars (their first row, between the arrows).
+  auto drawn = [&] {
+    return session.Pixel(form, 8 + 100, 8 + 14) != background && session.Pixel(form, 232 + 100, 8 + 14) != background;
+  };
+  EXPECT_TRUE(drawn());
+  session.Click(form, 470, 350);  // the form
+  SleepMs(300);
+  EXPECT_TRUE(drawn()) << "after a click on the form";
+  session.Click(form, 8 + 100, 8 + 100);  // the first calendar
+  SleepMs(300);
+  EXPECT_TRUE(drawn()) << "after a click on the first calendar";
+
+  // Ctrl+S on a new form: the file dialog asks for the name.
+  session.Focus(form);
+  session.Key("ctrl+s");
+  const std::string dialog = session.FindWindow("Save form as", 15000);
+  ASSERT_FALSE(dialog.empty()) << "no file dialog";
+  SleepMs(300);
+  session.Type((dir / "desk.lfm").string());
+  session.Key("Return");
+  const std::string saved = "Form designer - " + (dir / "desk.lfm").string();
+  EXPECT_TRUE(WaitFor([&] { return session.WindowName(main) == saved; }, 15000)) << session.WindowName(main);
+  EXPECT_NE(ReadFile((dir / "desk.lfm").string()).find("object FullCalendarLight2: TFullCalendarLight"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(DesignerProgram, HelpPrintsTheUsageAndABrokenPackageIsLeftOutWithAWarning) {
   const std::string designer = std::string(LC_BINARY_DIR) + "/bin/designer";
   const auto help = RunProgram({designer, "--help"}, {}, 20000, true);

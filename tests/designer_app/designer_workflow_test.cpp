@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
+#include <iterator>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -883,6 +886,65 @@ TEST_F(DesignerWorkflow, DraggingShowsGuidesAtTheNeighboursEdgesAndCentresAndSna
   EXPECT_TRUE(window->Designer().Guides().empty());
   EXPECT_EQ(b->GetLeft(), 40);
   ExpectWhole("a drag with guides");
+}
+
+// The whole round: a form with calendars, a data link and a handler is
+// opened, edited, copied into, saved and reopened; the file changes by the
+// edit and the copy only.
+TEST_F(DesignerWorkflow, AFormSurvivesOpenEditCopyPasteSaveAndReopenWithOnlyTheEditsChanged) {
+  TComponent* cal = person->Drop("ZARComps", "TDBFullCalendarLight", 16, 16);
+  person->Drop("ZARComps", "TFullCalendarLight", 240, 16);
+  TComponent* table = person->Drop("Data Access", "TTable", 16, 300);
+  TComponent* source = person->Drop("Data Access", "TDataSource", 56, 300);
+  ASSERT_TRUE(cal && table && source);
+  person->ClickComponent(source);
+  ASSERT_TRUE(person->Pick("DataSet", "Table1"));
+  person->ClickComponent(cal);
+  ASSERT_TRUE(person->Pick("DataSource", "DataSource1"));
+  ASSERT_TRUE(person->Type("Date", "12/24/2026"));
+  person->ShowTab(TObjectInspector::TTab::Events);
+  ASSERT_TRUE(person->Type("OnDateClick", "BookingClick"));
+  person->ShowTab(TObjectInspector::TTab::Properties);
+  const std::filesystem::path file = dir / "round.lfm";
+  person->Command("Save As", file.string());
+  const std::string first = Read(file);
+
+  person->Command("New");
+  person->Command("Open", file.string());
+  person->ClickComponent(Form()->FindComponent("FullCalendarLight1"));
+  ASSERT_EQ(window->Inspector()->Caption(), "FullCalendarLight1: TFullCalendarLight");
+  ASSERT_TRUE(person->Pick("Color", "clYellow"));
+  person->ClickComponent(Form()->FindComponent("DBFullCalendarLight1"));
+  screen.PressKey('C', {ssCtrl});
+  screen.PressKey('V', {ssCtrl});
+  person->Command("Save");
+  const std::string second = Read(file);
+
+  auto lines = [](const std::string& text) {
+    std::multiset<std::string> out;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);) out.insert(line);
+    return out;
+  };
+  const auto before = lines(first), after = lines(second);
+  std::multiset<std::string> added, lost;
+  std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::inserter(added, added.end()));
+  std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::inserter(lost, lost.end()));
+  EXPECT_TRUE(lost.empty()) << second;
+  // The copy: its own block with the date, the link and the handler; the
+  // edit: one Color line.
+  const std::string copy = CopyFormText(second, {"DBFullCalendarLight2"});
+  ASSERT_FALSE(copy.empty()) << second;
+  EXPECT_NE(copy.find("DataSource = DataSource1"), std::string::npos) << copy;
+  EXPECT_NE(copy.find("OnDateClick = BookingClick"), std::string::npos) << copy;
+  std::multiset<std::string> expected;
+  for (const std::string& l : lines(copy)) expected.insert("  " + l);
+  expected.insert("    Color = clYellow");
+  EXPECT_EQ(added, expected) << second;
+
+  person->Command("New");
+  person->Command("Open", file.string());
+  EXPECT_EQ(window->Designer().FormText(), second);
 }
 
 }  // namespace
