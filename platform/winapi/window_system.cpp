@@ -972,12 +972,17 @@ void TWindowSystem::PaintNow(TWindow* w) {
 bool TWindowSystem::UpdateWindow(HWND window) {
   TWindow* w = Find(window);
   if (!w) return false;
+  // An invalid ancestor paints over this window when its turn comes: it
+  // paints first, so that this window's picture is the one that stays.
+  HWND from = window;
+  for (TWindow* a = w->Up; a; a = a->Up)
+    if (!a->Invalid.IsEmpty()) from = a->Handle;
   // Parents first: repaint while anything in this subtree is invalid.
   for (int guard = 0; guard < 10000; ++guard) {
-    TWindow* next = NextToPaintUnder(Find(window));
+    TWindow* next = NextToPaintUnder(Find(from));
     if (!next || !Showing(next)) break;
     PaintNow(next);
-    if (!Find(window)) break;
+    if (!Find(window) || !Find(from)) break;
   }
   FlushPresents();
   return true;

@@ -68,7 +68,10 @@ class DesignerWorkflow : public ::testing::Test {
     int wrong = 0;
     for (int y = 0; y < shown->GetHeight(); ++y)
       for (int x = 0; x < shown->GetWidth(); ++x) wrong += shown->ScanLine(y)[x] != fresh->ScanLine(y)[x];
-    if (wrong) Keep(Form(), "designer-not-whole.png");
+    if (const char* keep = std::getenv("LC_TEST_PICTURES"); keep && wrong) {
+      shown->SaveToPNG(std::string(keep) + "/designer-not-whole-shown.png");
+      fresh->SaveToPNG(std::string(keep) + "/designer-not-whole-fresh.png");
+    }
     EXPECT_EQ(wrong, 0) << "after " << step;
     EXPECT_EQ(Form()->GetFocusedControl(), nullptr) << "after " << step;
   }
@@ -803,6 +806,13 @@ TEST_F(DesignerWorkflow, ADesignedCalendarShowsTheLitDaysOfItsOpenLookupTableAnd
   EXPECT_EQ(data->FieldByName("start")->GetAsDateTime(), record);
   person->Command("Save As", (dir / "lit.lfm").string());
   EXPECT_EQ(data->FieldByName("start")->GetAsDateTime(), record);
+  person->Command("New");
+  person->Command("Open", (dir / "lit.lfm").string());
+  ExpectWhole("reopening");
+  Keep(Form(), "designer-reopened-lit.png");
+  data = dynamic_cast<TDataSet*>(Form()->FindComponent("Table1"));
+  EXPECT_EQ(data->FieldByName("start")->GetAsDateTime(), record);
+  person->ClickComponent(Form()->FindComponent("DBQFullCalendarLight1"));
 
   // The table closed: the days go out.
   ASSERT_TRUE(person->Type("Date", DateToStr(EncodeDate(y, m, 1))));

@@ -86,6 +86,23 @@ TEST_F(PaintingTest, TwoSmallInvalidationsRepaintTheChildrenUnderTheBoxTheParent
   EXPECT_EQ(u, Rect(0, 0, 20, 20));
 }
 
+TEST_F(PaintingTest, UpdatingAChildUnderAnInvalidParentPaintsTheParentFirst) {
+  // Painted alone, the child would be painted over when its parent's turn
+  // comes: the parent's paint covers its children.
+  HWND top = Make(0, Bounds(0, 0, 200, 200));
+  HWND panel = Make(top, Bounds(10, 10, 120, 120));
+  HWND child = Make(panel, Bounds(20, 20, 40, 40));
+  Ws().ProcessMessages();
+  Ws().InvalidateRect(top, nullptr, true);
+  Log.clear();
+  Ws().UpdateWindow(child);
+  std::vector<HWND> painted;
+  for (const TLogged& l : Of(WM_PAINT)) painted.push_back(l.Window);
+  EXPECT_EQ(painted, (std::vector<HWND>{top, panel, child}));
+  TRect u;
+  EXPECT_FALSE(Ws().GetUpdateRect(top, u));
+}
+
 TEST_F(PaintingTest, BitBltCopiesAtAnExactOffsetClippedByTheDestination) {
   HWND a = Make(0, Bounds(0, 0, 20, 20));
   HWND b = Make(0, Bounds(0, 0, 30, 30));
