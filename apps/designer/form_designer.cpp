@@ -427,12 +427,14 @@ bool TFormDesigner::Duplicate() {
 }
 
 bool TFormDesigner::PasteText(const std::string& clip, int dx, int dy) {
-  // Into the one selected control that takes children, else the form.
+  // Into the one selected control that takes children, else beside the
+  // selected control in its container, else into the form.
   std::string into;
-  if (FSelection.size() == 1 && FSelection[0] != FForm.get())
-    if (auto* w = dynamic_cast<TWinControl*>(FSelection[0]); w && IsContainer(w)) into = w->GetName();
-    else if (auto* c = dynamic_cast<TControl*>(FSelection[0]); c && c->GetParent() && c->GetParent() != FForm.get())
-      into = c->GetParent()->GetName();  // beside the selected control, in its container
+  if (FSelection.size() == 1 && FSelection[0] != FForm.get()) {
+    auto* c = dynamic_cast<TControl*>(FSelection[0]);
+    if (c && IsContainer(c)) into = c->GetName();
+    else if (c && c->GetParent() && c->GetParent() != FForm.get()) into = c->GetParent()->GetName();
+  }
   TForm* form = FForm.get();
   auto taken = [form](const std::string& name) { return SameText(name, form->GetName()) || form->FindComponent(name); };
   TPasteResult pasted;
