@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/classes/properties.h"
+#include "platform/system/locale.h"
 #include "platform/system/sysutils.h"
 
 namespace Zarcldrr {
@@ -83,7 +84,19 @@ bool TCalendarLighted::StringIsDataVal(const std::string& S, TDateTime& D) const
   }
 }
 
+TLightDay TCalendarLighted::EffectiveWeekEnd() const {
+  if (GetWeekFromLocale() && FWeekEnd == kDefaultWeekEnd)
+    return TLightDay::FromBits(static_cast<std::uint8_t>(FormatSettings().WeekEndDays & 0x7F));
+  return FWeekEnd;
+}
+
 bool TCalendarLighted::CellAt(int X, int Y, int& Col, int& Row) const {
+  // A week-number column or a right-to-left layout moves the days away from
+  // the whole-width rule; the grid's own hit test knows where they are.
+  if (GetShowWeekNumbers() || GetRightToLeft()) {
+    MouseToCell(X, Y, Col, Row);
+    return Col >= 0;
+  }
   const int colWidth = GetWidth() / 7;
   const int rowPitch = GetDefaultRowHeight() + GetGridLineWidth();
   if (colWidth <= 0 || rowPitch <= 0) return false;
@@ -94,30 +107,37 @@ bool TCalendarLighted::CellAt(int X, int Y, int& Col, int& Row) const {
 
 void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
   const TRect rect = ARect;
-  TCalendar::DrawCell(ACol, ARow, rect, AState);
-
   const std::string S = GetCellText(ACol, ARow);
   int dayOfMonth = 0;
-  if (!TryStrToInt(S, dayOfMonth)) return;  // day names, cells outside the month
+  if (!TryStrToInt(S, dayOfMonth)) {  // day names, cells outside the month
+    TCalendar::DrawCell(ACol, ARow, rect, AState);
+    return;
+  }
+  // A day cell is painted whole below, over anything the plain grid would
+  // paint first: only its brush and font are taken.
+  PrepareCell(AState);
   const TDateTime D = EncodeDate(static_cast<std::uint16_t>(GetDateElement(1)),
                                  static_cast<std::uint16_t>(GetDateElement(2)),
                                  static_cast<std::uint16_t>(dayOfMonth));
   const auto W = static_cast<TDayOfWeek>(DayOfWeek(D) - 1);
-  const bool weekend = FWeekEnd.Contains(W);
+  const bool weekend = EffectiveWeekEnd().Contains(W);
   const bool lit = DateIsInList(D);
   const bool selected = AState.Contains(gdSelected);
 
   TCanvas* canvas = GetCanvas();
   TBrush* brush = canvas->GetBrush();
   // Cells the table leaves "as painted" keep the inherited brush colour.
-  if (!weekend) {
+  std::string shown = S;
+  if (PrepareGreyedCell(ACol, ARow, AState, shown)) {
+    // Out of reach: the grid's greyed plain cell, neither lit nor weekend.
+  } else if (!weekend) {
     if (!selected) brush->SetColor(lit ? FColorLight : GetColor());
     else if (lit) brush->SetColor(FColorLightSelect);
   } else if (GetEnabled()) {
     if (!selected) brush->SetColor(lit ? FColorLightSunday : FColorSunday);
     else if (lit) brush->SetColor(FColorLightSelect);
   }
-  canvas->FillRect(rect);
+  // TextRect fills the cell with the brush before the text.
   const int x = rect.Left + (rect.Right - rect.Left - canvas->TextWidth(S)) / 2;
   const int y = rect.Top + (rect.Bottom - rect.Top - canvas->TextHeight(S)) / 2;
   canvas->TextRect(rect, x, y, S);
@@ -138,6 +158,7 @@ void TCalendarLighted::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
   if (!CellAt(X, Y, col, row)) return;
   const std::string T = Trim(GetCellText(col, row));
   if (T.empty() || row == 0) return;
+  if ((GetMinDate() != 0 || GetMaxDate() != 0) && !DateInRange(CellDate(col, row))) return;
 
   std::uint16_t year = 0, month = 0, day = 0;
   DecodeDate(GetCalendarDate(), year, month, day);

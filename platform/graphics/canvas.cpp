@@ -10,6 +10,7 @@
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/text_engine.h"
+#include "platform/winapi/surface_fill.h"
 #include "platform/system/exceptions.h"
 
 namespace plat {
@@ -218,8 +219,7 @@ TRect TCanvas::GetClipRect() const {
 // ---- Pixel-exact geometry ---------------------------------------------------
 
 void TCanvas::FillBox(const TTarget& t, TRect r, std::uint32_t pixel) {
-  TRect s = t.ToSurface(r);
-  for (int y = s.Top; y < s.Bottom; ++y) std::fill(t.Row(y) + s.Left, t.Row(y) + s.Right, pixel);
+  FillPixelRect(t.Pixels, t.Stride, t.ToSurface(r), pixel);
 }
 
 void TCanvas::FillSpan(const TTarget& t, int x1, int x2, int y, std::uint32_t pixel) {
@@ -439,6 +439,25 @@ int TCanvas::TextHeight(const std::string&) const { return detail::TTextEngine::
 
 TSize TCanvas::TextExtent(const std::string& text) const {
   return detail::TTextEngine::Instance().Extent(*FFont, text);
+}
+
+int TCanvas::TextCaretX(const std::string& text, int index) const {
+  PangoLayout* layout = detail::TTextEngine::Instance().CreateLayout(*FFont, text);
+  PangoRectangle strong;
+  pango_layout_get_cursor_pos(layout, std::clamp(index, 0, static_cast<int>(text.size())), &strong, nullptr);
+  g_object_unref(layout);
+  return PANGO_PIXELS(strong.x);
+}
+
+int TCanvas::TextIndexAt(const std::string& text, int x) const {
+  PangoLayout* layout = detail::TTextEngine::Instance().CreateLayout(*FFont, text);
+  int index = 0, trailing = 0;
+  pango_layout_xy_to_index(layout, x * PANGO_SCALE, 0, &index, &trailing);
+  g_object_unref(layout);
+  // Past the middle of a character: the caret goes after it.
+  const char* p = text.c_str() + index;
+  for (; trailing > 0 && *p; --trailing) p = g_utf8_next_char(p);
+  return static_cast<int>(p - text.c_str());
 }
 
 void TCanvas::DrawText(const TRect* clip, int x, int y, const std::string& text) {
