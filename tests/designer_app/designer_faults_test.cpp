@@ -237,7 +237,7 @@ TEST_F(DesignerWorkflow, TheInspectorScrollsByItsBarToTheLastRows) {
   const int last = inspector->RowCount() - 1;
   EXPECT_GT(inspector->RowRect(last).Top, inspector->GetClientHeight());
   // Clicks on the track below the thumb page down until the last row shows.
-  for (int i = 0; i < 20 && inspector->RowRect(last).Bottom > inspector->ScrollBarRect().Bottom; ++i) {
+  for (int i = 0; i < 100 && inspector->RowRect(last).Bottom > inspector->ScrollBarRect().Bottom; ++i) {
     const TRect bar = inspector->ScrollBarRect(), thumb = inspector->ThumbRect();
     screen.Click(inspector, (bar.Left + bar.Right) / 2, (thumb.Bottom + bar.Bottom - TObjectInspector::kScrollBarWidth) / 2);
   }
@@ -255,7 +255,9 @@ TEST_F(DesignerWorkflow, TheInspectorScrollsByItsBarToTheLastRows) {
   // A row once reachable only by the wheel is reached and written by clicks.
   const int row = inspector->FindRow("LookUpField");
   ASSERT_GE(row, 0);
-  for (int i = 0; i < 20 && inspector->RowRect(row).Bottom > bar.Bottom; ++i) screen.Click(inspector, bar.Left + 8, bar.Bottom - 8);
+  for (int i = 0; i < 100 && inspector->RowRect(row).Bottom > bar.Bottom; ++i)
+    screen.Click(inspector, bar.Left + 8, bar.Bottom - 8);
+  ASSERT_LE(inspector->RowRect(row).Bottom, bar.Bottom);
   const TRect v = inspector->ValueRect(row);
   screen.Click(inspector, v.Left + 4, (v.Top + v.Bottom) / 2);
   EXPECT_EQ(inspector->GetSelectedRow(), row);
