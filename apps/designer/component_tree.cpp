@@ -105,6 +105,10 @@ void TComponentTree::Paint() {
     c->TextOut(x, top + (kLine - c->TextHeight("Ag")) / 2, text);
   }
   c->GetFont()->SetColor(clWindowText);
+  // Where the tree ends and the inspector's tabs begin.
+  c->GetPen()->SetColor(clBtnShadow);
+  c->MoveTo(0, GetClientHeight() - 1);
+  c->LineTo(GetClientWidth(), GetClientHeight() - 1);
 }
 
 void TComponentTree::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

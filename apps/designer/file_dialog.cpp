@@ -160,6 +160,12 @@ void TFileDialog::Choose() {
     FMessage->SetCaption("No such file: " + p.string());
     return;
   }
+  // Another file is never replaced by one click: the second Save confirms.
+  if (FSave && fs::exists(p, ec) && FConfirmed != p.string()) {
+    FConfirmed = p.string();
+    FMessage->SetCaption(p.filename().string() + " exists: Save again to replace it");
+    return;
+  }
   Finish(p.string());
 }
 

@@ -3,7 +3,8 @@
 // recent files, and a file name to type. A click on a folder opens it, a
 // click on a file or a recent file takes its name, a double click (or Enter
 // in the name box) chooses; Save adds ".lfm" to a name without an extension
-// and Open only chooses a file that exists.
+// and replaces an existing file only when chosen a second time; Open only
+// chooses a file that exists.
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,6 +65,7 @@ class TFileDialog {
   plat::TLabel* FMessage = nullptr;
   bool FModal = false;
   std::string FChosen;
+  std::string FConfirmed;  // an existing file the user was told of once
 };
 
 }  // namespace designer

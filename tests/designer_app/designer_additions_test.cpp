@@ -229,6 +229,20 @@ TEST_F(DesignerWorkflow, TheFileDialogWalksFoldersOffersRecentFilesAndChooses) {
     EXPECT_EQ(chosen, (dir / "fresh.lfm").string());
   }
   {
+    // An existing file: told first, replaced on the second Save.
+    TFileDialog save(true, dir.string(), {recent});
+    chosen = "(none)";
+    save.OnDone = [&](const std::string& path) { chosen = path; };
+    save.Show();
+    screen.Click(save.NameEdit());
+    screen.Type("a");
+    screen.Click(save.OkButton());
+    EXPECT_EQ(chosen, "(none)");
+    EXPECT_NE(save.Message().find("a.lfm exists"), std::string::npos) << save.Message();
+    screen.Click(save.OkButton());
+    EXPECT_EQ(chosen, (dir / "a.lfm").string());
+  }
+  {
     TFileDialog open(false, dir.string(), {recent});
     open.OnDone = [&](const std::string& path) { chosen = path; };
     open.Show();
