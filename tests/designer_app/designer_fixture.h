@@ -46,6 +46,8 @@ class DesignerWorkflow : public ::testing::Test {
     person = std::make_unique<TDesignerDriver>(screen, *window);
   }
   void TearDown() override {
+    // Whatever a test did last, the design surface is drawn whole.
+    if (window) ExpectWhole("the test's last step");
     person.reset();
     window.reset();
     std::filesystem::remove_all(dir);
