@@ -46,7 +46,7 @@ TEST(DesignerOnTheDesktop, APaletteClickThenAFormClickDropsACalendar) {
 // The faults people met first, with real clicks and keys: calendars side by
 // side stay drawn after clicks, Ctrl+S asks for a file in the file dialog,
 // and closing with unsaved changes asks before anything is lost.
-TEST(DesignerOnTheDesktop, CalendarsStayDrawnAndCtrlSSavesThroughTheFileDialog) {
+TEST(DesignerOnTheDesktop, CalendarsStayDrawnCtrlSSavesThroughTheFileDialogAndCtrlNAsksFirst) {
   const std::string designer = std::string(LC_BINARY_DIR) + "/bin/designer";
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("lc-designer-desk-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
@@ -93,6 +93,19 @@ TEST(DesignerOnTheDesktop, CalendarsStayDrawnAndCtrlSSavesThroughTheFileDialog) 
   const std::string saved = "Form designer - " + (dir / "desk.lfm").string();
   EXPECT_TRUE(WaitFor([&] { return session.WindowName(main) == saved; }, 15000)) << session.WindowName(main);
   EXPECT_NE(ReadFile((dir / "desk.lfm").string()).find("object FullCalendarLight2: TFullCalendarLight"), std::string::npos);
+
+  // A change, then Ctrl+N: the question comes; Don't Save drops the change.
+  drop(8, 240);
+  ASSERT_TRUE(WaitFor([&] { return session.WindowName(main) == saved + " *"; }, 15000)) << session.WindowName(main);
+  session.Focus(form);
+  session.Key("ctrl+n");
+  const std::string question = session.FindWindow("Form designer", 15000);
+  ASSERT_FALSE(question.empty()) << "no question";
+  SleepMs(300);
+  ASSERT_TRUE(session.Click(question, 12 + 116 + 52, 66 + 14));  // Don't Save
+  EXPECT_TRUE(WaitFor([&] { return session.WindowName(main) == "Form designer - (new form)"; }, 15000))
+      << session.WindowName(main);
+  EXPECT_EQ(ReadFile((dir / "desk.lfm").string()).find("FullCalendarLight3"), std::string::npos);
   std::filesystem::remove_all(dir);
 }
 
