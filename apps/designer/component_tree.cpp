@@ -81,7 +81,35 @@ void TComponentTree::ScrollIntoView(int row) {
 TRect TComponentTree::RowRect(int row) {
   ScrollIntoView(row);
   const int top = 1 + (row - FTop) * kLine;
-  return {0, top, GetClientWidth(), top + kLine};
+  return {0, top, GetClientWidth() - (HasScrollBar() ? TRowScroller::kWidth : 0), top + kLine};
+}
+
+TRowScroller TComponentTree::Scroller() const {
+  TRowScroller bar;
+  bar.Rows = RowCount();
+  bar.Visible = VisibleRows();
+  bar.Top = FTop;
+  bar.Grab = FThumbGrab;
+  bar.Bar = {GetClientWidth() - TRowScroller::kWidth, 0, GetClientWidth(), GetClientHeight() - 1};
+  return bar;
+}
+
+void TComponentTree::ScrollTo(int top) {
+  top = std::clamp(top, 0, std::max(0, RowCount() - VisibleRows()));
+  if (top == FTop) return;
+  FTop = top;
+  if (FRenaming >= 0) EndRename(false);
+  Invalidate();
+}
+
+void TComponentTree::MouseMove(TShiftState shift, int x, int y) {
+  TCustomControl::MouseMove(shift, x, y);
+  if (FThumbGrab >= 0) ScrollTo(Scroller().Drag(y));
+}
+
+void TComponentTree::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseUp(button, shift, x, y);
+  FThumbGrab = -1;
 }
 
 void TComponentTree::Paint() {
@@ -105,6 +133,7 @@ void TComponentTree::Paint() {
     c->TextOut(x, top + (kLine - c->TextHeight("Ag")) / 2, text);
   }
   c->GetFont()->SetColor(clWindowText);
+  Scroller().Paint(c);
   // Where the tree ends and the inspector's tabs begin.
   c->GetPen()->SetColor(clBtnShadow);
   c->MoveTo(0, GetClientHeight() - 1);
@@ -114,6 +143,13 @@ void TComponentTree::Paint() {
 void TComponentTree::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TCustomControl::MouseDown(button, shift, x, y);
   if (button != mbLeft) return;
+  if (ScrollBarRect().Contains({x, y})) {
+    TRowScroller bar = Scroller();
+    const int top = bar.Press(y);
+    FThumbGrab = bar.Grab;
+    ScrollTo(top);
+    return;
+  }
   const int row = FTop + (y - 1) / kLine;
   if (y < 1 || row >= RowCount()) return;
   FLastClicked = row;
@@ -143,9 +179,7 @@ void TComponentTree::KeyDown(unsigned short& key, TShiftState shift) {
 void TComponentTree::WndProc(TMessage& m) {
   if (m.Msg == WM_MOUSEWHEEL) {
     const auto delta = static_cast<std::int16_t>(HiWord(static_cast<LPARAM>(m.WParam)));
-    FTop = std::clamp(FTop + (delta > 0 ? -3 : 3), 0, std::max(0, RowCount() - VisibleRows()));
-    if (FRenaming >= 0) EndRename(false);
-    Invalidate();
+    ScrollTo(FTop + (delta > 0 ? -3 : 3));
     return;
   }
   TCustomControl::WndProc(m);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apps/designer/form_designer.h"
+#include "apps/designer/row_scroller.h"
 #include "platform/controls/customcontrol.h"
 #include "platform/controls/edit.h"
 
@@ -33,11 +34,17 @@ class TComponentTree : public plat::TCustomControl {
   plat::TEdit* Editor() const { return FEdit; }
   // Starts renaming the row's component, as a double click does.
   void BeginRename(int row);
+  // The scroll bar at the right when the rows do not all fit.
+  bool HasScrollBar() const { return Scroller().Shown(); }
+  plat::TRect ScrollBarRect() const { return HasScrollBar() ? Scroller().Bar : plat::TRect{}; }
+  int GetTopRow() const { return FTop; }
 
  protected:
   void Paint() override;
   void MouseDown(plat::TMouseButton button, plat::TShiftState shift, int x, int y) override;
   void DblClick() override;
+  void MouseMove(plat::TShiftState shift, int x, int y) override;
+  void MouseUp(plat::TMouseButton button, plat::TShiftState shift, int x, int y) override;
   void KeyDown(unsigned short& key, plat::TShiftState shift) override;
   void WndProc(plat::TMessage& m) override;
 
@@ -50,12 +57,15 @@ class TComponentTree : public plat::TCustomControl {
   int VisibleRows() const;
   void ScrollIntoView(int row);
   void EndRename(bool commit);
+  TRowScroller Scroller() const;
+  void ScrollTo(int top);
 
   TFormDesigner* FDesigner;
   std::vector<TRow> FRows;
   int FTop = 0;
   int FRenaming = -1;
   int FLastClicked = -1;
+  int FThumbGrab = -1;
   plat::TEdit* FEdit = nullptr;
 };
 

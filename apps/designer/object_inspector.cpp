@@ -303,60 +303,26 @@ void TObjectInspector::ScrollTo(int top) {
   Invalidate();
 }
 
-bool TObjectInspector::HasScrollBar() const { return RowCount() > VisibleRows(); }
-
-TRect TObjectInspector::ScrollBarRect() const {
-  if (!HasScrollBar()) return {};
+TRowScroller TObjectInspector::Scroller() const {
+  TRowScroller bar;
+  bar.Rows = RowCount();
+  bar.Visible = VisibleRows();
+  bar.Top = FTopRow;
+  bar.Grab = FThumbGrab;
   const int top = kTabHeight + 2;
-  return {GetClientWidth() - kScrollBarWidth, top, GetClientWidth(), top + VisibleRows() * kRowHeight};
+  bar.Bar = {GetClientWidth() - kScrollBarWidth, top, GetClientWidth(), top + VisibleRows() * kRowHeight};
+  return bar;
 }
 
-TRect TObjectInspector::ThumbRect() const {
-  const TRect bar = ScrollBarRect();
-  if (bar.IsEmpty()) return {};
-  const int track = bar.Height() - 2 * kScrollBarWidth;
-  const int h = std::max(8, track * VisibleRows() / RowCount());
-  const int range = std::max(1, RowCount() - VisibleRows());
-  const int top = bar.Top + kScrollBarWidth + (track - h) * FTopRow / range;
-  return {bar.Left, top, bar.Right, top + h};
-}
+bool TObjectInspector::HasScrollBar() const { return Scroller().Shown(); }
 
-void TObjectInspector::PaintScrollBar(TCanvas* c) {
-  const TRect bar = ScrollBarRect();
-  if (bar.IsEmpty()) return;
-  c->GetBrush()->SetStyle(bsSolid);
-  c->GetBrush()->SetColor(clScrollBar);
-  c->FillRect(bar);
-  auto button = [&](TRect b, bool up) {
-    c->GetBrush()->SetColor(clBtnFace);
-    c->FillRect(b);
-    TRect frame = b;
-    Frame3D(c, frame, clBtnHighlight, clBtnShadow, 1);
-    const int cx = (b.Left + b.Right) / 2, cy = (b.Top + b.Bottom) / 2;
-    c->GetBrush()->SetColor(clBtnText);
-    c->GetPen()->SetColor(clBtnText);
-    if (up) c->Polygon({{cx - 4, cy + 2}, {cx + 4, cy + 2}, {cx, cy - 2}});
-    else c->Polygon({{cx - 4, cy - 2}, {cx + 4, cy - 2}, {cx, cy + 2}});
-  };
-  button({bar.Left, bar.Top, bar.Right, bar.Top + kScrollBarWidth}, true);
-  button({bar.Left, bar.Bottom - kScrollBarWidth, bar.Right, bar.Bottom}, false);
-  const TRect thumb = ThumbRect();
-  c->GetBrush()->SetColor(clBtnFace);
-  c->FillRect(thumb);
-  TRect frame = thumb;
-  Frame3D(c, frame, clBtnHighlight, clBtnShadow, 1);
-  c->GetBrush()->SetStyle(bsClear);
-}
+TRect TObjectInspector::ScrollBarRect() const { return HasScrollBar() ? Scroller().Bar : TRect{}; }
+
+TRect TObjectInspector::ThumbRect() const { return Scroller().Thumb(); }
 
 void TObjectInspector::MouseMove(TShiftState shift, int x, int y) {
   TCustomControl::MouseMove(shift, x, y);
-  if (FThumbGrab < 0 || !HasScrollBar()) return;
-  const TRect bar = ScrollBarRect();
-  const int track = bar.Height() - 2 * kScrollBarWidth - ThumbRect().Height();
-  if (track <= 0) return;
-  const int pos = y - FThumbGrab - (bar.Top + kScrollBarWidth);
-  const int range = RowCount() - VisibleRows();
-  ScrollTo((pos * range + track / 2) / track);
+  if (FThumbGrab >= 0) ScrollTo(Scroller().Drag(y));
 }
 
 void TObjectInspector::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
@@ -466,7 +432,7 @@ void TObjectInspector::Paint() {
     }
   }
   c->GetFont()->SetColor(clWindowText);
-  PaintScrollBar(c);
+  Scroller().Paint(c);
   if (!FError.empty()) {
     const TRect r{0, GetClientHeight() - 2 * kRowHeight, GetClientWidth(), GetClientHeight()};
     c->GetBrush()->SetStyle(bsSolid);
@@ -649,13 +615,11 @@ void TObjectInspector::MouseDown(TMouseButton button, TShiftState shift, int x, 
   TCustomControl::MouseDown(button, shift, x, y);
   if (button != mbLeft) return;
   if (y < kTabHeight) return SetTab(TabRect(TTab::Properties).Contains({x, y}) ? TTab::Properties : TTab::Events);
-  if (const TRect bar = ScrollBarRect(); bar.Contains({x, y})) {
-    const TRect thumb = ThumbRect();
-    if (y < bar.Top + kScrollBarWidth) ScrollTo(FTopRow - 1);
-    else if (y >= bar.Bottom - kScrollBarWidth) ScrollTo(FTopRow + 1);
-    else if (y < thumb.Top) ScrollTo(FTopRow - VisibleRows());
-    else if (y >= thumb.Bottom) ScrollTo(FTopRow + VisibleRows());
-    else FThumbGrab = y - thumb.Top;
+  if (ScrollBarRect().Contains({x, y})) {
+    TRowScroller bar = Scroller();
+    const int top = bar.Press(y);
+    FThumbGrab = bar.Grab;
+    ScrollTo(top);
     return;
   }
   const int row = RowAt(y);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "apps/designer/form_designer.h"
+#include "apps/designer/row_scroller.h"
 #include "platform/controls/customcontrol.h"
 #include "platform/controls/edit.h"
 
@@ -54,7 +55,7 @@ class TObjectInspector : public plat::TCustomControl {
   void ScrollIntoView(int row);
   // The scroll bar at the right, shown when the rows do not all fit: its
   // arrows step one row, the track a page, the thumb drags.
-  static constexpr int kScrollBarWidth = 16;
+  static constexpr int kScrollBarWidth = TRowScroller::kWidth;
   bool HasScrollBar() const;
   plat::TRect ScrollBarRect() const;
   plat::TRect ThumbRect() const;
@@ -85,7 +86,7 @@ class TObjectInspector : public plat::TCustomControl {
  private:
   int VisibleRows() const;
   void ScrollTo(int top);
-  void PaintScrollBar(plat::TCanvas* c);
+  TRowScroller Scroller() const;
   int FThumbGrab = -1;  // where the thumb was taken, while it is dragged
   enum class TKind { Property, SetElement, SubProperty, Event };
   struct TRow {

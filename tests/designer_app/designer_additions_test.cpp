@@ -76,6 +76,21 @@ TEST_F(DesignerWorkflow, TheComponentTreeShowsTheFormByParentSelectsBothWaysAndR
   EXPECT_NE(window->StatusText().find("Table1"), std::string::npos) << window->StatusText();
   window->Designer().Undo();
   EXPECT_NE(Form()->FindComponent("FullCalendarLight1"), nullptr);
+
+  // More components than lines: the bar's down arrow brings the last one
+  // into view, and a click there selects it.
+  for (int i = 0; i < 8; ++i) ASSERT_NE(person->Drop("System", "TTimer", 16 + 40 * i, 320), nullptr);
+  ASSERT_TRUE(tree->HasScrollBar());
+  const int last = tree->RowCount() - 1;
+  const TRect bar = tree->ScrollBarRect();
+  for (int i = 0; i < 40 && tree->GetTopRow() + (tree->GetClientHeight() - 2) / TComponentTree::kLine <= last; ++i)
+    screen.Click(tree, bar.Left + 8, bar.Bottom - 8);
+  const int shown = (tree->GetClientHeight() - 2) / TComponentTree::kLine;
+  ASSERT_GT(tree->GetTopRow() + shown, last);
+  const int y = 1 + (last - tree->GetTopRow()) * TComponentTree::kLine + TComponentTree::kLine / 2;
+  screen.Click(tree, 40, y);
+  ASSERT_EQ(window->Designer().Selection().size(), 1u);
+  EXPECT_EQ(window->Designer().Selection()[0]->GetName(), "Timer8");
   Keep(window->InspectorForm(), "designer-tree.png");
 }
 
