@@ -98,7 +98,7 @@ void TFormDesigner::LoadText(const std::string& text) {
   (void)where;
   if (showing) FForm->Show();
   UpdateIcons();
-  //DesignDataChanged();
+  DesignDataChanged();
 }
 
 void TFormDesigner::New() {

@@ -332,9 +332,16 @@ TEST_F(DesignerWorkflow, ADesignedCalendarShowsTheLitDaysOfItsOpenLookupTableAnd
   EXPECT_EQ(data->FieldByName("start")->GetAsDateTime(), record);
   person->Command("Save As", (dir / "lit.lfm").string());
   EXPECT_EQ(data->FieldByName("start")->GetAsDateTime(), record);
+  // Reopened on a day of the sample's month, it shows the days at once.
+  ASSERT_TRUE(person->Type("Date", DateToStr(EncodeDate(y, m, 15))));
+  person->Command("Save");
   person->Command("New");
   person->Command("Open", (dir / "lit.lfm").string());
   ExpectWhole("reopening");
+  calendar = dynamic_cast<Zarcldrr::TDBQFullCalendarLight*>(Form()->FindComponent("DBQFullCalendarLight1"));
+  ASSERT_NE(calendar, nullptr);
+  EXPECT_TRUE(calendar->DateIsInList(EncodeDate(y, m, 15)));
+  EXPECT_TRUE(calendar->DateIsInList(EncodeDate(y, m, 28)));
   Keep(Form(), "designer-reopened-lit.png");
   data = dynamic_cast<TDataSet*>(Form()->FindComponent("Table1"));
   EXPECT_EQ(data->FieldByName("start")->GetAsDateTime(), record);
