@@ -36,6 +36,7 @@ class TSdlBackend : public TBackend {
   void DestroySurface(HWND window) override;
   void ShowWindow(HWND window, bool visible) override;
   void SetWindowText(HWND window, const std::string& text) override;
+  void SetWindowMinSize(HWND window, int width, int height) override;
   void Present(HWND window, const TRect& dirty) override;
   TClock& Clock() override { return FClock; }
   /// The first display's size (the nominal one when SDL cannot tell).

@@ -211,6 +211,15 @@ void TMenuItem::Changed() const {
   if (TPopupMenu* menu = GetMenu(); menu && menu->FChain) menu->FChain->Repaint();
 }
 
+void TMenuItem::SetVisible(bool visible) {
+  if (visible == FVisible) return;
+  FVisible = visible;
+  TPopupMenu* menu = GetMenu();
+  if (!menu || !menu->IsOpen()) return;
+  // A menu left with no line to show closes.
+  if (!menu->FChain->Relayout()) menu->CloseMenu();
+}
+
 void TMenuItem::SetChecked(bool checked) {
   FChecked = checked;
   if (checked && FRadioItem && FParent)

@@ -86,21 +86,28 @@ TEST_F(PaintingTest, TwoSmallInvalidationsRepaintTheChildrenUnderTheBoxTheParent
   EXPECT_EQ(u, Rect(0, 0, 20, 20));
 }
 
-TEST_F(PaintingTest, UpdatingAChildUnderAnInvalidParentPaintsTheParentFirst) {
-  // Painted alone, the child would be painted over when its parent's turn
-  // comes: the parent's paint covers its children.
-  HWND top = Make(0, Bounds(0, 0, 200, 200));
-  HWND panel = Make(top, Bounds(10, 10, 120, 120));
-  HWND child = Make(panel, Bounds(20, 20, 40, 40));
-  Ws().ProcessMessages();
-  Ws().InvalidateRect(top, nullptr, true);
+// Painting a child now while its parent waits to paint would let the
+// parent's later paint cover it: the invalid parent paints first.
+TEST_F(PaintingTest, UpdatingAChildPaintsItsInvalidAncestorsFirst) {
+  HWND top = Make(0, Bounds(0, 0, 200, 100));
+  HWND panel = Make(top, Bounds(10, 10, 150, 80));
+  HWND child = Make(panel, Bounds(10, 10, 50, 30));
+  Ws().UpdateWindow(top);
   Log.clear();
+  Ws().InvalidateRect(top, nullptr, true);
   Ws().UpdateWindow(child);
   std::vector<HWND> painted;
   for (const TLogged& l : Of(WM_PAINT)) painted.push_back(l.Window);
   EXPECT_EQ(painted, (std::vector<HWND>{top, panel, child}));
-  TRect u;
-  EXPECT_FALSE(Ws().GetUpdateRect(top, u));
+  Log.clear();
+  Ws().ProcessMessages();
+  EXPECT_TRUE(Of(WM_PAINT).empty());  // nothing left to paint over the child
+  // A valid parent stays out of it.
+  Ws().InvalidateRect(child, nullptr, true);
+  Log.clear();
+  Ws().UpdateWindow(child);
+  ASSERT_EQ(Of(WM_PAINT).size(), 1u);
+  EXPECT_EQ(Of(WM_PAINT)[0].Window, child);
 }
 
 TEST_F(PaintingTest, BitBltCopiesAtAnExactOffsetClippedByTheDestination) {
