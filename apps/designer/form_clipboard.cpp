@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/classes/properties.h"
+#include "platform/controls/form.h"
 #include "platform/system/exceptions.h"
 #include "platform/system/sysutils.h"
 
@@ -131,6 +132,17 @@ TPasteResult PasteFormText(const std::string& formText, const std::string& clip,
   bool stray = false;
   const std::vector<TBlock> pasted = Parse(clipLines, &stray);
   if (pasted.empty() || stray) throw EInvalidOperation("The clipboard holds no components");
+  // A whole form file (a form is never pasted into a form): its components.
+  const TClassInfo* formClass = TClassRegistry::Instance().Find(typeid(TCustomForm));
+  if (const TClassInfo* info = TClassRegistry::Instance().Find(pasted.front().Class);
+      pasted.size() == 1 && info && formClass && info->InheritsFrom(formClass)) {
+    std::string inner;
+    for (const TBlock& k : pasted.front().Kids)
+      for (std::size_t i = k.First; i <= k.Last; ++i)
+        inner += clipLines[i].substr(std::min(k.Indent, IndentOf(clipLines[i]))) + "\n";
+    if (inner.empty()) throw EInvalidOperation("The clipboard holds a form without components");
+    return PasteFormText(formText, inner, into, taken, dx, dy);
+  }
 
   // New names, unique in the form and among the copies.
   std::set<std::string> used;

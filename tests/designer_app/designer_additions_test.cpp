@@ -169,6 +169,14 @@ TEST_F(DesignerWorkflow, CopyCutPasteAndDuplicateGoThroughTheClipboardAsFormText
   EXPECT_EQ(window->Designer().FormText(), before);
   EXPECT_NE(window->StatusText().find("no components"), std::string::npos) << window->StatusText();
 
+  // A whole form file's text brings its components, not a form in a form.
+  WindowSystem().Backend().SetClipboardText(
+      "object Other: TForm\n  Caption = 'Other'\n  object Stock: TTable\n    TableName = 'stock'\n  end\nend\n");
+  screen.PressKey('V', {ssCtrl});
+  EXPECT_NE(Form()->FindComponent("Stock"), nullptr) << window->StatusText();
+  EXPECT_EQ(Form()->GetCaption(), "Form1");
+  window->Designer().Undo();
+
   // Into another designer: the names are free there, the links among the
   // copies hold, the link to what was not copied goes.
   WindowSystem().Backend().SetClipboardText(clip);
