@@ -46,6 +46,11 @@ TFileDialog::TFileDialog(bool save, const std::string& folder, std::vector<std::
   FList->SetBounds(8, 40, 320, 280);
   FList->SetOnClick([this](TObject*) { ListClick(); });
   FList->SetOnDblClick([this](TObject*) { ListDblClick(); });
+  FList->SetOnKeyDown([this](TObject*, unsigned short& key, TShiftState) {
+    if (key != VK_RETURN) return;
+    key = 0;
+    ListDblClick();  // Enter opens the folder or chooses the file, as a double click
+  });
   Caption(FForm.get(), "Recent files", 336, 40);
   FRecentList = new TListBox(FForm.get());
   FRecentList->SetParent(FForm.get());
@@ -74,6 +79,7 @@ TFileDialog::TFileDialog(bool save, const std::string& folder, std::vector<std::
   FCancel->SetParent(FForm.get());
   FCancel->SetBounds(448, 328, 104, 28);
   FCancel->SetCaption("Cancel");
+  FCancel->SetCancel(true);  // Escape
   FCancel->SetOnClick([this](TObject*) { Finish(""); });
   FMessage = Caption(FForm.get(), "", 8, 366);
   FMessage->SetWidth(544);

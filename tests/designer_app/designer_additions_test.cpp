@@ -230,6 +230,15 @@ TEST_F(DesignerWorkflow, TheFileDialogWalksFoldersOffersRecentFilesAndChooses) {
     Keep(open.Form(), "designer-file-dialog.png");
     doubleClick(open.FolderList(), "sub/");
     EXPECT_EQ(items(open.FolderList()), (std::vector<std::string>{"..", "b.lfm"}));
+    // By keys: ".." and Enter goes up, "sub/" and Enter comes back.
+    screen.Focus(open.FolderList());
+    screen.PressKey(VK_HOME);
+    screen.PressKey(VK_RETURN);
+    EXPECT_EQ(open.Folder(), std::filesystem::weakly_canonical(dir).string());
+    screen.PressKey(VK_HOME);
+    screen.PressKey(VK_DOWN);
+    screen.PressKey(VK_RETURN);
+    EXPECT_EQ(items(open.FolderList()), (std::vector<std::string>{"..", "b.lfm"}));
     // A name that is no file is refused in the dialog.
     screen.Click(open.NameEdit());
     screen.Type("missing.lfm");
@@ -272,7 +281,7 @@ TEST_F(DesignerWorkflow, TheFileDialogWalksFoldersOffersRecentFilesAndChooses) {
     doubleClick(open.RecentList(), recent);
     EXPECT_EQ(chosen, recent);
     open.Show();
-    screen.Click(open.CancelButton());
+    screen.PressKey(VK_ESCAPE);
     EXPECT_EQ(chosen, "");
   }
 }
