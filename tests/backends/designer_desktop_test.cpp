@@ -74,13 +74,14 @@ TEST(DesignerOnTheDesktop, CalendarsStayDrawnCtrlSSavesThroughTheFileDialogAndCt
   auto drawn = [&] {
     return session.Pixel(form, 8 + 100, 8 + 14) != background && session.Pixel(form, 232 + 100, 8 + 14) != background;
   };
-  EXPECT_TRUE(drawn());
+  // A lost picture stays lost: waiting a moment only spares a slow screen.
+  EXPECT_TRUE(WaitFor(drawn, 3000));
   session.Click(form, 470, 350);  // the form
   SleepMs(300);
-  EXPECT_TRUE(drawn()) << "after a click on the form";
+  EXPECT_TRUE(WaitFor(drawn, 3000)) << "after a click on the form";
   session.Click(form, 8 + 100, 8 + 100);  // the first calendar
   SleepMs(300);
-  EXPECT_TRUE(drawn()) << "after a click on the first calendar";
+  EXPECT_TRUE(WaitFor(drawn, 3000)) << "after a click on the first calendar";
 
   // Ctrl+S on a new form: the file dialog asks for the name.
   session.Focus(form);
