@@ -45,8 +45,8 @@ TEST(DesignerOnTheDesktop, APaletteClickThenAFormClickDropsACalendar) {
 
 // The faults people met first, with real clicks and keys: calendars side by
 // side stay drawn after clicks, Ctrl+S asks for a file in the file dialog,
-// and closing with unsaved changes asks before anything is lost.
-TEST(DesignerOnTheDesktop, CalendarsStayDrawnCtrlSSavesThroughTheFileDialogAndCtrlNAsksFirst) {
+// and Ctrl+N or closing the main window with unsaved changes asks first.
+TEST(DesignerOnTheDesktop, CalendarsStayDrawnCtrlSSavesThroughTheFileDialogAndUnsavedWorkIsAskedFor) {
   const std::string designer = std::string(LC_BINARY_DIR) + "/bin/designer";
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("lc-designer-desk-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
@@ -56,7 +56,7 @@ TEST(DesignerOnTheDesktop, CalendarsStayDrawnCtrlSSavesThroughTheFileDialogAndCt
   ASSERT_TRUE(session.Launch({designer, "--desktop"}, {{"LC_ALL", "C.UTF-8"}}));
   const std::string main = session.FindWindow("Form designer - (new form)", 20000);
   ASSERT_FALSE(main.empty()) << "no designer window";
-  const std::string form = session.FindWindow("Form1", 20000);
+  std::string form = session.FindWindow("Form1", 20000);
   ASSERT_FALSE(form.empty()) << "no designed form";
   SleepMs(300);
   auto drop = [&](int x, int y) {
@@ -107,6 +107,22 @@ TEST(DesignerOnTheDesktop, CalendarsStayDrawnCtrlSSavesThroughTheFileDialogAndCt
   EXPECT_TRUE(WaitFor([&] { return session.WindowName(main) == "Form designer - (new form)"; }, 15000))
       << session.WindowName(main);
   EXPECT_EQ(ReadFile((dir / "desk.lfm").string()).find("FullCalendarLight3"), std::string::npos);
+
+  // Closing the main window with a change asks too; Don't Save ends the
+  // program. New made a new form window.
+  form = session.FindWindow("Form1", 15000);
+  ASSERT_FALSE(form.empty());
+  SleepMs(300);
+  drop(8, 8);
+  ASSERT_TRUE(WaitFor([&] { return session.WindowName(main) == "Form designer - (new form) *"; }, 15000));
+  ASSERT_TRUE(session.Xdotool({"windowclose", main}).has_value());
+  const std::string asked = session.FindWindow("Form designer", 15000);
+  ASSERT_FALSE(asked.empty()) << "no question on closing";
+  SleepMs(300);
+  ASSERT_TRUE(session.Click(asked, 12 + 116 + 52, 66 + 14));  // Don't Save
+  const std::optional<int> code = session.WaitExit(15000);
+  ASSERT_TRUE(code.has_value()) << "still running";
+  EXPECT_EQ(*code, 0);
   std::filesystem::remove_all(dir);
 }
 
