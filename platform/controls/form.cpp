@@ -55,6 +55,12 @@ void TCustomForm::PaintWindow(HDC dc) {
   if (FDesigner && HasState(csDesigning)) FDesigner->PaintGrid(dc);
 }
 
+double TCustomForm::GetScaleFactor() const {
+  if (!HandleAllocated()) return 1;
+  const TSurface* s = WindowSystem().GetSurface(GetHandle());
+  return s && s->Scale >= 1 ? s->Scale : 1.0;
+}
+
 void TCustomForm::Show() {
   TControlTracker alive(this);
   SetVisible(true);
@@ -155,7 +161,11 @@ void TCustomForm::Notification(TComponent* component, TOperation operation) {
 void TCustomForm::Dispatch(TMessage& m) {
   switch (m.Msg) {
     case WM_CLOSE: return WMClose(m);
-    case CM_RELEASE: delete this; return;
+    case CM_RELEASE:
+      // Inside a wait that runs the message loop the form is freed after it.
+      if (Application().KeepRelease(GetHandle())) return;
+      delete this;
+      return;
     default: TWinControl::Dispatch(m);
   }
 }
