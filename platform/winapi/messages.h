@@ -89,6 +89,9 @@ constexpr unsigned CM_GETDATALINK = CM_BASE + 44;
 // A hint is about to open over a control (LParam: THintInfo*); Result
 // non-zero cancels it.
 constexpr unsigned CM_HINTSHOW = CM_BASE + 48;
+/// Sent by a form designer to each control of its form after every change: a
+/// control that shows data while it is designed reads it again.
+constexpr unsigned CM_DESIGNDATACHANGED = CM_BASE + 60;
 
 // Mouse points: x in the low and y in the high 16 bits of LParam.
 constexpr LPARAM MakeLParam(int lo, int hi) {
