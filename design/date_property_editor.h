@@ -1,4 +1,5 @@
 #pragma once
+#include "design/design_export.h"
 // The designer's editor of the calendars' Date: shown in the short date format
 // with a four-digit year, typed dates completed by a century window against
 // today.
@@ -9,7 +10,7 @@
 
 namespace Zarcldrd {
 
-class TDateProperty : public plat::TFloatProperty {
+class LC_DESIGNTIME_API TDateProperty : public plat::TFloatProperty {
  public:
   using plat::TFloatProperty::TFloatProperty;
 

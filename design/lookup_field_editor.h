@@ -1,4 +1,5 @@
 #pragma once
+#include "design/design_export.h"
 // The designer's editor of LookUpField: while the lookup table is open it
 // offers the names of the table's date-time fields.
 #include <string>
@@ -7,7 +8,7 @@
 
 namespace Zarcldrd {
 
-class TQLookFieldProperty : public plat::TStringProperty {
+class LC_DESIGNTIME_API TQLookFieldProperty : public plat::TStringProperty {
  public:
   using plat::TStringProperty::TStringProperty;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/runtime_export.h"
 // TButPanel: a bevelled panel that serves as a push button. It shows a glyph
 // centred on its face, looks pressed while the left button is held on it, and
 // while held raises OnTick at the press and then once per repeat interval,
@@ -12,7 +13,7 @@
 
 namespace Zarcldrr {
 
-class TButPanel : public plat::TCustomPanel {
+class LC_RUNTIME_API TButPanel : public plat::TCustomPanel {
  public:
   // The repeat timer's identifier on the panel's window.
   static constexpr plat::UINT_PTR kRepeatTimerId = 1;

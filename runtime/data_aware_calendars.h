@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/runtime_export.h"
 // The data-aware calendars.
 //
 // TDBFullCalendarLight binds the calendar's Date to one date field of a data
@@ -21,7 +22,7 @@
 
 namespace Zarcldrr {
 
-class TDBFullCalendarLight : public TFullCalendarLight {
+class LC_RUNTIME_API TDBFullCalendarLight : public TFullCalendarLight {
  public:
   explicit TDBFullCalendarLight(plat::TComponent* owner);
   ~TDBFullCalendarLight() override;
@@ -107,7 +108,7 @@ class TDBFullCalendarLight : public TFullCalendarLight {
   void YearKeyPress(plat::TObject* Sender, char32_t& Key);
 };
 
-class TDBQFullCalendarLight : public TDBFullCalendarLight {
+class LC_RUNTIME_API TDBQFullCalendarLight : public TDBFullCalendarLight {
  public:
   static constexpr int kFailureLimit = 3;
 

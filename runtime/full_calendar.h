@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/runtime_export.h"
 // TFullCalendarAncestor: the composite calendar panel every larger calendar is
 // built on. It owns a date edit, six arrow buttons, the lit month grid, a month
 // drop-down, a year spin box and a repeat timer, keeps them in step with one
@@ -25,14 +26,14 @@
 namespace Zarcldrr {
 
 // The four font measurements of a layout.
-struct TElemSizes {
+struct LC_RUNTIME_API TElemSizes {
   std::uint16_t GridWidth = 0;    // 7 x (widest short day name + 2) - 3
   std::uint16_t EditWidth = 0;    // widest long month name or sample date + 23
   std::uint16_t TotalHeight = 0;  // FullHeight(EditHeight, EditHeight)
   std::uint16_t EditHeight = 0;   // a one-line edit box in the font
 };
 
-class TFullCalendarAncestor : public plat::TCustomPanel {
+class LC_RUNTIME_API TFullCalendarAncestor : public plat::TCustomPanel {
  public:
   explicit TFullCalendarAncestor(plat::TComponent* owner);
   ~TFullCalendarAncestor() override;

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/runtime_export.h"
 // TListDates: the days a month grid lights, each once, as day numbers held in
 // the items of a TList (IntToItem / ItemToInt; never dereferenced).
 //
@@ -16,9 +17,9 @@
 namespace Zarcldrr {
 
 // Compares two items as signed day numbers: -1, 0 or 1.
-int CompareDayNumbers(plat::TPointer item1, plat::TPointer item2);
+LC_RUNTIME_API int CompareDayNumbers(plat::TPointer item1, plat::TPointer item2);
 
-class TListDates : public plat::TList {
+class LC_RUNTIME_API TListDates : public plat::TList {
  public:
   // Lists the day of D unless present, then leaves the list ascending. True
   // when the day was not listed before.

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/runtime_export.h"
 // TCalendarLighted: a month grid that paints listed days in their own colours,
 // the weekend days in a weekend colour, and reports a pressed or double-clicked
 // day cell as a date. Also the weekday, weekend-set and date-event types that
@@ -28,7 +29,7 @@ enum TDayOfWeek : std::uint8_t { SunDay, Monday, TuesDay, WednesDay, ThursDay, F
 // Bit n stands for the day of ordinal n: {SunDay, SaturDay} is 65.
 using TLightDay = plat::TSet<TDayOfWeek, std::uint8_t>;
 // The published type of TLightDay properties, registered on first use.
-const plat::TTypeInfo* LightDayTypeInfo();
+LC_RUNTIME_API const plat::TTypeInfo* LightDayTypeInfo();
 
 using TDateNotifyEvent = plat::TEvent<plat::TObject*, TDateTime>;
 using TDateMouseNotifyEvent = plat::TEvent<plat::TObject*, TDateTime, plat::TMouseButton>;
@@ -39,7 +40,7 @@ constexpr TColor kDefaultColorLightSunday = 255;     // clRed
 constexpr TColor kDefaultColorSunday = 13535740;     // red 252, green 137, blue 206
 constexpr TLightDay kDefaultWeekEnd{SunDay, SaturDay};
 
-class TCalendarLighted : public plat::TCalendar {
+class LC_RUNTIME_API TCalendarLighted : public plat::TCalendar {
  public:
   explicit TCalendarLighted(plat::TComponent* owner);
   ~TCalendarLighted() override;

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/runtime_export.h"
 // TCacheMonths: the lit days of each month the query-lit calendar has looked
 // up, so that coming back to a month lights it without a query. A month, once
 // stored, keeps its flags until the whole cache is cleared.
@@ -10,20 +11,20 @@
 namespace Zarcldrr {
 
 // One flag per day of a month, indexed 1 to 31; any other index raises.
-struct TMonthDays {
+struct LC_RUNTIME_API TMonthDays {
   std::array<bool, 31> Flags{};
   bool& operator[](int Day) { return Flags.at(static_cast<std::size_t>(Day - 1)); }
   bool operator[](int Day) const { return Flags.at(static_cast<std::size_t>(Day - 1)); }
 };
 
-struct TCachedMonth {
+struct LC_RUNTIME_API TCachedMonth {
   plat::TDateTime MonthStart = 0;
   TMonthDays Days;
 };
 
 // The items point to TCachedMonth records that the list owns, in ascending
 // order of MonthStart, at most one per month.
-class TCacheMonths : public plat::TList {
+class LC_RUNTIME_API TCacheMonths : public plat::TList {
  public:
   TCacheMonths() = default;
   TCacheMonths(const TCacheMonths&) = delete;

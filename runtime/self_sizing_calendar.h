@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/runtime_export.h"
 // TFullCalendarLight: the composite calendar made to fill its height. On every
 // resize it searches for the font size at which the laid-out composite is as
 // high as the control, lays the children out at that size and spreads the
@@ -15,7 +16,7 @@ namespace Zarcldrr {
 // The outcome of the font search.
 enum TResizeState : std::uint8_t { rsMinimal, rsNormal, rsMaximal };
 
-class TFullCalendarLight : public TFullCalendarAncestor {
+class LC_RUNTIME_API TFullCalendarLight : public TFullCalendarAncestor {
  public:
   static constexpr int kMinFontSize = 6;
   static constexpr int kMaxFontSize = 51;

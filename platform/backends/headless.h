@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/backends/backends_export.h"
 // The headless screen: top-level windows paint into images in memory, time is
 // virtual, and a THeadlessScreen drives mouse, keyboard and clock as a person
 // would - through the real input routing (hit test, capture, double-click
@@ -16,7 +17,7 @@ namespace plat {
 class TWinControl;
 class TCustomForm;
 
-class THeadlessBackend : public TMemoryBackend {
+class LC_BACKENDS_API THeadlessBackend : public TMemoryBackend {
  public:
   // A virtual clock unless told otherwise.
   explicit THeadlessBackend(bool virtualClock = true);
@@ -26,7 +27,7 @@ class THeadlessBackend : public TMemoryBackend {
   bool PumpEvents(TWindowSystem& system, TMilliseconds waitMs) override;
 };
 
-class THeadlessScreen {
+class LC_BACKENDS_API THeadlessScreen {
  public:
   // Installs a fresh application and window system on a headless backend.
   explicit THeadlessScreen(bool virtualClock = true);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/classes/classes_export.h"
 // TComponent: the owner tree, names, component state and notifications.
 //
 // A component created with an owner is freed by that owner. Freeing a component
@@ -43,7 +44,7 @@ using TComponentState = std::uint16_t;
 enum class TOperation { opInsert, opRemove };
 using enum TOperation;
 
-class TComponent : public TObject {
+class LC_CLASSES_API TComponent : public TObject {
  public:
   explicit TComponent(TComponent* owner);
   ~TComponent() override;
@@ -131,7 +132,7 @@ class TComponent : public TObject {
 
 // Lets code outside the hierarchy (form reader, designer, tests) deliver a
 // notification as the platform would.
-class TComponentAccess {
+class LC_CLASSES_API TComponentAccess {
  public:
   static void Notify(TComponent* target, TComponent* component, TOperation op) {
     target->Notification(component, op);

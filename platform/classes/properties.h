@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/classes/classes_export.h"
 // Published-property metadata and the class registry.
 //
 // Each class declares its published properties once, in its .cpp:
@@ -47,7 +48,7 @@ enum class TTypeKind { tkInteger, tkBoolean, tkFloat, tkString, tkChar, tkEnumer
 // reference to another object is a TObject*; an event's handler is a TMethod.
 using TValue = std::variant<std::monostate, long long, double, bool, std::string, TObject*, TMethod>;
 
-struct TTypeInfo {
+struct LC_CLASSES_API TTypeInfo {
   std::string Name;  // "Integer", "TDateTime", "TBevelCut", "TLightDay", "TFont"...
   TTypeKind Kind = TTypeKind::tkInteger;
   // Enumerations: identifier per ordinal. Sets: identifiers of the element
@@ -62,11 +63,11 @@ struct TTypeInfo {
 
 // Built-in types by name: Integer, Int64, Cardinal, Word, Boolean, Double,
 // TDateTime, string, Char, TNotifyEvent.
-const TTypeInfo* FindTypeInfo(const std::string& name);
-void RegisterTypeInfo(const TTypeInfo& info, const std::type_info* cppType = nullptr);
-const TTypeInfo* TypeInfoFor(const std::type_info& cppType);
+LC_CLASSES_API const TTypeInfo* FindTypeInfo(const std::string& name);
+LC_CLASSES_API void RegisterTypeInfo(const TTypeInfo& info, const std::type_info* cppType = nullptr);
+LC_CLASSES_API const TTypeInfo* TypeInfoFor(const std::type_info& cppType);
 // The registered info of an event type; one is made for a type not registered yet.
-const TTypeInfo* EventTypeInfo(const std::type_info& eventType);
+LC_CLASSES_API const TTypeInfo* EventTypeInfo(const std::type_info& eventType);
 
 template <class E>
 const TTypeInfo* RegisterEnumType(const std::string& name, std::vector<std::string> names) {
@@ -99,7 +100,7 @@ const TTypeInfo* RegisterEventType(const std::string& name) {
   return TypeInfoFor(typeid(E));
 }
 
-struct TPropInfo {
+struct LC_CLASSES_API TPropInfo {
   std::string Name;
   const TTypeInfo* Type = nullptr;
   std::function<TValue(const TObject*)> Get;
@@ -117,7 +118,7 @@ struct TPropInfo {
   bool IsStored(const TObject* obj) const;
 };
 
-class TClassInfo {
+class LC_CLASSES_API TClassInfo {
  public:
   const std::string& Name() const { return FName; }
   // Resolved on first use, so classes may be declared in any order.
@@ -147,7 +148,7 @@ class TClassInfo {
   mutable std::vector<std::vector<TPropInfo>> FRetired;
 };
 
-class TClassRegistry {
+class LC_CLASSES_API TClassRegistry {
  public:
   static TClassRegistry& Instance();
   TClassInfo& Declare(const std::string& name, const std::type_info& cppType,
@@ -171,9 +172,9 @@ class TClassRegistry {
 
 // Reading and writing properties by name; EInvalidOperation for an unknown or
 // read-only property or a value of the wrong kind.
-TValue GetPropValue(const TObject* obj, const std::string& name);
-void SetPropValue(TObject* obj, const std::string& name, const TValue& value);
-const TPropInfo* FindPropInfo(const TObject* obj, const std::string& name);
+LC_CLASSES_API TValue GetPropValue(const TObject* obj, const std::string& name);
+LC_CLASSES_API void SetPropValue(TObject* obj, const std::string& name, const TValue& value);
+LC_CLASSES_API const TPropInfo* FindPropInfo(const TObject* obj, const std::string& name);
 
 namespace detail {
 
@@ -206,8 +207,8 @@ TValue ToValue(const V& v) {
   else return static_cast<long long>(v.Bits());  // TSet
 }
 
-[[noreturn]] void WrongKind(const std::string& prop);
-[[noreturn]] void WrongEventType(const std::string& prop);
+[[noreturn]] LC_CLASSES_API void WrongKind(const std::string& prop);
+[[noreturn]] LC_CLASSES_API void WrongEventType(const std::string& prop);
 
 template <class V>
 V FromValue(const TValue& value, const std::string& prop) {
@@ -244,7 +245,7 @@ V FromValue(const TValue& value, const std::string& prop) {
 
 // Enumerations take only their enumerators and sets only their elements,
 // whoever writes them (form files, the designer, SetPropValue).
-void CheckRange(const TTypeInfo* type, const TValue& value, const std::string& prop);
+LC_CLASSES_API void CheckRange(const TTypeInfo* type, const TValue& value, const std::string& prop);
 
 template <class V>
 const TTypeInfo* DeduceType() {

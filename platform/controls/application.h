@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TApplication: the one object that holds the application's shared state -
 // its forms, the screen, the main form and the message loop on the current
 // TWindowSystem. Application() gives it.
@@ -17,7 +18,7 @@ class TScreen;
 
 using TExceptionEvent = TEvent<TObject*, const std::exception&>;
 
-class TApplication : public TComponent {
+class LC_CONTROLS_API TApplication : public TComponent {
  public:
   TApplication();
   ~TApplication() override;
@@ -74,6 +75,6 @@ class TApplication : public TComponent {
 };
 
 // The application object, created on first use.
-TApplication& Application();
+LC_CONTROLS_API TApplication& Application();
 
 }  // namespace plat

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TButton: a push button with a caption.
 //
 // A click is a press and a release on the button, Space (down then up) or
@@ -23,7 +24,7 @@ inline constexpr TModalResult mrIgnore = 5;
 inline constexpr TModalResult mrYes = 6;
 inline constexpr TModalResult mrNo = 7;
 
-class TButton : public TCustomControl {
+class LC_CONTROLS_API TButton : public TCustomControl {
  public:
   explicit TButton(TComponent* owner);
 
@@ -62,6 +63,6 @@ class TButton : public TCustomControl {
 // Shows the form and runs the message loop until a button with a
 // ModalResult is clicked on it, the form is closed or hidden (mrCancel), or
 // the application ends; hides the form again and returns the result.
-TModalResult ShowModal(TCustomForm* form);
+LC_CONTROLS_API TModalResult ShowModal(TCustomForm* form);
 
 }  // namespace plat

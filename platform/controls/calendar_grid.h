@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TCalendar: a month grid of 7 columns by 7 rows. Row 0 holds the locale's
 // short day names starting at StartOfWeek, rows 1 to 6 the days of the shown
 // month. The grid keeps one date; pressing a day cell or moving with the
@@ -23,7 +24,7 @@ namespace plat {
 enum TGridDrawStateFlag { gdSelected, gdFocused, gdFixed };
 using TGridDrawState = TSet<TGridDrawStateFlag>;
 
-class TCalendar : public TCustomControl {
+class LC_CONTROLS_API TCalendar : public TCustomControl {
  public:
   explicit TCalendar(TComponent* owner);
   ~TCalendar() override;

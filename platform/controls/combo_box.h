@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TComboBox: a one-line box with a list of items that drops down below it.
 //
 // Styles: csDropDown has an editable text part (Text is any text; ItemIndex
@@ -35,13 +36,13 @@ inline constexpr int kDropButtonWidth = 17;
 // The drop button's width for the height inside a box's border (a square up
 // to kDropButtonWidth, then a third of each further pixel). The box narrows
 // it again where its widest text would not fit beside it.
-int DropButtonWidthFor(int innerHeight);
+LC_CONTROLS_API int DropButtonWidthFor(int innerHeight);
 
 class TComboBox;
 
 // The drop-down list window of a TComboBox (made by the box; never parented
 // in the control tree, its window lives on the form's window).
-class TComboListBox : public TCustomControl {
+class LC_CONTROLS_API TComboListBox : public TCustomControl {
  public:
   explicit TComboListBox(TComboBox* combo);
   ~TComboListBox() override;
@@ -87,7 +88,7 @@ class TComboListBox : public TCustomControl {
   int FDragOffset = -1;  // where the dragged thumb was taken, -1 when not dragged
 };
 
-class TComboBox : public TCustomControl {
+class LC_CONTROLS_API TComboBox : public TCustomControl {
  public:
   explicit TComboBox(TComponent* owner);
   ~TComboBox() override;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TControl: position, size, visibility, font, colour, alignment, text and the
 // mouse events of every control; the root of message dispatch.
 //
@@ -50,13 +51,13 @@ using TMouseEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int>;
 using TMouseMoveEvent = TEvent<TObject*, TShiftState, int, int>;
 
 // The shift state of a mouse message's WParam plus the keys held now.
-TShiftState MouseShiftState(WPARAM keys);
+LC_CONTROLS_API TShiftState MouseShiftState(WPARAM keys);
 // The modifier keys held now.
-TShiftState KeyShiftState();
+LC_CONTROLS_API TShiftState KeyShiftState();
 
 // A weak reference to a control: a handler may free the control that fired
 // it, and code that goes on afterwards checks Deleted() first.
-class TControlTracker {
+class LC_CONTROLS_API TControlTracker {
  public:
   explicit TControlTracker(const class TControl* control);
   bool Deleted() const { return !*FAlive; }
@@ -74,7 +75,7 @@ constexpr int ClampCoord(long long v) {
   return static_cast<int>(v < kMinCoord ? kMinCoord : v > kMaxCoord ? kMaxCoord : v);
 }
 
-class TControl : public TComponent {
+class LC_CONTROLS_API TControl : public TComponent {
  public:
   explicit TControl(TComponent* owner);
   ~TControl() override;

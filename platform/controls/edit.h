@@ -1,10 +1,11 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TEdit: the one-line text box.
 #include "platform/controls/edit_base.h"
 
 namespace plat {
 
-class TEdit : public TCustomEdit {
+class LC_CONTROLS_API TEdit : public TCustomEdit {
  public:
   explicit TEdit(TComponent* owner);
 };

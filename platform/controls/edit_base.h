@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TCustomEdit: the text box behind TEdit, TMemo and TSpinEdit - text, caret,
 // selection, keyboard and mouse editing, a sunken border and horizontal (and
 // for the memo vertical) scrolling that keeps the caret in view.
@@ -13,7 +14,7 @@
 
 namespace plat {
 
-class TCustomEdit : public TCustomControl {
+class LC_CONTROLS_API TCustomEdit : public TCustomControl {
  public:
   explicit TCustomEdit(TComponent* owner);
   ~TCustomEdit() override;

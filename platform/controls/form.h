@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TCustomForm / TForm: a top-level window. It owns the focus bookkeeping of
 // the controls on it: moving the focus sends CM_EXIT from the old focused
 // control up to the common ancestor and CM_ENTER down to the new one.
@@ -13,7 +14,7 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = TEvent<TObject*, TCloseAction&>;
 using TCloseQueryEvent = TEvent<TObject*, bool&>;
 
-class TCustomForm : public TWinControl {
+class LC_CONTROLS_API TCustomForm : public TWinControl {
  public:
   explicit TCustomForm(TComponent* owner);
   ~TCustomForm() override;
@@ -73,7 +74,7 @@ class TCustomForm : public TWinControl {
   TCloseQueryEvent FOnCloseQuery;
 };
 
-class TForm : public TCustomForm {
+class LC_CONTROLS_API TForm : public TCustomForm {
  public:
   explicit TForm(TComponent* owner);
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TLabel: a caption on its parent's colour.
 //
 // "&x" in the caption underlines x and makes Alt+x move the focus to
@@ -13,7 +14,7 @@
 
 namespace plat {
 
-class TLabel : public TCustomControl {
+class LC_CONTROLS_API TLabel : public TCustomControl {
  public:
   explicit TLabel(TComponent* owner);
   ~TLabel() override;

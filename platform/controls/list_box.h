@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TListBox: a list of text items, one of which may be selected.
 //
 // One item at a time is selected (no multiple selection). A press on an
@@ -16,7 +17,7 @@
 
 namespace plat {
 
-class TListBox : public TCustomControl {
+class LC_CONTROLS_API TListBox : public TCustomControl {
  public:
   static constexpr int kScrollBarWidth = 16;
   static constexpr int kWheelRows = 3;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TCustomPanel / TPanel: a container drawn as a bevelled box with a caption.
 //
 // From the outside in: the outer bevel (BevelWidth rings), BorderWidth rings
@@ -11,7 +12,7 @@ namespace plat {
 
 enum TBevelCut { bvNone, bvLowered, bvRaised };
 
-class TCustomPanel : public TCustomControl {
+class LC_CONTROLS_API TCustomPanel : public TCustomControl {
  public:
   explicit TCustomPanel(TComponent* owner);
 
@@ -46,7 +47,7 @@ class TCustomPanel : public TCustomControl {
   int FBorderWidth = 0;
 };
 
-class TPanel : public TCustomPanel {
+class LC_CONTROLS_API TPanel : public TCustomPanel {
  public:
   explicit TPanel(TComponent* owner);
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TSpinEdit: an integer box with up and down buttons at its right end.
 //
 // Value is the text read as an integer (MinValue when it is not one); writing
@@ -20,9 +21,9 @@ inline constexpr int kSpinButtonWidth = 15;
 // The column's width for the height inside the box's border: wider by a
 // third of each pixel above the default box's. The box narrows it again where
 // its text would not fit beside it.
-int SpinButtonWidthFor(int innerHeight);
+LC_CONTROLS_API int SpinButtonWidthFor(int innerHeight);
 
-class TSpinEdit : public TCustomEdit {
+class LC_CONTROLS_API TSpinEdit : public TCustomEdit {
  public:
   explicit TSpinEdit(TComponent* owner);
   ~TSpinEdit() override;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TTimer: a component (not a control) that fires OnTimer every Interval
 // milliseconds on the window system's timers and clock, through a hidden
 // message window of its own.
@@ -13,7 +14,7 @@
 
 namespace plat {
 
-class TTimer : public TComponent {
+class LC_CONTROLS_API TTimer : public TComponent {
  public:
   explicit TTimer(TComponent* owner);
   ~TTimer() override;

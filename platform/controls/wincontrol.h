@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TWinControl: a control with a window of its own, children, keyboard input
 // and focus.
 //
@@ -17,7 +18,7 @@ namespace plat {
 using TKeyEvent = TEvent<TObject*, unsigned short&, TShiftState>;
 using TKeyPressEvent = TEvent<TObject*, char32_t&>;
 
-class TWinControl : public TControl {
+class LC_CONTROLS_API TWinControl : public TControl {
  public:
   explicit TWinControl(TComponent* owner);
   ~TWinControl() override;

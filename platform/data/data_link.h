@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/data_export.h"
 // Data links: how a control follows a data source. TDataLink turns the
 // dataset's notifications into virtual calls; TFieldDataLink binds one field
 // and turns them into the events a data-aware control handles. Every
@@ -10,7 +11,7 @@
 
 namespace plat {
 
-class TDataLink : public TObject {
+class LC_DATA_API TDataLink : public TObject {
  public:
   TDataLink() = default;
   ~TDataLink() override;
@@ -58,7 +59,7 @@ class TDataLink : public TObject {
   bool FUpdating = false;
 };
 
-class TFieldDataLink : public TDataLink {
+class LC_DATA_API TFieldDataLink : public TDataLink {
  public:
   // The control that owns the link (it answers CM_GETDATALINK with it).
   TComponent* GetControl() const { return FControl; }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/data_export.h"
 // TDataSource: the meeting point of one dataset and the data links of the
 // controls that show it. The dataset is referenced, not owned; when it is
 // freed the reference is cleared.
@@ -12,7 +13,7 @@ namespace plat {
 class TDataLink;
 using TDataChangeEvent = TEvent<TObject*, TField*>;  // field: the one written, or nullptr
 
-class TDataSource : public TComponent {
+class LC_DATA_API TDataSource : public TComponent {
  public:
   explicit TDataSource(TComponent* owner);
   ~TDataSource() override;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/data_export.h"
 // TDataSet: a set of records seen one at a time, with navigation, editing and
 // the notifications that data sources and data links rely on. The records
 // themselves come from a descendant (TTable, TQuery) through the Internal*
@@ -32,7 +33,7 @@ class TDataSet;
 using TDataSetNotifyEvent = TEvent<TDataSet*>;
 using TRecordValues = std::vector<TDbValue>;
 
-class TDataSet : public TComponent {
+class LC_DATA_API TDataSet : public TComponent {
  public:
   explicit TDataSet(TComponent* owner);
   ~TDataSet() override;

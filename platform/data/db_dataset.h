@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/data_export.h"
 // TDBDataSet: a dataset that reads from a database of a session.
 #include <string>
 
@@ -7,7 +8,7 @@
 
 namespace plat {
 
-class TDBDataSet : public TDataSet {
+class LC_DATA_API TDBDataSet : public TDataSet {
  public:
   explicit TDBDataSet(TComponent* owner) : TDataSet(owner) {}
   ~TDBDataSet() override;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/data_export.h"
 // The narrow interface between datasets and a database engine. Each engine
 // (SQLite, PostgreSQL) implements it in its own file; nothing above this
 // interface knows which engine it talks to.
@@ -21,13 +22,13 @@ inline bool IsNullValue(const TDbValue& v) { return std::holds_alternative<std::
 
 // A bound parameter. Type is a hint for engines with typed parameters; with
 // ftUnknown the engine infers the type from where the parameter stands.
-struct TDbParam {
+struct LC_DATA_API TDbParam {
   TDbValue Value;
   TFieldType Type = ftUnknown;
 };
 using TDbParams = std::vector<TDbParam>;
 
-struct TDbColumn {
+struct LC_DATA_API TDbColumn {
   std::string Name;
   TFieldType Type = ftUnknown;
   std::string DeclaredType;  // as the engine names it ("DATE", "timestamp with time zone"...)
@@ -39,7 +40,7 @@ struct TDbColumn {
 
 // A table as a dataset may edit it: the exact quoted name to splice into SQL,
 // its columns, and the key that finds one row again.
-struct TDbTableInfo {
+struct LC_DATA_API TDbTableInfo {
   std::string QuotedName;
   std::vector<TDbColumn> Columns;
   // Expressions that select the row key, already quoted: the primary key
@@ -51,7 +52,7 @@ struct TDbTableInfo {
   bool UpdateMovesRow = false;
 };
 
-class TDbCursor {
+class LC_DATA_API TDbCursor {
  public:
   virtual ~TDbCursor() = default;
   virtual const std::vector<TDbColumn>& Columns() const = 0;
@@ -61,7 +62,7 @@ class TDbCursor {
   virtual bool Fetch(std::vector<TDbValue>& row) = 0;
 };
 
-class TDbConnection {
+class LC_DATA_API TDbConnection {
  public:
   virtual ~TDbConnection() = default;
   virtual std::string EngineName() const = 0;
@@ -96,6 +97,6 @@ class TDbConnection {
 // mistyped name fails (naming the path) instead of making an empty database;
 // it is created when `create` is true or when the name is an sqlite: URL
 // ending in "?create=1" (sqlite:///data/appointments.db?create=1).
-std::unique_ptr<TDbConnection> OpenConnection(const std::string& databaseName, bool create = false);
+LC_DATA_API std::unique_ptr<TDbConnection> OpenConnection(const std::string& databaseName, bool create = false);
 
 }  // namespace plat

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/data_export.h"
 // Fields: one column of a dataset's current record, read and written in the
 // types the application wants. A field holds no value of its own; it reads and
 // writes its dataset's record buffer, so writing it is allowed only while the
@@ -15,7 +16,7 @@ namespace plat {
 
 class TDataSet;
 
-class TField : public TObject {
+class LC_DATA_API TField : public TObject {
  public:
   TField(TDataSet* dataSet, const std::string& fieldName, TFieldType dataType);
 
@@ -72,7 +73,7 @@ class TField : public TObject {
   bool FRequired = false;
 };
 
-class TStringField : public TField {
+class LC_DATA_API TStringField : public TField {
  public:
   TStringField(TDataSet* dataSet, const std::string& fieldName) : TField(dataSet, fieldName, ftString) {}
   std::string GetAsString() const override;
@@ -87,7 +88,7 @@ class TStringField : public TField {
   void SetAsBoolean(bool value) override;
 };
 
-class TIntegerField : public TField {
+class LC_DATA_API TIntegerField : public TField {
  public:
   TIntegerField(TDataSet* dataSet, const std::string& fieldName) : TField(dataSet, fieldName, ftInteger) {}
   std::string GetAsString() const override;
@@ -100,7 +101,7 @@ class TIntegerField : public TField {
   void SetAsBoolean(bool value) override;
 };
 
-class TFloatField : public TField {
+class LC_DATA_API TFloatField : public TField {
  public:
   TFloatField(TDataSet* dataSet, const std::string& fieldName) : TField(dataSet, fieldName, ftFloat) {}
   std::string GetAsString() const override;
@@ -111,7 +112,7 @@ class TFloatField : public TField {
   void SetAsFloat(double value) override;
 };
 
-class TBooleanField : public TField {
+class LC_DATA_API TBooleanField : public TField {
  public:
   TBooleanField(TDataSet* dataSet, const std::string& fieldName) : TField(dataSet, fieldName, ftBoolean) {}
   std::string GetAsString() const override;
@@ -123,7 +124,7 @@ class TBooleanField : public TField {
 };
 
 // Dates and times; the value is stored in the ISO form of the field's class.
-class TDateTimeField : public TField {
+class LC_DATA_API TDateTimeField : public TField {
  public:
   TDateTimeField(TDataSet* dataSet, const std::string& fieldName) : TField(dataSet, fieldName, ftDateTime) {}
   std::string GetAsString() const override;
@@ -139,7 +140,7 @@ class TDateTimeField : public TField {
 };
 
 // A date without a time of day: a written time is dropped.
-class TDateField : public TDateTimeField {
+class LC_DATA_API TDateField : public TDateTimeField {
  public:
   TDateField(TDataSet* dataSet, const std::string& fieldName) : TDateTimeField(dataSet, fieldName, ftDate) {}
 
@@ -148,7 +149,7 @@ class TDateField : public TDateTimeField {
 };
 
 // A time of day: the value is the fraction of a day, any date part is dropped.
-class TTimeField : public TDateTimeField {
+class LC_DATA_API TTimeField : public TDateTimeField {
  public:
   TTimeField(TDataSet* dataSet, const std::string& fieldName) : TDateTimeField(dataSet, fieldName, ftTime) {}
   TDateTime GetAsDateTime() const override;
@@ -158,11 +159,11 @@ class TTimeField : public TDateTimeField {
 };
 
 // The field class for a column type.
-std::unique_ptr<TField> CreateField(TDataSet* dataSet, const std::string& fieldName, TFieldType type);
-const char* FieldTypeName(TFieldType type);
+LC_DATA_API std::unique_ptr<TField> CreateField(TDataSet* dataSet, const std::string& fieldName, TFieldType type);
+LC_DATA_API const char* FieldTypeName(TFieldType type);
 
 // The fields of a dataset, in column order.
-class TFields : public TObject {
+class LC_DATA_API TFields : public TObject {
  public:
   int GetCount() const { return static_cast<int>(FList.size()); }
   int Count() const { return GetCount(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/data_export.h"
 // Query parameters: the values that travel beside the SQL text, never in it.
 #include <memory>
 #include <string>
@@ -10,7 +11,7 @@
 
 namespace plat {
 
-class TParam : public TObject {
+class LC_DATA_API TParam : public TObject {
  public:
   explicit TParam(const std::string& name) : FName(name) {}
 
@@ -47,7 +48,7 @@ class TParam : public TObject {
   bool FBound = false;
 };
 
-class TParams : public TObject {
+class LC_DATA_API TParams : public TObject {
  public:
   int GetCount() const { return static_cast<int>(FItems.size()); }
   int Count() const { return GetCount(); }

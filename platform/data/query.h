@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/data_export.h"
 // TQuery: the rows of an SQL text in the local dialect (see local_sql.h),
 // with :name parameters. Rows are read from the engine as the dataset moves
 // and kept for moving back, unless the query is forward-only; the result is
@@ -13,7 +14,7 @@
 
 namespace plat {
 
-class TQuery : public TDBDataSet {
+class LC_DATA_API TQuery : public TDBDataSet {
  public:
   explicit TQuery(TComponent* owner);
   ~TQuery() override;

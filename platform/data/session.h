@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/data_export.h"
 // Sessions and databases. A session groups connections; within a session one
 // database name is one shared connection, opened on first use and closed with
 // the session. All of it lives in one object, Sessions().
@@ -14,7 +15,7 @@ namespace plat {
 class TDBDataSet;
 class TSession;
 
-class TDatabase : public TObject {
+class LC_DATA_API TDatabase : public TObject {
  public:
   TDatabase(TSession* session, const std::string& databaseName);
   ~TDatabase() override;
@@ -43,7 +44,7 @@ class TDatabase : public TObject {
   std::vector<TDBDataSet*> FDataSets;
 };
 
-class TSession : public TObject {
+class LC_DATA_API TSession : public TObject {
  public:
   explicit TSession(const std::string& sessionName) : FSessionName(sessionName) {}
   ~TSession() override;
@@ -63,7 +64,7 @@ class TSession : public TObject {
   std::vector<std::unique_ptr<TDatabase>> FDatabases;
 };
 
-class TSessionList : public TObject {
+class LC_DATA_API TSessionList : public TObject {
  public:
   static constexpr const char* DefaultSessionName = "Default";
   ~TSessionList() override;
@@ -79,6 +80,6 @@ class TSessionList : public TObject {
 };
 
 // The one list of sessions of the process.
-TSessionList& Sessions();
+LC_DATA_API TSessionList& Sessions();
 
 }  // namespace plat

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/data_export.h"
 // The SQLite engine: the embedded default, one database file per connection.
 #include <memory>
 #include <string>
@@ -9,9 +10,9 @@ namespace plat {
 
 // `path` is a file path or ":memory:". A missing file is an error naming the
 // path unless `create` is true.
-std::unique_ptr<TDbConnection> OpenSqliteConnection(const std::string& path, bool create);
+LC_DATA_API std::unique_ptr<TDbConnection> OpenSqliteConnection(const std::string& path, bool create);
 
 // The field type that an SQLite declared column type gives.
-TFieldType SqliteFieldType(const std::string& declaredType);
+LC_DATA_API TFieldType SqliteFieldType(const std::string& declaredType);
 
 }  // namespace plat

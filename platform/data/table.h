@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/data_export.h"
 // TTable: one table of a database, read in windows of rows ordered by the
 // row key (the primary key, or the engine's row address), so that opening or
 // walking a large table never reads it whole. Edits are written back by key
@@ -11,7 +12,7 @@
 
 namespace plat {
 
-class TTable : public TDBDataSet {
+class LC_DATA_API TTable : public TDBDataSet {
  public:
   explicit TTable(TComponent* owner);
   ~TTable() override;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/dbcontrols/dbcontrols_export.h"
 // TDBEdit: a one-line edit that shows and edits one field of the current
 // record of a data source.
 //
@@ -17,7 +18,7 @@
 
 namespace plat {
 
-class TDBEdit : public TCustomEdit {
+class LC_DBCONTROLS_API TDBEdit : public TCustomEdit {
  public:
   explicit TDBEdit(TComponent* owner);
   ~TDBEdit() override;

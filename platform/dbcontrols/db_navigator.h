@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/dbcontrols/dbcontrols_export.h"
 // TDBNavigator: a row of buttons that move through and edit the records of
 // a data source: First, Prior, Next, Last, Insert, Delete, Edit, Post,
 // Cancel, Refresh.
@@ -25,13 +26,13 @@ using TConfirmEvent = TEvent<TObject*, bool&>;
 
 // A dataset that can read its records again in place (the navigator's
 // Refresh); other datasets are closed and opened again.
-class IRefreshable {
+class LC_DBCONTROLS_API IRefreshable {
  public:
   virtual ~IRefreshable() = default;
   virtual void Refresh() = 0;
 };
 
-class TDBNavigator : public TCustomControl {
+class LC_DBCONTROLS_API TDBNavigator : public TCustomControl {
  public:
   explicit TDBNavigator(TComponent* owner);
   ~TDBNavigator() override;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/dbcontrols/dbcontrols_export.h"
 // TDBText: shows one field of the current record as text that the user
 // cannot edit, on its parent's colour.
 #include <memory>
@@ -9,7 +10,7 @@
 
 namespace plat {
 
-class TDBText : public TCustomControl {
+class LC_DBCONTROLS_API TDBText : public TCustomControl {
  public:
   explicit TDBText(TComponent* owner);
   ~TDBText() override;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/graphics/graphics_export.h"
 // TBitmap: an image in memory with its own pixels and a canvas bound to them.
 //
 // Pixels are kept as 32-bit 0x00RRGGBB (cairo's RGB24), top row first, whatever
@@ -24,7 +25,7 @@
 
 namespace plat {
 
-class EInvalidGraphic : public Exception {
+class LC_GRAPHICS_API EInvalidGraphic : public Exception {
   using Exception::Exception;
 };
 
@@ -32,9 +33,9 @@ enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf24bit, pf32bit };
 
 // Black, maroon, green, olive, navy, purple, teal, silver, gray, red, lime,
 // yellow, blue, fuchsia, aqua, white: the 16-colour palette in index order.
-const std::vector<TColor>& StandardPalette16();
+LC_GRAPHICS_API const std::vector<TColor>& StandardPalette16();
 
-class TBitmap : public TObject {
+class LC_GRAPHICS_API TBitmap : public TObject {
  public:
   TBitmap();
   ~TBitmap() override;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/graphics/graphics_export.h"
 // TCanvas draws on any device context: pixel-exact geometry as on the classic
 // window API, text through pango. Also its drawing tools TPen and TBrush.
 //
@@ -38,7 +39,7 @@ class TBitmap;
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 
-class TPen : public TGraphicsObject {
+class LC_GRAPHICS_API TPen : public TGraphicsObject {
  public:
   TColor GetColor() const { return FColor; }
   void SetColor(TColor color);
@@ -57,7 +58,7 @@ class TPen : public TGraphicsObject {
 
 enum TBrushStyle { bsSolid, bsClear };
 
-class TBrush : public TGraphicsObject {
+class LC_GRAPHICS_API TBrush : public TGraphicsObject {
  public:
   TColor GetColor() const { return FColor; }
   void SetColor(TColor color);
@@ -70,7 +71,7 @@ class TBrush : public TGraphicsObject {
   TBrushStyle FStyle = bsSolid;
 };
 
-class TCanvas : public TObject {
+class LC_GRAPHICS_API TCanvas : public TObject {
  public:
   TCanvas();
   ~TCanvas() override;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/graphics/graphics_export.h"
 // Fonts, the screen's pixels per inch and the default face.
 //
 // A TFont keeps its size as Height in pixels, as the class library stores it:
@@ -23,8 +24,8 @@ namespace plat {
 
 // The screen's pixels per inch, 96 unless set. SetPixelsPerInch raises
 // ERangeError outside 24..960.
-int GetPixelsPerInch();
-void SetPixelsPerInch(int ppi);
+LC_GRAPHICS_API int GetPixelsPerInch();
+LC_GRAPHICS_API void SetPixelsPerInch(int ppi);
 
 // The face and size every new TFont starts with; controls use them as well.
 inline constexpr const char* DefaultFontName = "DejaVu Sans";
@@ -36,7 +37,7 @@ using TFontStyles = TSet<TFontStyle>;
 
 // Font, pen and brush: small value objects that tell their owner of every
 // real change through OnChange (a write of the current value fires nothing).
-class TGraphicsObject : public TObject {
+class LC_GRAPHICS_API TGraphicsObject : public TObject {
  public:
   TNotifyEvent OnChange;
 
@@ -59,7 +60,7 @@ class TGraphicsObject : public TObject {
   bool FPending = false;
 };
 
-class TFont : public TGraphicsObject {
+class LC_GRAPHICS_API TFont : public TGraphicsObject {
  public:
   TFont();
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/system/system_export.h"
 // TList: a list of pointer-sized items that it never dereferences or owns.
 #include <cstdint>
 #include <vector>
@@ -12,7 +13,7 @@ using TPointer = void*;
 // equal or larger.
 using TListSortCompare = int (*)(TPointer item1, TPointer item2);
 
-class TList : public TObject {
+class LC_SYSTEM_API TList : public TObject {
  public:
   TList() = default;
   ~TList() override = default;

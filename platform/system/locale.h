@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/system/system_export.h"
 // Locale settings read by the date and text routines.
 //
 // One process-wide instance, filled on first use from the process locale
@@ -18,7 +19,7 @@
 
 namespace plat {
 
-struct TFormatSettings {
+struct LC_SYSTEM_API TFormatSettings {
   std::string ShortDateFormat = "M/d/yyyy";
   std::string LongDateFormat = "MMMM d, yyyy";
   std::string ShortTimeFormat = "h:nn AM/PM";
@@ -40,21 +41,21 @@ struct TFormatSettings {
 };
 
 // The settings in use. The first call fills them from the process locale.
-TFormatSettings& FormatSettings();
+LC_SYSTEM_API TFormatSettings& FormatSettings();
 
 // The settings of an ICU locale ("de_DE", "en_US", "ja_JP"; "de-DE" works too),
 // without installing them. EConvertError naming the locale when ICU has no data
 // for its language.
-TFormatSettings FormatSettingsFor(const std::string& icuLocale);
+LC_SYSTEM_API TFormatSettings FormatSettingsFor(const std::string& icuLocale);
 
 // Installs the settings of an ICU locale; on error the settings in use stay.
-void LoadFormatSettings(const std::string& icuLocale);
+LC_SYSTEM_API void LoadFormatSettings(const std::string& icuLocale);
 
 // Back to the process locale's settings.
-void ResetFormatSettings();
+LC_SYSTEM_API void ResetFormatSettings();
 
 // The ICU name of the process locale: "de_DE" for LANG=de_DE.UTF-8, "en_US_POSIX"
 // for the C and POSIX locales.
-std::string ProcessLocaleName();
+LC_SYSTEM_API std::string ProcessLocaleName();
 
 }  // namespace plat

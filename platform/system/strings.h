@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/system/system_export.h"
 // TStrings: an ordered list of text lines, each with an optional object.
 // TStringList is the plain implementation; controls derive their item lists
 // from it to repaint on change.
@@ -10,7 +11,7 @@
 
 namespace plat {
 
-class TStrings : public TObject {
+class LC_SYSTEM_API TStrings : public TObject {
  public:
   virtual int GetCount() const = 0;
   int Count() const { return GetCount(); }
@@ -45,7 +46,7 @@ class TStrings : public TObject {
   int FUpdateCount = 0;
 };
 
-class TStringList : public TStrings {
+class LC_SYSTEM_API TStringList : public TStrings {
  public:
   int GetCount() const override { return static_cast<int>(FItems.size()); }
   std::string Get(int index) const override;

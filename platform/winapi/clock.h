@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/winapi/winapi_export.h"
 // Clocks of the window system: milliseconds on a monotonic time line. Timers
 // and double-click detection read the clock; tests use the virtual one so that
 // "hold for one second" is exact and instant.
@@ -8,7 +9,7 @@ namespace plat {
 
 using TMilliseconds = std::int64_t;
 
-class TClock {
+class LC_WINAPI_API TClock {
  public:
   virtual ~TClock() = default;
   virtual TMilliseconds Now() const = 0;
@@ -17,7 +18,7 @@ class TClock {
 };
 
 // The real monotonic clock, counted from its creation.
-class TMonotonicClock : public TClock {
+class LC_WINAPI_API TMonotonicClock : public TClock {
  public:
   TMonotonicClock();
   TMilliseconds Now() const override;
@@ -28,7 +29,7 @@ class TMonotonicClock : public TClock {
 
 // Time that moves only when told to. TWindowSystem::Advance moves it timer by
 // timer so that each WM_TIMER is delivered at its own due time.
-class TVirtualClock : public TClock {
+class LC_WINAPI_API TVirtualClock : public TClock {
  public:
   explicit TVirtualClock(TMilliseconds start = 0) : FNow(start) {}
   TMilliseconds Now() const override { return FNow; }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/winapi/winapi_export.h"
 // Window messages: numbers of the classic window API, the class library's own
 // control messages, key codes and the packing of mouse points.
 #include <cstdint>
@@ -9,7 +10,7 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
-struct TMessage {
+struct LC_WINAPI_API TMessage {
   unsigned Msg = 0;
   WPARAM WParam = 0;
   LPARAM LParam = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/winapi/winapi_export.h"
 // Geometry, pixel surfaces and device contexts: the seam between windows and drawing.
 #include <algorithm>
 #include <cstddef>
@@ -9,18 +10,18 @@
 
 namespace plat {
 
-struct TPoint {
+struct LC_WINAPI_API TPoint {
   int X = 0, Y = 0;
   friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
-struct TSize {
+struct LC_WINAPI_API TSize {
   int cx = 0, cy = 0;
   friend bool operator==(const TSize&, const TSize&) = default;
 };
 
 // Left/Top inclusive, Right/Bottom exclusive, as on the classic window API.
-struct TRect {
+struct LC_WINAPI_API TRect {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
   int Width() const { return Right - Left; }
   int Height() const { return Bottom - Top; }
@@ -54,17 +55,17 @@ inline TPoint Point(int x, int y) { return {x, y}; }
 constexpr int kMaxSurfaceSide = 16384;
 
 // Memory for an image could not be had; the message names the size.
-class EOutOfResources : public Exception {
+class LC_WINAPI_API EOutOfResources : public Exception {
   using Exception::Exception;
 };
 
 // Pixels for a width x height image (both within 0..kMaxSurfaceSide), not
 // initialised; EOutOfResources naming `what` and the size when memory fails.
-std::unique_ptr<std::uint32_t[]> AllocatePixels(int width, int height, const char* what);
+LC_WINAPI_API std::unique_ptr<std::uint32_t[]> AllocatePixels(int width, int height, const char* what);
 
 // A block of 32-bit pixels, 0x00RRGGBB in native byte order (cairo's RGB24
 // layout). Top row first; Stride is in bytes.
-struct TSurface {
+struct LC_WINAPI_API TSurface {
   std::uint32_t* Pixels = nullptr;
   int Width = 0;
   int Height = 0;
@@ -77,7 +78,7 @@ struct TSurface {
 
 // A device context: where drawing lands on a surface. Coordinates given to a
 // DC are relative to Origin and clipped to Clip (in surface coordinates).
-struct TDeviceContext {
+struct LC_WINAPI_API TDeviceContext {
   TSurface* Surface = nullptr;
   TPoint Origin;
   TRect Clip;
