@@ -40,6 +40,18 @@ install(FILES ${LC_ROOT}/LICENSE ${LC_ROOT}/README.md
 install(EXPORT LitCalendarsTargets NAMESPACE LitCalendars::
   DESTINATION ${lc_cmake_dir} COMPONENT dev)
 set(LC_CONFIG_PKG_MODULES ${LC_PKG_MODULES})
+# A static build hands the system libraries on to the program's link; a shared
+# one keeps them to itself, and the package then needs none of them.
+if(LC_SHARED)
+  set(LC_CONFIG_STATIC FALSE)
+else()
+  set(LC_CONFIG_STATIC TRUE)
+endif()
+set(LC_CONFIG_COMPONENTS "")
+foreach(t ${lc_layers} ${lc_umbrellas})
+  get_target_property(e ${t} EXPORT_NAME)
+  list(APPEND LC_CONFIG_COMPONENTS ${e})
+endforeach()
 configure_package_config_file(${LC_ROOT}/cmake/LitCalendarsConfig.cmake.in
   ${LC_BUILD_ROOT}/LitCalendarsConfig.cmake
   INSTALL_DESTINATION ${lc_cmake_dir})
@@ -59,6 +71,8 @@ foreach(layer ${lc_app_layers})
   endif()
   string(APPEND LC_PC_LIBS " -l${out}")
 endforeach()
+# The system libraries go to Requires.private: the public headers include
+# only standard headers, so a program needs their flags only to link statically.
 set(LC_PC_REQUIRES "")
 foreach(entry ${LC_PKG_MODULES})
   string(REGEX REPLACE "^[^:]*:" "" modules "${entry}")

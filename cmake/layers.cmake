@@ -58,7 +58,20 @@ function(lc_layer name dir)
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${LC_ROOT}>
                                             $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/litcalendars>)
   target_compile_features(${name} PUBLIC cxx_std_20)
-  target_link_libraries(${name} PUBLIC ${L_DEPS})
+  # The layers beneath are public (their headers are included by this one's);
+  # the system libraries are private: no public header includes theirs, so a
+  # program never compiles or links against them itself. A static build still
+  # passes them on to the link, as link-only dependencies.
+  foreach(dep ${L_DEPS})
+    if(dep MATCHES "^(plat_|ZAR_)")
+      target_link_libraries(${name} PUBLIC ${dep})
+    else()
+      target_link_libraries(${name} PRIVATE ${dep})
+      if(dep MATCHES "^PkgConfig::(.*)$")
+        set_property(GLOBAL APPEND PROPERTY LC_PKG_OF_${name} ${CMAKE_MATCH_1})
+      endif()
+    endif()
+  endforeach()
   set_target_properties(${name} PROPERTIES
     EXPORT_NAME ${L_EXPORT}
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
@@ -94,7 +107,7 @@ function(lc_test_folder name dir)
   endif()
   file(GLOB helpers CONFIGURE_DEPENDS ${LC_ROOT}/${dir}/*_support.cpp)
   add_executable(${name} ${srcs} ${helpers})
-  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock lc_test_main)
+  target_link_libraries(${name} PRIVATE ${T_DEPS} ${LC_SYSTEM_TARGETS} GTest::gtest GTest::gmock lc_test_main)
   # Where the tests find the programs and files of this build.
   target_compile_definitions(${name} PRIVATE LC_SOURCE_DIR="${LC_ROOT}"
                                              LC_BINARY_DIR="${LC_BUILD_ROOT}")
@@ -109,6 +122,6 @@ function(lc_bench_folder dir)
   foreach(src ${srcs})
     get_filename_component(stem ${src} NAME_WE)
     add_executable(bench_${stem} ${src})
-    target_link_libraries(bench_${stem} PRIVATE ${B_DEPS} benchmark::benchmark benchmark::benchmark_main)
+    target_link_libraries(bench_${stem} PRIVATE ${B_DEPS} ${LC_SYSTEM_TARGETS} benchmark::benchmark benchmark::benchmark_main)
   endforeach()
 endfunction()

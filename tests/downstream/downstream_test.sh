@@ -4,6 +4,10 @@
 #   install      cmake --install into a temporary prefix, find_package(LitCalendars)
 #   pkgconfig    the same install, one compiler line from pkg-config
 #   subdirectory add_subdirectory of the source tree (no tests, no GoogleTest)
+#   components   the same install, find_package(... COMPONENTS Runtime Backends) with no
+#                pkg-config module of the system libraries to be found
+#   static       add_subdirectory with BUILD_SHARED_LIBS=OFF and LC_INSTALL=OFF; the
+#                program installed alone must start and needs none of our libraries
 #   deb          the Debian packages from CPack, unpacked with dpkg -x into a temporary root
 # usage: downstream_test.sh MODE SOURCE_DIR BUILD_DIR CXX [EXTRA_CXX_FLAGS]
 set -euo pipefail
@@ -58,6 +62,33 @@ case $mode in
       [ ! -e "$tmp/app/litcalendars/$d" ] || fail "the subproject configured its $d"
     done
     ! grep -qi gtest "$tmp/app/CMakeCache.txt" || fail "the subproject looked for GoogleTest"
+    ;;
+  components)
+    cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
+    # The shared libraries keep the system libraries to themselves: a program
+    # of the runtime alone configures and links with none of their -dev files.
+    mkdir -p "$tmp/no-pkgconfig"
+    export PKG_CONFIG_LIBDIR=$tmp/no-pkgconfig PKG_CONFIG_PATH=
+    configure_and_run -DCMAKE_PREFIX_PATH="$tmp/prefix" "-DLITCALENDARS_COMPONENTS=Runtime;Backends"
+    needed=$(objdump -p "$tmp/app/downstream" | awk '/NEEDED/{print $2}')
+    for lib in $needed; do
+      case $lib in
+        libcairo*|libpango*|libpq*|libsqlite*|libSDL*|libX11*|libicu*|libfontconfig*|libglib*|libgobject*)
+          fail "the program links $lib itself" ;;
+      esac
+    done
+    if cmake -S "$example" -B "$tmp/bad" -G Ninja -DCMAKE_PREFIX_PATH="$tmp/prefix" \
+         -DLITCALENDARS_COMPONENTS=Nonesuch >"$tmp/bad.log" 2>&1; then
+      fail "an unknown component was found"
+    fi
+    grep -q "has no component Nonesuch" "$tmp/bad.log" || { cat "$tmp/bad.log" >&2; fail "no clear message for an unknown component"; }
+    ;;
+  static)
+    configure_and_run -DLITCALENDARS_SOURCE_DIR="$src" -DBUILD_SHARED_LIBS=OFF -DLC_INSTALL=OFF
+    cmake --install "$tmp/app" --prefix "$tmp/prefix" >/dev/null
+    [ -z "$(find "$tmp/prefix" -name 'lib*' -print -quit)" ] || fail "LC_INSTALL=OFF installed libraries"
+    ! objdump -p "$tmp/prefix/bin/downstream" | grep -E 'NEEDED +lib(plat_|ZAR_)' || fail "the static program needs our shared libraries"
+    "$tmp/prefix/bin/downstream" || fail "the installed static program failed"
     ;;
   deb)
     cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/pk" >"$tmp/cpack.log" 2>&1 \
