@@ -10,10 +10,12 @@
 
 namespace Zarcldrd {
 
+/// The designer's editor of Date properties: shows and takes dates in the locale's short date format.
 class LC_DESIGNTIME_API TDateProperty : public plat::TFloatProperty {
  public:
   using plat::TFloatProperty::TFloatProperty;
 
+  /// The date in the locale's short date format.
   std::string GetValue() const override;
   // A text that is no date puts back the value of the first selected
   // component, into every selected one; no message.

@@ -13,14 +13,19 @@
 
 namespace Zarcldrr {
 
+/// An arrow button of the composite calendar: a panel that shows a glyph, looks
+/// pressed while held, and repeats while held: OnTick fires at the press and then every
+/// AutoRepeat milliseconds until the release.
 class LC_RUNTIME_API TButPanel : public plat::TCustomPanel {
  public:
   // The repeat timer's identifier on the panel's window.
   static constexpr plat::UINT_PTR kRepeatTimerId = 1;
 
+  /// Creates the button, owned by `owner` (nullptr: the caller frees it).
   explicit TButPanel(plat::TComponent* owner);
   ~TButPanel() override;
 
+  /// Whether the button looks pressed (property Down).
   bool GetDown() const { return FDown; }
   // Pressed look: a lowered inner bevel inside the raised outer one.
   void SetDown(bool value);
@@ -30,14 +35,21 @@ class LC_RUNTIME_API TButPanel : public plat::TCustomPanel {
   void SetGlyph(const plat::TBitmap* value);
   // Milliseconds; taken at the press, so a change affects the next press.
   int GetAutoRepeat() const { return FAutoRepeat; }
+  /// Sets AutoRepeat.
   void SetAutoRepeat(int value) { FAutoRepeat = value; }
+  /// Set by the owner while it repeats the button itself (property ExternalState).
   bool GetExternalState() const { return FExternalState; }
+  /// Sets ExternalState.
   void SetExternalState(bool value) { FExternalState = value; }
+  /// The identifier of the running repeat timer, 0 when none runs.
   std::uint32_t GetTimerId() const { return FTimerId; }
 
+  /// Fired at the press and at every repeat while held (event OnTick).
   const plat::TNotifyEvent& GetOnTick() const { return FOnTick; }
+  /// Sets OnTick.
   void SetOnTick(plat::TNotifyEvent e) { FOnTick = std::move(e); }
 
+  /// Presses, releases, repeat timer ticks and capture, then the panel's own handling.
   void WndProc(plat::TMessage& Message) override;
 
   // Forwards a left-button message to the sibling arrow button of the owner

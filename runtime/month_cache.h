@@ -12,13 +12,19 @@ namespace Zarcldrr {
 
 // One flag per day of a month, indexed 1 to 31; any other index raises.
 struct LC_RUNTIME_API TMonthDays {
+  /// Flags[0] is day 1.
   std::array<bool, 31> Flags{};
+  /// The flag of Day (1 to 31); std::out_of_range otherwise.
   bool& operator[](int Day) { return Flags.at(static_cast<std::size_t>(Day - 1)); }
+  /// The flag of Day (1 to 31); std::out_of_range otherwise.
   bool operator[](int Day) const { return Flags.at(static_cast<std::size_t>(Day - 1)); }
 };
 
+/// One month of the cache.
 struct LC_RUNTIME_API TCachedMonth {
+  /// The first day of the month.
   plat::TDateTime MonthStart = 0;
+  /// Which days of the month are lit.
   TMonthDays Days;
 };
 
@@ -37,10 +43,14 @@ class LC_RUNTIME_API TCacheMonths : public plat::TList {
   void AddDate(plat::TDateTime D, const TMonthDays& Days);
   // False, with Days untouched, when the month is absent.
   bool DateState(plat::TDateTime D, TMonthDays& Days) const;
+  /// Sorts the months ascending by MonthStart.
   void SortDates();
+  /// Frees every month.
   void Clear() override;
 
+  /// The month at Index (0 to Count - 1); EListError outside.
   const TCachedMonth* Month(int Index) const { return static_cast<const TCachedMonth*>(Get(Index)); }
+  /// The first day of the month of D.
   static plat::TDateTime MonthStartOf(plat::TDateTime D);
 };
 

@@ -14,9 +14,12 @@ LC_RUNTIME_API void Register();
 // A resource of this package (the palette bitmaps, as ".bmp" files, under the
 // class names in capital letters); nullptr when it carries none of that name.
 struct LC_RUNTIME_API TResourceBytes {
+  /// The bytes, owned by the package.
   const std::uint8_t* Data;
+  /// Their number.
   std::size_t Size;
 };
+/// The resource called `name`, or nullptr.
 LC_RUNTIME_API const TResourceBytes* FindPackageResource(const std::string& name);
 
 }  // namespace Zarcldrr

@@ -33,9 +33,10 @@ LC_DESIGNER_API const TPackage& LoadPackage(const std::string& path);
 // In loading order; references stay valid.
 LC_DESIGNER_API const std::deque<TPackage>& LoadedPackages();
 
-// Where a program's packages are found by default: the lib folder beside the
-// folder that holds the running program (bin/../lib), as both the build tree
-// and an install lay them out; "lib" when the program's path is unknown.
+// Where a program's packages are found by default: the install's library
+// folder beside the folder that holds the running program (bin/../lib/<multiarch>
+// on Debian) when there is one, else bin/../lib as the build tree lays them
+// out; "lib" when the program's path is unknown.
 LC_DESIGNER_API std::string ProgramPackageDir();
 
 }  // namespace plat
