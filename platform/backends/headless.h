@@ -17,6 +17,7 @@ namespace plat {
 class TWinControl;
 class TCustomForm;
 
+/// The headless backend: top-level windows paint into images in memory, on a virtual clock.
 class LC_BACKENDS_API THeadlessBackend : public TMemoryBackend {
  public:
   // A virtual clock unless told otherwise.
@@ -27,6 +28,15 @@ class LC_BACKENDS_API THeadlessBackend : public TMemoryBackend {
   bool PumpEvents(TWindowSystem& system, TMilliseconds waitMs) override;
 };
 
+/// Installs the headless backend for its lifetime and drives it as a person would:
+/// presses, releases, moves, keys, focus and the virtual clock, through the real input
+/// routing. Tests and scripted tours hold one on the stack; Pixel() reads what was painted.
+/// \code
+/// plat::THeadlessScreen screen;     // no display needed
+/// form->Show();
+/// screen.ProcessMessages();
+/// std::uint32_t p = screen.Pixel(control, 3, 4);
+/// \endcode
 class LC_BACKENDS_API THeadlessScreen {
  public:
   // Installs a fresh application and window system on a headless backend.

@@ -18,6 +18,7 @@ union SDL_Event;
 
 namespace plat {
 
+/// The desktop backend: each top-level form is an SDL2 window, on the real clock.
 class LC_BACKENDS_API TSdlBackend : public TBackend {
  public:
   // Starts SDL's video subsystem; EInvalidOperation with SDL's reason when

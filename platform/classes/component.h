@@ -44,6 +44,12 @@ using TComponentState = std::uint16_t;
 enum class TOperation { opInsert, opRemove };
 using enum TOperation;
 
+/// The base of every component: a name, an owner that frees it, the components it
+/// owns, the component state (csLoading, csDesigning, ...) and free notifications.
+///
+/// A component created with an owner is freed by that owner; freeing a component sends
+/// opRemove Notification()s so that others holding a pointer to it can drop it
+/// (FreeNotification() asks for that).
 class LC_CLASSES_API TComponent : public TObject {
  public:
   explicit TComponent(TComponent* owner);

@@ -28,6 +28,7 @@ namespace plat {
 
 struct TPropInfo;
 
+/// One bound event handler of any event type, as form files and the designer see it.
 class LC_CLASSES_API TMethod {
  public:
   TMethod() = default;

@@ -48,6 +48,7 @@ enum class TTypeKind { tkInteger, tkBoolean, tkFloat, tkString, tkChar, tkEnumer
 // reference to another object is a TObject*; an event's handler is a TMethod.
 using TValue = std::variant<std::monostate, long long, double, bool, std::string, TObject*, TMethod>;
 
+/// The published type of a property: its kind, name, and for enumerations and sets their names.
 struct LC_CLASSES_API TTypeInfo {
   std::string Name;  // "Integer", "TDateTime", "TBevelCut", "TLightDay", "TFont"...
   TTypeKind Kind = TTypeKind::tkInteger;
@@ -100,6 +101,7 @@ const TTypeInfo* RegisterEventType(const std::string& name) {
   return TypeInfoFor(typeid(E));
 }
 
+/// One published property of a class: its name, type, getter, setter and stored default.
 struct LC_CLASSES_API TPropInfo {
   std::string Name;
   const TTypeInfo* Type = nullptr;
@@ -118,6 +120,7 @@ struct LC_CLASSES_API TPropInfo {
   bool IsStored(const TObject* obj) const;
 };
 
+/// A registered class: its name, parent class, factory and published properties.
 class LC_CLASSES_API TClassInfo {
  public:
   const std::string& Name() const { return FName; }
@@ -148,6 +151,7 @@ class LC_CLASSES_API TClassInfo {
   mutable std::vector<std::vector<TPropInfo>> FRetired;
 };
 
+/// The classes form files can create, by name.
 class LC_CLASSES_API TClassRegistry {
  public:
   static TClassRegistry& Instance();
@@ -263,6 +267,7 @@ const TTypeInfo* DeduceType() {
 }  // namespace detail
 
 template <class T, class Parent>
+/// Registers a class and its published properties from its getters and setters.
 class TClassBuilder {
  public:
   explicit TClassBuilder(TClassInfo& info) : FInfo(info) {}

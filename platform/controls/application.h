@@ -18,6 +18,9 @@ class TScreen;
 
 using TExceptionEvent = TEvent<TObject*, const std::exception&>;
 
+/// The application: the main form, the message loop (Run(), ProcessMessages(),
+/// Terminate()) and the handling of exceptions that escape a message handler
+/// (HandleException(), OnException). One per program: Application().
 class LC_CONTROLS_API TApplication : public TComponent {
  public:
   TApplication();

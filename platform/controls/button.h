@@ -24,6 +24,7 @@ inline constexpr TModalResult mrIgnore = 5;
 inline constexpr TModalResult mrYes = 6;
 inline constexpr TModalResult mrNo = 7;
 
+/// A push button: fires OnClick when pressed and released over it, or on Space or Enter when focused.
 class LC_CONTROLS_API TButton : public TCustomControl {
  public:
   explicit TButton(TComponent* owner);

@@ -24,6 +24,9 @@ namespace plat {
 enum TGridDrawStateFlag { gdSelected, gdFocused, gdFixed };
 using TGridDrawState = TSet<TGridDrawStateFlag>;
 
+/// The month grid: seven columns by seven rows, the day names of the locale's week in
+/// row 0 and the days of the shown month below; a press on a day selects it and makes it
+/// the date. DrawCell() paints one cell and is the hook descendants override.
 class LC_CONTROLS_API TCalendar : public TCustomControl {
  public:
   explicit TCalendar(TComponent* owner);

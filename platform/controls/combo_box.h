@@ -42,6 +42,7 @@ class TComboBox;
 
 // The drop-down list window of a TComboBox (made by the box; never parented
 // in the control tree, its window lives on the form's window).
+/// The drop-down list of a TComboBox.
 class LC_CONTROLS_API TComboListBox : public TCustomControl {
  public:
   explicit TComboListBox(TComboBox* combo);
@@ -88,6 +89,7 @@ class LC_CONTROLS_API TComboListBox : public TCustomControl {
   int FDragOffset = -1;  // where the dragged thumb was taken, -1 when not dragged
 };
 
+/// A combo box: a text field with a drop-down list of Items; fires OnChange when the text changes.
 class LC_CONTROLS_API TComboBox : public TCustomControl {
  public:
   explicit TComboBox(TComponent* owner);

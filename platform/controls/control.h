@@ -57,6 +57,9 @@ LC_CONTROLS_API TShiftState KeyShiftState();
 
 // A weak reference to a control: a handler may free the control that fired
 // it, and code that goes on afterwards checks Deleted() first.
+/// The base of every control: bounds in its parent's client pixels, alignment,
+/// visibility, enabled state, font, colour, mouse and key events, and painting on
+/// request. A control without a window draws on its parent's.
 class LC_CONTROLS_API TControlTracker {
  public:
   explicit TControlTracker(const class TControl* control);

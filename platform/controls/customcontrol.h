@@ -9,6 +9,7 @@
 
 namespace plat {
 
+/// A windowed control with a canvas of its own, painted in Paint().
 class LC_CONTROLS_API TCustomControl : public TWinControl {
  public:
   explicit TCustomControl(TComponent* owner);

@@ -14,6 +14,7 @@ namespace plat {
 
 class TControl;
 
+/// What a designer implements to take the messages of a form being designed.
 class LC_CONTROLS_API TDesignerHook {
  public:
   virtual ~TDesignerHook() = default;

@@ -5,6 +5,7 @@
 
 namespace plat {
 
+/// A one-line text field; writing Text fires OnChange, also from code.
 class LC_CONTROLS_API TEdit : public TCustomEdit {
  public:
   explicit TEdit(TComponent* owner);

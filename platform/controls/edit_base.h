@@ -14,6 +14,7 @@
 
 namespace plat {
 
+/// The text editing the edit, the spin box and the memo share: text, caret, selection, keyboard and mouse editing.
 class LC_CONTROLS_API TCustomEdit : public TCustomControl {
  public:
   explicit TCustomEdit(TComponent* owner);

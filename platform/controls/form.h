@@ -14,6 +14,7 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = TEvent<TObject*, TCloseAction&>;
 using TCloseQueryEvent = TEvent<TObject*, bool&>;
 
+/// A top-level window: caption, border, position, modal result; gets a window when shown.
 class LC_CONTROLS_API TCustomForm : public TWinControl {
  public:
   explicit TCustomForm(TComponent* owner);
@@ -74,6 +75,12 @@ class LC_CONTROLS_API TCustomForm : public TWinControl {
   TCloseQueryEvent FOnCloseQuery;
 };
 
+/// The form a program creates and fills with controls.
+/// \code
+/// auto form = std::make_unique<plat::TForm>(nullptr);  // the program owns it
+/// form->SetBounds(0, 0, 300, 330);
+/// form->Show();
+/// \endcode
 class LC_CONTROLS_API TForm : public TCustomForm {
  public:
   explicit TForm(TComponent* owner);

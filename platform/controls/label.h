@@ -14,6 +14,7 @@
 
 namespace plat {
 
+/// A caption drawn on its parent, with an optional hotkey that focuses its FocusControl.
 class LC_CONTROLS_API TLabel : public TCustomControl {
  public:
   explicit TLabel(TComponent* owner);

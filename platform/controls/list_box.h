@@ -17,6 +17,7 @@
 
 namespace plat {
 
+/// A list of Items to pick one from; fires OnClick when the pick changes.
 class LC_CONTROLS_API TListBox : public TCustomControl {
  public:
   static constexpr int kScrollBarWidth = 16;

@@ -9,6 +9,7 @@
 
 namespace plat {
 
+/// A text field of several lines.
 class LC_CONTROLS_API TMemo : public TCustomEdit {
  public:
   explicit TMemo(TComponent* owner);

@@ -50,6 +50,7 @@ LC_CONTROLS_API char32_t GetHotkey(const std::string& caption);
 // receives the byte offset of the accelerator in the result (-1: none).
 LC_CONTROLS_API std::string StripHotkey(const std::string& caption, int* hotkeyAt = nullptr);
 
+/// One item of a menu: caption, shortcut, checked and enabled state, sub-items; fires OnClick.
 class LC_CONTROLS_API TMenuItem : public TComponent {
  public:
   explicit TMenuItem(TComponent* owner);
@@ -136,6 +137,7 @@ class LC_CONTROLS_API TMenuItem : public TComponent {
 // Where the menu sits across its pop-up point.
 enum TPopupAlignment { paLeft, paRight, paCenter };
 
+/// A pop-up menu of TMenuItem items, shown by Popup() or by a right click on a control that has it.
 class LC_CONTROLS_API TPopupMenu : public TComponent {
  public:
   explicit TPopupMenu(TComponent* owner);

@@ -14,6 +14,7 @@ namespace plat {
 
 class TCanvas;
 
+/// The open levels of a pop-up menu, one window per level.
 class LC_CONTROLS_API TMenuChain {
  public:
   explicit TMenuChain(TPopupMenu* menu);

@@ -6,6 +6,7 @@
 
 namespace plat {
 
+/// A hidden window that only receives messages (timers, posted messages).
 class LC_CONTROLS_API TMessageWindow {
  public:
   explicit TMessageWindow(TWindowProc proc);

@@ -12,6 +12,7 @@ namespace plat {
 
 enum TBevelCut { bvNone, bvLowered, bvRaised };
 
+/// A windowed container with bevels and a caption.
 class LC_CONTROLS_API TCustomPanel : public TCustomControl {
  public:
   explicit TCustomPanel(TComponent* owner);
@@ -47,6 +48,7 @@ class LC_CONTROLS_API TCustomPanel : public TCustomControl {
   int FBorderWidth = 0;
 };
 
+/// The panel a program or a form file places.
 class LC_CONTROLS_API TPanel : public TCustomPanel {
  public:
   explicit TPanel(TComponent* owner);

@@ -11,6 +11,7 @@ namespace plat {
 class TCustomForm;
 class TWinControl;
 
+/// The screen: pixels per inch, the forms, the active form and the focused control.
 class LC_CONTROLS_API TScreen : public TComponent {
  public:
   explicit TScreen(TComponent* owner);

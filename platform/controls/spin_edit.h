@@ -23,6 +23,7 @@ inline constexpr int kSpinButtonWidth = 15;
 // its text would not fit beside it.
 LC_CONTROLS_API int SpinButtonWidthFor(int innerHeight);
 
+/// A number field with up and down buttons; Value is kept within MinValue..MaxValue when the two differ.
 class LC_CONTROLS_API TSpinEdit : public TCustomEdit {
  public:
   explicit TSpinEdit(TComponent* owner);

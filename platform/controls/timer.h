@@ -14,6 +14,7 @@
 
 namespace plat {
 
+/// Fires OnTimer every Interval milliseconds while Enabled, from the message loop.
 class LC_CONTROLS_API TTimer : public TComponent {
  public:
   explicit TTimer(TComponent* owner);

@@ -18,6 +18,8 @@ namespace plat {
 using TKeyEvent = TEvent<TObject*, unsigned short&, TShiftState>;
 using TKeyPressEvent = TEvent<TObject*, char32_t&>;
 
+/// A control with a window of its own (once its parent chain reaches a top-level
+/// window): children, focus, tab order and the keyboard.
 class LC_CONTROLS_API TWinControl : public TControl {
  public:
   explicit TWinControl(TComponent* owner);

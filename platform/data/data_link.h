@@ -11,6 +11,7 @@
 
 namespace plat {
 
+/// The link of a data-aware object to a TDataSource: told of data changes, state changes and requests for pending data.
 class LC_DATA_API TDataLink : public TObject {
  public:
   TDataLink() = default;
@@ -59,6 +60,7 @@ class LC_DATA_API TDataLink : public TObject {
   bool FUpdating = false;
 };
 
+/// A data link to one field of the data set, by name.
 class LC_DATA_API TFieldDataLink : public TDataLink {
  public:
   // The control that owns the link (it answers CM_GETDATALINK with it).

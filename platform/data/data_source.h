@@ -13,6 +13,7 @@ namespace plat {
 class TDataLink;
 using TDataChangeEvent = TEvent<TObject*, TField*>;  // field: the one written, or nullptr
 
+/// Connects a TDataSet to data-aware controls; not owned, notified when freed.
 class LC_DATA_API TDataSource : public TComponent {
  public:
   explicit TDataSource(TComponent* owner);

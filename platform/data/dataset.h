@@ -33,6 +33,8 @@ class TDataSet;
 using TDataSetNotifyEvent = TEvent<TDataSet*>;
 using TRecordValues = std::vector<TDbValue>;
 
+/// A set of records with a current one: Open/Close, navigation (First, Next, Eof...),
+/// Edit/Insert/Post/Cancel, Fields and FieldByName; State says which of these it is in.
 class LC_DATA_API TDataSet : public TComponent {
  public:
   explicit TDataSet(TComponent* owner);

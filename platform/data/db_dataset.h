@@ -8,6 +8,7 @@
 
 namespace plat {
 
+/// A data set read from a database named by DatabaseName (a file path, sqlite: or postgresql:// URL).
 class LC_DATA_API TDBDataSet : public TDataSet {
  public:
   explicit TDBDataSet(TComponent* owner) : TDataSet(owner) {}

@@ -28,6 +28,7 @@ struct LC_DATA_API TDbParam {
 };
 using TDbParams = std::vector<TDbParam>;
 
+/// One column of a result: name, declared type, field type.
 struct LC_DATA_API TDbColumn {
   std::string Name;
   TFieldType Type = ftUnknown;
@@ -52,6 +53,7 @@ struct LC_DATA_API TDbTableInfo {
   bool UpdateMovesRow = false;
 };
 
+/// The rows of one statement, read front to back.
 class LC_DATA_API TDbCursor {
  public:
   virtual ~TDbCursor() = default;
@@ -62,6 +64,7 @@ class LC_DATA_API TDbCursor {
   virtual bool Fetch(std::vector<TDbValue>& row) = 0;
 };
 
+/// One open database of an engine: runs statements with bound parameters.
 class LC_DATA_API TDbConnection {
  public:
   virtual ~TDbConnection() = default;

@@ -16,6 +16,7 @@ namespace plat {
 
 class TDataSet;
 
+/// One field of the current record: its value as text, number, date or boolean, null state and rules.
 class LC_DATA_API TField : public TObject {
  public:
   TField(TDataSet* dataSet, const std::string& fieldName, TFieldType dataType);
@@ -73,6 +74,7 @@ class LC_DATA_API TField : public TObject {
   bool FRequired = false;
 };
 
+/// A text field.
 class LC_DATA_API TStringField : public TField {
  public:
   TStringField(TDataSet* dataSet, const std::string& fieldName) : TField(dataSet, fieldName, ftString) {}
@@ -88,6 +90,7 @@ class LC_DATA_API TStringField : public TField {
   void SetAsBoolean(bool value) override;
 };
 
+/// A whole-number field.
 class LC_DATA_API TIntegerField : public TField {
  public:
   TIntegerField(TDataSet* dataSet, const std::string& fieldName) : TField(dataSet, fieldName, ftInteger) {}
@@ -101,6 +104,7 @@ class LC_DATA_API TIntegerField : public TField {
   void SetAsBoolean(bool value) override;
 };
 
+/// A floating-point field.
 class LC_DATA_API TFloatField : public TField {
  public:
   TFloatField(TDataSet* dataSet, const std::string& fieldName) : TField(dataSet, fieldName, ftFloat) {}
@@ -112,6 +116,7 @@ class LC_DATA_API TFloatField : public TField {
   void SetAsFloat(double value) override;
 };
 
+/// A true/false field.
 class LC_DATA_API TBooleanField : public TField {
  public:
   TBooleanField(TDataSet* dataSet, const std::string& fieldName) : TField(dataSet, fieldName, ftBoolean) {}

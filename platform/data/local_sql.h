@@ -18,11 +18,13 @@
 
 namespace plat {
 
+/// What one placeholder of a translated statement stands for.
 struct LC_DATA_API TSqlParamRef {
   std::string Name;          // named parameter; empty for a date literal
   TDbParam Literal;          // the date literal's value (ftDate or ftDateTime)
 };
 
+/// A statement translated for the engine, with its placeholders.
 struct LC_DATA_API TLocalSql {
   std::string Text;                  // with the engine's placeholders
   std::vector<TSqlParamRef> Params;  // one per placeholder index, 1-based order

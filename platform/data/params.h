@@ -11,6 +11,7 @@
 
 namespace plat {
 
+/// One named parameter of a query: a value of a field type, or null.
 class LC_DATA_API TParam : public TObject {
  public:
   explicit TParam(const std::string& name) : FName(name) {}
@@ -48,6 +49,7 @@ class LC_DATA_API TParam : public TObject {
   bool FBound = false;
 };
 
+/// The parameters of a query, by name.
 class LC_DATA_API TParams : public TObject {
  public:
   int GetCount() const { return static_cast<int>(FItems.size()); }

@@ -14,6 +14,7 @@
 
 namespace plat {
 
+/// A data set from an SQL statement (SQL), with :name parameters bound as values, never spliced.
 class LC_DATA_API TQuery : public TDBDataSet {
  public:
   explicit TQuery(TComponent* owner);

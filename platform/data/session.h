@@ -15,6 +15,7 @@ namespace plat {
 class TDBDataSet;
 class TSession;
 
+/// One database name of a session and its shared connection.
 class LC_DATA_API TDatabase : public TObject {
  public:
   TDatabase(TSession* session, const std::string& databaseName);
@@ -44,6 +45,7 @@ class LC_DATA_API TDatabase : public TObject {
   std::vector<TDBDataSet*> FDataSets;
 };
 
+/// A group of databases, each opened on first use and closed with the session.
 class LC_DATA_API TSession : public TObject {
  public:
   explicit TSession(const std::string& sessionName) : FSessionName(sessionName) {}
@@ -64,6 +66,7 @@ class LC_DATA_API TSession : public TObject {
   std::vector<std::unique_ptr<TDatabase>> FDatabases;
 };
 
+/// Every session; Sessions() is the one object.
 class LC_DATA_API TSessionList : public TObject {
  public:
   static constexpr const char* DefaultSessionName = "Default";

@@ -12,6 +12,7 @@
 
 namespace plat {
 
+/// A data set of one table (TableName), read in windows; writes go back by key.
 class LC_DATA_API TTable : public TDBDataSet {
  public:
   explicit TTable(TComponent* owner);

@@ -18,6 +18,7 @@
 
 namespace plat {
 
+/// An edit bound to a field of a data source (DataSource, DataField).
 class LC_DBCONTROLS_API TDBEdit : public TCustomEdit {
  public:
   explicit TDBEdit(TComponent* owner);

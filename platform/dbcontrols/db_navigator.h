@@ -32,6 +32,7 @@ class LC_DBCONTROLS_API IRefreshable {
   virtual void Refresh() = 0;
 };
 
+/// Buttons that move through and edit the records of a data source.
 class LC_DBCONTROLS_API TDBNavigator : public TCustomControl {
  public:
   explicit TDBNavigator(TComponent* owner);

@@ -10,6 +10,7 @@
 
 namespace plat {
 
+/// A label that shows a field of a data source.
 class LC_DBCONTROLS_API TDBText : public TCustomControl {
  public:
   explicit TDBText(TComponent* owner);

@@ -40,6 +40,7 @@ const TClassInfo* ClassInfoOf() {
   return ClassInfoOf(typeid(T));
 }
 
+/// The registered property editors; the most specific registration for a property wins.
 class LC_DESIGNER_API TPropertyEditorRegistry {
  public:
   // The one the designer uses; it knows TColorProperty for "TColor".

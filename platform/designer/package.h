@@ -20,6 +20,7 @@ class LC_DESIGNER_API EPackageError : public Exception {
 
 inline constexpr const char* kPackageEntry = "lc_register_package";
 
+/// A loaded package: its path and the loader's handle.
 struct LC_DESIGNER_API TPackage {
   std::string Path;
   void* Handle = nullptr;

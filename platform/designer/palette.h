@@ -29,6 +29,7 @@ LC_DESIGNER_API void RegisterPackageResource(const std::string& package, const s
 // Ignoring case; nullptr when no package carries it.
 LC_DESIGNER_API const TPackageResource* FindResource(const std::string& name);
 
+/// One component class on a palette page, with its bitmap.
 struct LC_DESIGNER_API TPaletteItem {
   const TClassInfo* Class = nullptr;
   // Empty (0 x 0) when the package carries no bitmap for the class;
@@ -36,11 +37,13 @@ struct LC_DESIGNER_API TPaletteItem {
   std::shared_ptr<TBitmap> Bitmap;
 };
 
+/// One page of the palette.
 struct LC_DESIGNER_API TPalettePage {
   std::string Name;
   std::vector<TPaletteItem> Items;
 };
 
+/// The component palette that RegisterComponents() fills.
 class LC_DESIGNER_API TPalette {
  public:
   static TPalette& Instance();

@@ -33,6 +33,8 @@ using TPropertyAttributes = TSet<TPropertyAttribute>;
 
 using TGetStrProc = std::function<void(const std::string&)>;
 
+/// Edits one property of the selected components in the object inspector: its value
+/// as text, its attributes (value list, dialog...) and the list of values it offers.
 class LC_DESIGNER_API TPropertyEditor {
  public:
   // The selection is referenced, not owned; it must not be empty.
@@ -83,12 +85,14 @@ class LC_DESIGNER_API TPropertyEditor {
   const TPropInfo* FPropInfo;
 };
 
+/// The editor of ordinal properties.
 class LC_DESIGNER_API TOrdinalProperty : public TPropertyEditor {
  public:
   using TPropertyEditor::TPropertyEditor;
   TPropertyAttributes GetAttributes() const override;
 };
 
+/// The editor of integer properties.
 class LC_DESIGNER_API TIntegerProperty : public TOrdinalProperty {
  public:
   using TOrdinalProperty::TOrdinalProperty;
@@ -96,6 +100,7 @@ class LC_DESIGNER_API TIntegerProperty : public TOrdinalProperty {
   void SetValue(const std::string& value) override;
 };
 
+/// The editor of floating-point properties.
 class LC_DESIGNER_API TFloatProperty : public TPropertyEditor {
  public:
   using TPropertyEditor::TPropertyEditor;
@@ -104,6 +109,7 @@ class LC_DESIGNER_API TFloatProperty : public TPropertyEditor {
   void SetValue(const std::string& value) override;
 };
 
+/// The editor of text properties.
 class LC_DESIGNER_API TStringProperty : public TPropertyEditor {
  public:
   using TPropertyEditor::TPropertyEditor;
@@ -170,6 +176,7 @@ class LC_DESIGNER_API TComponentProperty : public TPropertyEditor {
   bool Fits(const TComponent* candidate) const;
 };
 
+/// The editor of colours: names (clRed) or numbers.
 class LC_DESIGNER_API TColorProperty : public TIntegerProperty {
  public:
   using TIntegerProperty::TIntegerProperty;

@@ -35,6 +35,7 @@ enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf24bit, pf32bit };
 // yellow, blue, fuchsia, aqua, white: the 16-colour palette in index order.
 LC_GRAPHICS_API const std::vector<TColor>& StandardPalette16();
 
+/// An image in memory with a canvas to draw on; reads .bmp data, loads and saves PNG.
 class LC_GRAPHICS_API TBitmap : public TObject {
  public:
   TBitmap();

@@ -39,6 +39,7 @@ class TBitmap;
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 
+/// The line colour, width and style of a canvas.
 class LC_GRAPHICS_API TPen : public TGraphicsObject {
  public:
   TColor GetColor() const { return FColor; }
@@ -58,6 +59,7 @@ class LC_GRAPHICS_API TPen : public TGraphicsObject {
 
 enum TBrushStyle { bsSolid, bsClear };
 
+/// The fill colour and style of a canvas.
 class LC_GRAPHICS_API TBrush : public TGraphicsObject {
  public:
   TColor GetColor() const { return FColor; }
@@ -71,6 +73,8 @@ class LC_GRAPHICS_API TBrush : public TGraphicsObject {
   TBrushStyle FStyle = bsSolid;
 };
 
+/// Draws lines, rectangles, polygons, text and images (cairo and pango), pixel-exact
+/// for geometry, with a Pen, a Brush and a Font.
 class LC_GRAPHICS_API TCanvas : public TObject {
  public:
   TCanvas();

@@ -60,6 +60,7 @@ class LC_GRAPHICS_API TGraphicsObject : public TObject {
   bool FPending = false;
 };
 
+/// A font: name, Height (pixels) or Size (points), style and colour; fires OnChange.
 class LC_GRAPHICS_API TFont : public TGraphicsObject {
  public:
   TFont();

@@ -20,6 +20,8 @@ namespace plat {
 class TObject;
 
 template <class... Args>
+/// An event: empty until assigned (Assigned()), fired synchronously with a sender.
+/// A handler is a member function of a receiving object or any callable.
 class TEvent {
  public:
   TEvent() = default;

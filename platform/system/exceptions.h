@@ -8,6 +8,7 @@
 
 namespace plat {
 
+/// The base of the platform's exceptions; what() is the message.
 class LC_SYSTEM_API Exception : public std::runtime_error {
  public:
   explicit Exception(const std::string& message) : std::runtime_error(message) {}

@@ -13,6 +13,7 @@ using TPointer = void*;
 // equal or larger.
 using TListSortCompare = int (*)(TPointer item1, TPointer item2);
 
+/// A list of pointers (TPointer) with a version that changes on every write; EListError for a bad index.
 class LC_SYSTEM_API TList : public TObject {
  public:
   TList() = default;

@@ -19,6 +19,7 @@
 
 namespace plat {
 
+/// The locale's date settings: short and long date formats, day and month names, separators, the first day of the week.
 struct LC_SYSTEM_API TFormatSettings {
   std::string ShortDateFormat = "M/d/yyyy";
   std::string LongDateFormat = "MMMM d, yyyy";

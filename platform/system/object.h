@@ -11,6 +11,7 @@ namespace plat {
 // Readable class name of a C++ type (demangled, namespace stripped).
 LC_SYSTEM_API std::string ClassNameOf(const std::type_info& info);
 
+/// The root of the class tree: a virtual destructor and the class name.
 class LC_SYSTEM_API TObject {
  public:
   TObject() = default;

@@ -11,6 +11,7 @@
 
 namespace plat {
 
+/// A list of text lines, each with an optional object; Text joins and splits them.
 class LC_SYSTEM_API TStrings : public TObject {
  public:
   virtual int GetCount() const = 0;
@@ -46,6 +47,7 @@ class LC_SYSTEM_API TStrings : public TObject {
   int FUpdateCount = 0;
 };
 
+/// A TStrings that holds its lines itself, optionally sorted.
 class LC_SYSTEM_API TStringList : public TStrings {
  public:
   int GetCount() const override { return static_cast<int>(FItems.size()); }

@@ -19,6 +19,7 @@ namespace plat {
 
 class TWindowSystem;
 
+/// The narrow interface through which a screen plugs in below the controls.
 class LC_WINAPI_API TBackend {
  public:
   virtual ~TBackend() = default;

@@ -9,6 +9,7 @@ namespace plat {
 
 using TMilliseconds = std::int64_t;
 
+/// Milliseconds on a monotonic time line: the real clock, or a virtual one in tests.
 class LC_WINAPI_API TClock {
  public:
   virtual ~TClock() = default;

@@ -10,6 +10,7 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
+/// A window message: Msg, WParam, LParam, and the Result the handler gives.
 struct LC_WINAPI_API TMessage {
   unsigned Msg = 0;
   WPARAM WParam = 0;

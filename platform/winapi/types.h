@@ -10,11 +10,13 @@
 
 namespace plat {
 
+/// A point in pixels.
 struct LC_WINAPI_API TPoint {
   int X = 0, Y = 0;
   friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
+/// A width and height in pixels.
 struct LC_WINAPI_API TSize {
   int cx = 0, cy = 0;
   friend bool operator==(const TSize&, const TSize&) = default;

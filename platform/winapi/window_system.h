@@ -38,6 +38,7 @@ struct LC_WINAPI_API TMsg {
   TMilliseconds Time = 0;
 };
 
+/// What BeginPaint gives: the device context and the rectangle to paint.
 struct LC_WINAPI_API TPaintStruct {
   HDC Dc = nullptr;
   TRect Paint;  // client coordinates
@@ -48,6 +49,7 @@ struct LC_WINAPI_API TPaintStruct {
 // may destroy its own window.
 using TWindowProc = std::function<void(TMessage&)>;
 
+/// How a window is created: class, style, parent and bounds.
 struct LC_WINAPI_API TCreateParams {
   HWND Parent = 0;  // 0: a top-level window with an image of its own
   TRect Bounds;
@@ -66,6 +68,7 @@ constexpr TMilliseconds kDefaultDoubleClickTime = 500;
 constexpr int kDoubleClickDistance = 4;
 constexpr unsigned kMinimumTimerInterval = 10;
 
+/// All window state: windows, the message queue, timers, focus, capture, the clock and the backend.
 class LC_WINAPI_API TWindowSystem {
  public:
   // The current system, created on first use with a TMemoryBackend.
