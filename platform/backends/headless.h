@@ -22,6 +22,7 @@ class LC_BACKENDS_API THeadlessBackend : public TMemoryBackend {
  public:
   // A virtual clock unless told otherwise.
   explicit THeadlessBackend(bool virtualClock = true);
+  /// "headless".
   std::string Name() const override { return "headless"; }
   // With a virtual clock a wait moves time on to the next due timer; with
   // nothing due nothing can ever arrive.
@@ -46,46 +47,59 @@ class LC_BACKENDS_API THeadlessScreen {
   THeadlessScreen& operator=(const THeadlessScreen&) = delete;
 
   // ---- time
+  /// The virtual time, in milliseconds.
   TMilliseconds Now() const;
   // Virtual time passes: each due timer fires at its due time, the message
   // loop runs between them.
   void Wait(TMilliseconds ms);
+  /// Runs the message loop until the queue is empty.
   void ProcessMessages();
 
   // ---- mouse, in the control's client coordinates. Every action is followed
   // by the message loop, as a person waits for the screen to answer.
   void MoveTo(TControl* control, int x, int y);
+  /// Presses `button` at (x, y) of the control's client area.
   void Press(TControl* control, int x, int y, TMouseButton button = mbLeft);
+  /// Releases `button` at (x, y) of the control's client area.
   void Release(TControl* control, int x, int y, TMouseButton button = mbLeft);
   // Releases where the mouse is now.
   void Release(TMouseButton button = mbLeft);
   // Press, `ms` of virtual time, release at the same point.
   void Hold(TControl* control, int x, int y, TMilliseconds ms, TMouseButton button = mbLeft);
+  /// Press and release at (x, y).
   void Click(TControl* control, int x, int y, TMouseButton button = mbLeft);
   void Click(TControl* control, TMouseButton button = mbLeft);  // at its centre
+  /// Two clicks at (x, y) within the double-click time.
   void DoubleClick(TControl* control, int x, int y, TMouseButton button = mbLeft);
 
   // ---- keyboard, to the window holding the focus
   // Down, character (for printable keys) and up, with the modifiers held.
   void PressKey(unsigned vk, TShiftState shift = {});
+  /// The key `vk` goes down (no character).
   void KeyDown(unsigned vk);
+  /// The key `vk` goes up.
   void KeyUp(unsigned vk);
   // Each character as a person types it: Tab and Enter as their keys, upper
   // case letters with Shift.
   void Type(const std::string& text);
+  /// Tab: the focus moves to the next control in tab order.
   void Tab();
+  /// Shift+Tab: the focus moves back.
   void ShiftTab();
   // Gives the focus as the system would (the control must be able to take it).
   void Focus(TWinControl* control);
 
   // ---- pictures (after processing pending paints)
+  /// A copy of what the form or control shows, in its client size.
   std::unique_ptr<TBitmap> Screenshot(TControl* formOrControl);
+  /// Screenshot() saved as a PNG file at `path`.
   void SavePNG(TControl* formOrControl, const std::string& path);
   // The pixel (0x00RRGGBB) at a point of the control's client area.
   std::uint32_t Pixel(TControl* control, int x, int y);
 
   // Where the mouse is, in top-level coordinates of `Window()`.
   TPoint MousePos() const { return FMouse; }
+  /// The top-level window the mouse is over.
   HWND Window() const { return FMouseWindow; }
 
  private:

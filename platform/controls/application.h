@@ -16,6 +16,7 @@ namespace plat {
 class TCustomForm;
 class TScreen;
 
+/// The handler of an exception that escaped a message handler: sender and the exception.
 using TExceptionEvent = TEvent<TObject*, const std::exception&>;
 
 /// The application: the main form, the message loop (Run(), ProcessMessages(),
@@ -34,9 +35,13 @@ class LC_CONTROLS_API TApplication : public TComponent {
     FormCreated(form);
     return form;
   }
+  /// The main form: Run() shows it, closing it ends Run() (property MainForm; not owned).
   TCustomForm* GetMainForm() const { return FMainForm; }
+  /// Sets MainForm.
   void SetMainForm(TCustomForm* form) { FMainForm = form; }
+  /// The screen object (owned by the application).
   TScreen* GetScreen() const { return FScreen.get(); }
+  /// The window system the application runs on.
   TWindowSystem& WindowSystem() const { return TWindowSystem::Current(); }
 
   // Runs the message loop until the queue is empty.
@@ -46,16 +51,23 @@ class LC_CONTROLS_API TApplication : public TComponent {
   // Shows the main form and loops until Terminate (or until nothing can
   // ever happen any more on a headless screen).
   void Run();
+  /// Asks Run() to return once the current message is handled.
   void Terminate();
+  /// True once Terminate() was called.
   bool GetTerminated() const { return FTerminated; }
 
   // For the exception being handled: OnException when assigned, otherwise
   // one line on stderr. The application goes on running.
   void HandleException(TObject* sender);
+  /// The same for `error`.
   void HandleException(TObject* sender, std::exception_ptr error);
+  /// Fired for an exception that escaped a message handler (event OnException).
   const TExceptionEvent& GetOnException() const { return FOnException; }
+  /// Sets OnException.
   void SetOnException(TExceptionEvent e) { FOnException = std::move(e); }
+  /// The application's title (property Title).
   const std::string& GetTitle() const { return FTitle; }
+  /// Sets Title.
   void SetTitle(const std::string& s) { FTitle = s; }
 
   // Frees every form and starts over on a fresh window system (tests).
