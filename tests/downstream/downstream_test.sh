@@ -146,6 +146,10 @@ case $mode in
       ! grep '^E:' "$tmp/lintian.log" || fail "lintian reports errors"
       grep '^W:' "$tmp/lintian.log" || true
     fi
+    # The installed designer host finds both packages in the multiarch folder.
+    LD_LIBRARY_PATH=$root/usr/lib/$multiarch "$root/usr/bin/litcalendars-designer-host" --class TFullCalendarLight \
+      >"$tmp/host.log" 2>&1 || { cat "$tmp/host.log" >&2; fail "the packaged designer host failed"; }
+    grep -q "$root/usr/lib/$multiarch/libZAR_CLD5.so.1" "$tmp/host.log" || fail "the packaged designer host did not load the design package"
     # Installed, the libraries are in the system's folder and need no search
     # path; unpacked here, the loader is told where they are.
     LD_LIBRARY_PATH=$root/usr/lib/$multiarch configure_and_run -DCMAKE_PREFIX_PATH="$root/usr"
