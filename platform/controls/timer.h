@@ -17,14 +17,21 @@ namespace plat {
 /// Fires OnTimer every Interval milliseconds while Enabled, from the message loop.
 class LC_CONTROLS_API TTimer : public TComponent {
  public:
+  /// Creates the timer, owned by `owner`; enabled, 1000 ms.
   explicit TTimer(TComponent* owner);
   ~TTimer() override;
 
+  /// Milliseconds between two OnTimer (property Interval).
   unsigned GetInterval() const { return FInterval; }
+  /// Sets Interval; the count starts again.
   void SetInterval(unsigned ms);
+  /// Whether the timer runs (property Enabled).
   bool GetEnabled() const { return FEnabled; }
+  /// Starts or stops the timer.
   void SetEnabled(bool enabled);
+  /// Fired every Interval milliseconds (event OnTimer).
   const TNotifyEvent& GetOnTimer() const { return FOnTimer; }
+  /// Sets OnTimer; the count starts again.
   void SetOnTimer(TNotifyEvent handler);
 
   // The window timer is running now.

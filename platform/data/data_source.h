@@ -16,15 +16,21 @@ using TDataChangeEvent = TEvent<TObject*, TField*>;  // field: the one written, 
 /// Connects a TDataSet to data-aware controls; not owned, notified when freed.
 class LC_DATA_API TDataSource : public TComponent {
  public:
+  /// Creates the data source, owned by `owner`.
   explicit TDataSource(TComponent* owner);
   ~TDataSource() override;
 
+  /// The data set it connects (not owned; property DataSet).
   TDataSet* GetDataSet() const { return FDataSet; }
+  /// Connects `value`; the data links see the new data.
   void SetDataSet(TDataSet* value);
+  /// When false the data links see no data (property Enabled).
   bool GetEnabled() const { return FEnabled; }
+  /// Sets Enabled.
   void SetEnabled(bool value);
   // Lets controls put the dataset into edit state when the user starts typing.
   bool GetAutoEdit() const { return FAutoEdit; }
+  /// Sets AutoEdit.
   void SetAutoEdit(bool value) { FAutoEdit = value; }
   // The dataset's state; dsInactive without a dataset or while disabled.
   TDataSetState GetState() const;
@@ -32,8 +38,11 @@ class LC_DATA_API TDataSource : public TComponent {
   // Puts a browsing dataset into edit state when AutoEdit allows it.
   void Edit();
 
+  /// Fired when the data changed or another record became current.
   TDataChangeEvent OnDataChange;
+  /// Fired when the data set's State changed.
   TNotifyEvent OnStateChange;
+  /// Fired before the record is written, to hand over pending data.
   TNotifyEvent OnUpdateData;
 
  protected:

@@ -19,20 +19,31 @@ class TDataSet;
 /// One field of the current record: its value as text, number, date or boolean, null state and rules.
 class LC_DATA_API TField : public TObject {
  public:
+  /// Creates the field `fieldName` of `dataSet` (which owns it) with type `dataType`.
   TField(TDataSet* dataSet, const std::string& fieldName, TFieldType dataType);
 
+  /// The column's name (property FieldName).
   const std::string& GetFieldName() const { return FFieldName; }
+  /// The field's type (property DataType).
   TFieldType GetDataType() const { return FDataType; }
+  /// The data set the field belongs to.
   TDataSet* GetDataSet() const { return FDataSet; }
+  /// The field's position among the data set's fields.
   int GetIndex() const { return FIndex; }
+  /// When true the field refuses writes (property ReadOnly).
   bool GetReadOnly() const { return FReadOnly; }
+  /// Sets ReadOnly.
   void SetReadOnly(bool value) { FReadOnly = value; }
+  /// When true Post() refuses a null value (property Required).
   bool GetRequired() const { return FRequired; }
+  /// Sets Required.
   void SetRequired(bool value) { FRequired = value; }
   // Not read-only and in a dataset that may be modified.
   bool CanModify() const;
 
+  /// True when the current record holds no value.
   bool IsNull() const;
+  /// IsNull() as a property.
   bool GetIsNull() const { return IsNull(); }
   // Sets the value to null; the same checks as any write.
   void Clear();
@@ -40,17 +51,27 @@ class LC_DATA_API TField : public TObject {
   // Readers raise EDatabaseError naming the field and the value when the
   // stored value does not convert; writers raise before anything changes.
   virtual std::string GetAsString() const;
+  /// Writes a text, converted to the field's type.
   virtual void SetAsString(const std::string& value);
+  /// The value as an int.
   virtual int GetAsInteger() const;
+  /// Writes an int.
   virtual void SetAsInteger(int value);
+  /// The value as a 64-bit integer.
   virtual long long GetAsLargeInt() const;
+  /// Writes a 64-bit integer.
   virtual void SetAsLargeInt(long long value);
+  /// The value as a double.
   virtual double GetAsFloat() const;
+  /// Writes a double.
   virtual void SetAsFloat(double value);
   // A null date reads as 0.
   virtual TDateTime GetAsDateTime() const;
+  /// Writes a date and time (days since 30 December 1899, time as the fraction).
   virtual void SetAsDateTime(TDateTime value);
+  /// The value as a boolean.
   virtual bool GetAsBoolean() const;
+  /// Writes a boolean.
   virtual void SetAsBoolean(bool value);
 
   // The stored value as the engine gave it.
@@ -77,6 +98,7 @@ class LC_DATA_API TField : public TObject {
 /// A text field.
 class LC_DATA_API TStringField : public TField {
  public:
+  /// A text field of `dataSet`.
   TStringField(TDataSet* dataSet, const std::string& fieldName) : TField(dataSet, fieldName, ftString) {}
   std::string GetAsString() const override;
   void SetAsString(const std::string& value) override;
@@ -93,6 +115,7 @@ class LC_DATA_API TStringField : public TField {
 /// A whole-number field.
 class LC_DATA_API TIntegerField : public TField {
  public:
+  /// An integer field of `dataSet`.
   TIntegerField(TDataSet* dataSet, const std::string& fieldName) : TField(dataSet, fieldName, ftInteger) {}
   std::string GetAsString() const override;
   void SetAsString(const std::string& value) override;
@@ -107,6 +130,7 @@ class LC_DATA_API TIntegerField : public TField {
 /// A floating-point field.
 class LC_DATA_API TFloatField : public TField {
  public:
+  /// A floating-point field of `dataSet`.
   TFloatField(TDataSet* dataSet, const std::string& fieldName) : TField(dataSet, fieldName, ftFloat) {}
   std::string GetAsString() const override;
   void SetAsString(const std::string& value) override;
@@ -119,6 +143,7 @@ class LC_DATA_API TFloatField : public TField {
 /// A true/false field.
 class LC_DATA_API TBooleanField : public TField {
  public:
+  /// A boolean field of `dataSet`.
   TBooleanField(TDataSet* dataSet, const std::string& fieldName) : TField(dataSet, fieldName, ftBoolean) {}
   std::string GetAsString() const override;
   void SetAsString(const std::string& value) override;
@@ -131,6 +156,7 @@ class LC_DATA_API TBooleanField : public TField {
 // Dates and times; the value is stored in the ISO form of the field's class.
 class LC_DATA_API TDateTimeField : public TField {
  public:
+  /// A date and time field of `dataSet`.
   TDateTimeField(TDataSet* dataSet, const std::string& fieldName) : TField(dataSet, fieldName, ftDateTime) {}
   std::string GetAsString() const override;
   void SetAsString(const std::string& value) override;
@@ -140,13 +166,16 @@ class LC_DATA_API TDateTimeField : public TField {
   void SetAsDateTime(TDateTime value) override;
 
  protected:
+  /// For the date and the time fields.
   TDateTimeField(TDataSet* dataSet, const std::string& fieldName, TFieldType type) : TField(dataSet, fieldName, type) {}
+  /// The value's text in the locale's format.
   virtual std::string ToText(TDateTime value) const;
 };
 
 // A date without a time of day: a written time is dropped.
 class LC_DATA_API TDateField : public TDateTimeField {
  public:
+  /// A date field of `dataSet`.
   TDateField(TDataSet* dataSet, const std::string& fieldName) : TDateTimeField(dataSet, fieldName, ftDate) {}
 
  protected:
@@ -156,6 +185,7 @@ class LC_DATA_API TDateField : public TDateTimeField {
 // A time of day: the value is the fraction of a day, any date part is dropped.
 class LC_DATA_API TTimeField : public TDateTimeField {
  public:
+  /// A time field of `dataSet`.
   TTimeField(TDataSet* dataSet, const std::string& fieldName) : TDateTimeField(dataSet, fieldName, ftTime) {}
   TDateTime GetAsDateTime() const override;
 
@@ -165,15 +195,19 @@ class LC_DATA_API TTimeField : public TDateTimeField {
 
 // The field class for a column type.
 LC_DATA_API std::unique_ptr<TField> CreateField(TDataSet* dataSet, const std::string& fieldName, TFieldType type);
+/// The name of a field type ("Integer", "Date", ...).
 LC_DATA_API const char* FieldTypeName(TFieldType type);
 
 // The fields of a dataset, in column order.
 class LC_DATA_API TFields : public TObject {
  public:
+  /// The number of fields.
   int GetCount() const { return static_cast<int>(FList.size()); }
+  /// GetCount().
   int Count() const { return GetCount(); }
   // EDatabaseError for an index outside the list.
   TField* Get(int index) const;
+  /// The field at `index`.
   TField* operator[](int index) const { return Get(index); }
   // Ignoring case; nullptr when absent.
   TField* FindField(const std::string& name) const;

@@ -15,12 +15,14 @@ namespace plat {
 /// A data set of one table (TableName), read in windows; writes go back by key.
 class LC_DATA_API TTable : public TDBDataSet {
  public:
+  /// Creates the table, closed, owned by `owner`.
   explicit TTable(TComponent* owner);
   ~TTable() override;
 
   // The table as the user names it; it is looked up in the engine's catalog
   // and never spliced into SQL as written.
   const std::string& GetTableName() const { return FTableName; }
+  /// Sets the table's name (property TableName); the table must be closed.
   void SetTableName(const std::string& value);
 
   // Rows fetched per window.
