@@ -96,7 +96,10 @@ def main(argv):
         for kind, sym in exported(lib):
             name = entity(sym, namespaces)
             ok = name is not None and (declared(name, own) or (kind in "WVu" and declared(name, below)))
-            if not ok and kind not in "AU" and sym not in ("__bss_start", "_edata", "_end"):
+            # the linker's own symbols, and the hooks the sanitizers look up by name
+            if sym in ("__bss_start", "_edata", "_end") or sym.startswith(("__lsan_", "__asan_", "__ubsan_")):
+                continue
+            if not ok and kind not in "AU":
                 strays.append(f"{kind} {sym}")
         if strays:
             failures += 1
