@@ -14,6 +14,7 @@ namespace plat {
 
 class TCustomForm;
 
+/// How a modal form was closed: mrNone (still open), mrOk, mrCancel, ...
 using TModalResult = int;
 inline constexpr TModalResult mrNone = 0;
 inline constexpr TModalResult mrOk = 1;
@@ -27,13 +28,20 @@ inline constexpr TModalResult mrNo = 7;
 /// A push button: fires OnClick when pressed and released over it, or on Space or Enter when focused.
 class LC_CONTROLS_API TButton : public TCustomControl {
  public:
+  /// Creates the button, owned by `owner`.
   explicit TButton(TComponent* owner);
 
+  /// When true Enter on the form clicks this button (property Default).
   bool GetDefault() const { return FDefault; }
+  /// Sets Default.
   void SetDefault(bool v);
+  /// When true Escape on the form clicks this button (property Cancel).
   bool GetCancel() const { return FCancel; }
+  /// Sets Cancel.
   void SetCancel(bool v) { FCancel = v; }
+  /// The result a click gives the modal form the button is on, closing it (property ModalResult).
   TModalResult GetModalResult() const { return FModalResult; }
+  /// Sets ModalResult.
   void SetModalResult(TModalResult v) { FModalResult = v; }
   // Shown pressed: the mouse is held on it or Space is down.
   bool GetDown() const { return (FMouseDown && FMouseInside) || FSpaceDown; }
