@@ -11,7 +11,9 @@ namespace plat {
 /// The base of the platform's exceptions; what() is the message.
 class LC_SYSTEM_API Exception : public std::runtime_error {
  public:
+  /// An exception with `message`.
   explicit Exception(const std::string& message) : std::runtime_error(message) {}
+  /// The message.
   std::string Message() const { return what(); }
 };
 

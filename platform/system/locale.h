@@ -21,18 +21,29 @@ namespace plat {
 
 /// The locale's date settings: short and long date formats, day and month names, separators, the first day of the week.
 struct LC_SYSTEM_API TFormatSettings {
+  /// The short date format (M/d/yyyy).
   std::string ShortDateFormat = "M/d/yyyy";
+  /// The long date format.
   std::string LongDateFormat = "MMMM d, yyyy";
+  /// The short time format.
   std::string ShortTimeFormat = "h:nn AM/PM";
+  /// The long time format.
   std::string LongTimeFormat = "h:nn:ss AM/PM";
+  /// The text of the morning.
   std::string TimeAMString = "AM";
+  /// The text of the afternoon.
   std::string TimePMString = "PM";
+  /// The separator of the date's parts.
   char DateSeparator = '/';
+  /// The separator of the time's parts.
   char TimeSeparator = ':';
   // Index 1 is January (Sunday for the day names); index 0 stays empty.
   std::array<std::string, 13> LongMonthNames{};
+  /// Jan to Dec at 1 to 12.
   std::array<std::string, 13> ShortMonthNames{};
+  /// Sunday to Saturday at 1 to 7.
   std::array<std::string, 8> LongDayNames{};
+  /// Sun to Sat at 1 to 7.
   std::array<std::string, 8> ShortDayNames{};
   // A one- or two-digit year read by StrToDate lands in the 100 years that
   // start this many years before the current year; 0 takes the current century.

@@ -19,16 +19,22 @@ LC_SYSTEM_API bool ValInt(const std::string& text, long long& value);
 // Whole-text conversion to a 32-bit integer by the Val rule; EConvertError
 // naming the text for anything else (also out of the 32-bit range).
 LC_SYSTEM_API int StrToInt(const std::string& text);
+/// True and the number when `text` reads as an int.
 LC_SYSTEM_API bool TryStrToInt(const std::string& text, int& value);
+/// The number `text` reads as, or `fallback`.
 LC_SYSTEM_API int StrToIntDef(const std::string& text, int fallback);
 
 // Without leading and trailing blanks and control characters (code <= 32).
 LC_SYSTEM_API std::string Trim(const std::string& s);
+/// `s` without leading blanks and control characters.
 LC_SYSTEM_API std::string TrimLeft(const std::string& s);
+/// `s` without trailing blanks and control characters.
 LC_SYSTEM_API std::string TrimRight(const std::string& s);
 // Only the letters a to z (A to Z) change; other bytes stay.
 LC_SYSTEM_API std::string UpperCase(const std::string& s);
+/// `s` with A to Z in lower case.
 LC_SYSTEM_API std::string LowerCase(const std::string& s);
+/// True when `a` and `b` are equal ignoring the case of A to Z.
 LC_SYSTEM_API bool SameText(const std::string& a, const std::string& b);
 
 // The UTF-8 bytes of one character (code points above U+10FFFF and
@@ -46,6 +52,7 @@ class LC_SYSTEM_API TFormatArg {
   TFormatArg(double v) : FValue(v) {}
   TFormatArg(const char* v) : FValue(std::string(v ? v : "")) {}
   TFormatArg(const std::string& v) : FValue(v) {}
+  /// The argument's value.
   const std::variant<long long, double, std::string>& Value() const { return FValue; }
 
  private:
