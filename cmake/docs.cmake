@@ -4,6 +4,10 @@
 #  - a check that lists every undocumented public declaration and fails when
 #    one is in the runtime package (runtime/); the platform layers' list is
 #    printed as a count, to be worked off layer by layer.
+# Only for this project itself: a project that takes it in keeps its own `docs`.
+if(NOT PROJECT_IS_TOP_LEVEL)
+  return()
+endif()
 find_package(Doxygen QUIET)
 if(NOT DOXYGEN_FOUND)
   return()
