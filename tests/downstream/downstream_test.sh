@@ -56,6 +56,10 @@ case $mode in
     pc=$(find "$tmp/prefix" -name litcalendars.pc)
     export PKG_CONFIG_PATH=${pc%/*}
     pkg-config --exists --print-errors litcalendars || fail "pkg-config does not know litcalendars"
+    # The system libraries are private: a shared link names only ours.
+    libs=$(pkg-config --libs litcalendars)
+    ! grep -qE -- '-l(cairo|pango|pq|sqlite3|SDL2|X11|icu)' <<<"$libs" || fail "pkg-config --libs names system libraries: $libs"
+    grep -q -- '-lpq' <<<"$(pkg-config --static --libs litcalendars)" || fail "pkg-config --static --libs lacks libpq"
     # shellcheck disable=SC2046
     "$cxx" -std=c++20 $flags "$example/main.cpp" -o "$tmp/downstream" \
       $(pkg-config --cflags --libs litcalendars) -Wl,-rpath,"${pc%/pkgconfig/*}" \
