@@ -43,6 +43,12 @@ case $mode in
              "$libdir"/cmake/LitCalendars/LitCalendarsConfigVersion.cmake; do
       [ -e "$f" ] || fail "not installed: ${f#$tmp/prefix/}"
     done
+    # Every installed header compiles on its own, with only the install's include folder.
+    inc=$tmp/prefix/include/litcalendars
+    (cd "$inc" && find . -name '*.h' | sed 's|^\./||') | \
+      xargs -P "$jobs" -I{} sh -c 'echo "#include \"{}\"" | "$0" -std=c++20 -fsyntax-only -I"$1" -x c++ - 2>&1 || echo "FAILED {}"' "$cxx" "$inc" \
+      >"$tmp/headers.log"
+    ! grep -q '^FAILED' "$tmp/headers.log" || { cat "$tmp/headers.log" >&2; fail "a header does not compile alone"; }
     soname=$(objdump -p "$libdir/libplat_system.so" | awk '/SONAME/{print $2}')
     [ "$soname" = libplat_system.so.1 ] || fail "libplat_system.so has soname '$soname'"
     # The designer host finds both packages where they were installed.
