@@ -84,6 +84,8 @@ class LC_RUNTIME_API TDBFullCalendarLight : public TFullCalendarLight {
   /// Escape puts the field's value back; a digit or the date separator puts the data
   /// set into edit state.
   void KeyPress(char32_t& Key) override;
+  // The field's date is shown as it is, also outside MinDate..MaxDate.
+  bool TakesDateOutsideRange() const override { return FTakingField; }
 
  private:
   std::unique_ptr<plat::TFieldDataLink> FDataLink;

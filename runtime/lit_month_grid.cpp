@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/classes/properties.h"
+#include "platform/system/locale.h"
 #include "platform/system/sysutils.h"
 
 namespace Zarcldrr {
@@ -40,6 +41,8 @@ void TCalendarLighted::RemoveDate(TDateTime D) {
 }
 
 bool TCalendarLighted::ListDate(TDateTime D) {
+  // Exactly 0.0 is no date at all; any other value of day 0 is a real date.
+  if (D == 0.0) return false;
   // AddDate leaves the list ascending.
   return FDates->AddDate(D);
 }
@@ -47,7 +50,7 @@ bool TCalendarLighted::ListDate(TDateTime D) {
 int TCalendarLighted::ListDates(std::span<const TDateTime> Dates) {
   int added = 0;
   for (TDateTime D : Dates)
-    if (FDates->AddDateFast(D)) ++added;
+    if (D != 0.0 && FDates->AddDateFast(D)) ++added;
   FDates->SortAsDate();
   return added;
 }
@@ -57,7 +60,7 @@ bool TCalendarLighted::UnlistDate(TDateTime D) { return FDates->RemoveDate(D); }
 void TCalendarLighted::Clear() { FDates->Clear(); }
 
 bool TCalendarLighted::DateIsInList(TDateTime D) const {
-  if (!(D >= 1.0)) return false;
+  if (D == 0.0 || D != D) return false;
   return FDates->DateIsInList(D);
 }
 
@@ -83,7 +86,19 @@ bool TCalendarLighted::StringIsDataVal(const std::string& S, TDateTime& D) const
   }
 }
 
+TLightDay TCalendarLighted::EffectiveWeekEnd() const {
+  if (GetWeekFromLocale() && FWeekEnd == kDefaultWeekEnd)
+    return TLightDay::FromBits(static_cast<std::uint8_t>(FormatSettings().WeekEndDays & 0x7F));
+  return FWeekEnd;
+}
+
 bool TCalendarLighted::CellAt(int X, int Y, int& Col, int& Row) const {
+  // A week-number column or a right-to-left layout moves the days away from
+  // the whole-width rule; the grid's own hit test knows where they are.
+  if (GetShowWeekNumbers() || GetRightToLeft()) {
+    MouseToCell(X, Y, Col, Row);
+    return Col >= 0;
+  }
   const int colWidth = GetWidth() / 7;
   const int rowPitch = GetDefaultRowHeight() + GetGridLineWidth();
   if (colWidth <= 0 || rowPitch <= 0) return false;
@@ -107,14 +122,18 @@ void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDra
                                  static_cast<std::uint16_t>(GetDateElement(2)),
                                  static_cast<std::uint16_t>(dayOfMonth));
   const auto W = static_cast<TDayOfWeek>(DayOfWeek(D) - 1);
-  const bool weekend = FWeekEnd.Contains(W);
-  const bool lit = DateIsInList(D);
+  const bool weekend = EffectiveWeekEnd().Contains(W);
+  // The cell's day itself, which on 30 December 1899 is the value 0.0.
+  const bool lit = FDates->DateIsInList(D);
   const bool selected = AState.Contains(gdSelected);
 
   TCanvas* canvas = GetCanvas();
   TBrush* brush = canvas->GetBrush();
   // Cells the table leaves "as painted" keep the inherited brush colour.
-  if (!weekend) {
+  std::string shown = S;
+  if (PrepareGreyedCell(ACol, ARow, AState, shown)) {
+    // Out of reach: the grid's greyed plain cell, neither lit nor weekend.
+  } else if (!weekend) {
     if (!selected) brush->SetColor(lit ? FColorLight : GetColor());
     else if (lit) brush->SetColor(FColorLightSelect);
   } else if (GetEnabled()) {
@@ -142,6 +161,7 @@ void TCalendarLighted::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
   if (!CellAt(X, Y, col, row)) return;
   const std::string T = Trim(GetCellText(col, row));
   if (T.empty() || row == 0) return;
+  if ((GetMinDate() != 0 || GetMaxDate() != 0) && !DateInRange(CellDate(col, row))) return;
 
   std::uint16_t year = 0, month = 0, day = 0;
   DecodeDate(GetCalendarDate(), year, month, day);

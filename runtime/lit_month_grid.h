@@ -84,6 +84,9 @@ class LC_RUNTIME_API TCalendarLighted : public plat::TCalendar {
   TLightDay GetWeekEnd() const { return FWeekEnd; }
   /// Sets WeekEnd.
   void SetWeekEnd(TLightDay Value) { FWeekEnd = Value; }
+  /// The weekend the grid paints: WeekEnd, or the locale's weekend days when
+  /// WeekFromLocale is on and WeekEnd stands at its default.
+  TLightDay EffectiveWeekEnd() const;
   /// Background of a lit day (property ColorLight).
   TColor GetColorLight() const { return FColorLight; }
   /// Sets ColorLight.
@@ -124,6 +127,7 @@ class LC_RUNTIME_API TCalendarLighted : public plat::TCalendar {
   void DrawCell(int ACol, int ARow, const plat::TRect& ARect, plat::TGridDrawState AState) override;
   void Change() override;
   void MouseDown(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
+  int DefaultStartOfWeek() const override { return 1; }
 
  private:
   // The cell under a client point by the grid's own rule: the column from the

@@ -1,11 +1,13 @@
 #include "platform/controls/control.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/classes/properties.h"
 #include "platform/controls/form.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/wincontrol.h"
+#include "platform/system/locale.h"
 #include "platform/winapi/winapi.h"
 
 namespace plat {
@@ -47,6 +49,17 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   top = ClampCoord(top);
   width = std::max(ClampCoord(width), 0);
   height = std::max(ClampCoord(height), 0);
+  if (FConstraints.MaxWidth > 0) width = std::min(width, FConstraints.MaxWidth);
+  if (FConstraints.MaxHeight > 0) height = std::min(height, FConstraints.MaxHeight);
+  width = std::max(width, FConstraints.MinWidth);
+  height = std::max(height, FConstraints.MinHeight);
+  // Bounds from code (not from following the parent) are the new base.
+  struct TKeep {
+    TControl* C;
+    ~TKeep() {
+      if (!C->FAnchoring) C->KeepAnchorBase();
+    }
+  } keep{this};
   if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
   bool moved = left != FLeft || top != FTop;
   bool resized = width != FWidth || height != FHeight;
@@ -55,6 +68,32 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   FWidth = width;
   FHeight = height;
   BoundsChanged(moved, resized);
+}
+
+void TControl::KeepAnchorBase() {
+  FAnchorBounds = GetBoundsRect();
+  FAnchorParentWidth = FParent ? FParent->GetClientWidth() : -1;
+  FAnchorParentHeight = FParent ? FParent->GetClientHeight() : -1;
+}
+
+void TControl::SetAnchors(TAnchors anchors) {
+  if (anchors == FAnchors) return;
+  FAnchors = anchors;
+  KeepAnchorBase();
+}
+
+void TControl::SetConstraints(const TSizeConstraints& constraints) {
+  if (constraints == FConstraints) return;
+  FConstraints = constraints;
+  // The limits apply now; the bounds code gave stay the anchors' base.
+  const bool was = std::exchange(FAnchoring, true);
+  try {
+    SetBounds(FLeft, FTop, FWidth, FHeight);
+  } catch (...) {
+    FAnchoring = was;
+    throw;
+  }
+  FAnchoring = was;
 }
 
 void TControl::BoundsChanged(bool, bool) {
@@ -89,8 +128,12 @@ void TControl::SetParent(TWinControl* parent) {
   if (parent == FParent) return;
   for (const TControl* p = parent; p; p = p->FParent)
     if (p == this) throw EInvalidOperation("A control cannot be its own parent");
+  const bool wasRtl = UseRightToLeftReading();
   if (FParent) FParent->RemoveControl(this);
   if (parent) parent->InsertControl(this);
+  // A control that follows its parent's reading direction may now read the other way.
+  if (FParentBiDiMode && wasRtl != UseRightToLeftReading()) BiDiModeChanged();
+  KeepAnchorBase();
 }
 
 TCustomForm* TControl::GetParentForm() const {
@@ -284,12 +327,46 @@ void TControl::Resize() {
   if (FOnResize) FOnResize(this);
 }
 
+// ---- reading direction
+
+TBiDiMode TControl::GetBiDiMode() const {
+  if (FParentBiDiMode && FParent) return static_cast<const TControl*>(FParent)->GetBiDiMode();
+  return FBiDiMode;
+}
+
+void TControl::SetBiDiMode(TBiDiMode mode) {
+  const bool wasRtl = UseRightToLeftReading();
+  const bool changed = mode != FBiDiMode || FParentBiDiMode;
+  FBiDiMode = mode;
+  FParentBiDiMode = false;
+  if (changed || wasRtl != UseRightToLeftReading()) BiDiModeChanged();
+}
+
+void TControl::SetParentBiDiMode(bool v) {
+  if (v == FParentBiDiMode) return;
+  const bool wasRtl = UseRightToLeftReading();
+  FParentBiDiMode = v;
+  if (wasRtl != UseRightToLeftReading()) BiDiModeChanged();
+}
+
+bool TControl::UseRightToLeftReading() const {
+  switch (GetBiDiMode()) {
+    case bdRightToLeft: return true;
+    case bdFromLocale: return FormatSettings().RightToLeft;
+    default: return false;
+  }
+}
+
+void TControl::BiDiModeChanged() { Invalidate(); }
+
 // Published properties. Enumerations first, so the form files can name them.
 static const bool kControlTypes = [] {
   RegisterEnumType<TAlign>("TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"});
+  RegisterEnumType<TBiDiMode>("TBiDiMode", {"bdLeftToRight", "bdRightToLeft", "bdFromLocale"});
   RegisterEnumType<TMouseButton>("TMouseButton", {"mbLeft", "mbRight", "mbMiddle"});
   RegisterSetType<TShiftStateFlag>("TShiftState",
                                    {"ssShift", "ssAlt", "ssCtrl", "ssLeft", "ssRight", "ssMiddle", "ssDouble"});
+  RegisterSetType<TAnchorKind>("TAnchors", {"akLeft", "akTop", "akRight", "akBottom"});
   return true;
 }();
 
@@ -307,6 +384,8 @@ static const TClassInfo& kControlInfo =
         .Property("Height", &TControl::GetHeight, &TControl::SetHeight)
         .Property("Align", &TControl::GetAlign, &TControl::SetAlign)
         .Default(static_cast<int>(alNone))
+        .Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors)
+        .Default(TAnchors{akLeft, akTop})
         .Property("Caption", &TControl::GetText, &TControl::SetText)
         .Property("Color", &TControl::GetColor, &TControl::SetColor)
         .Type("TColor")
@@ -323,6 +402,12 @@ static const TClassInfo& kControlInfo =
         .Property("Visible", &TControl::GetVisible, &TControl::SetVisible)
         .Default(TValue(true))
         .Property("PopupMenu", &TControl::GetPopupMenu, &TControl::SetPopupMenu)
+        // Stored only where the control does not follow its parent.
+        .Property("BiDiMode", &TControl::GetBiDiMode, &TControl::SetBiDiMode)
+        .Default(static_cast<int>(bdLeftToRight))
+        .StoredIf([](const TControl* c) { return !c->GetParentBiDiMode(); })
+        .Property("ParentBiDiMode", &TControl::GetParentBiDiMode, &TControl::SetParentBiDiMode)
+        .Default(TValue(true))
         .Property("OnClick", &TControl::GetOnClick, &TControl::SetOnClick)
         .Property("OnDblClick", &TControl::GetOnDblClick, &TControl::SetOnDblClick)
         .Property("OnMouseDown", &TControl::GetOnMouseDown, &TControl::SetOnMouseDown)

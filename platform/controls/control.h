@@ -39,6 +39,9 @@ class TPopupMenu;
 
 /// How a control places itself in its parent: not at all, along an edge, or filling what is left.
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+/// The reading direction of a control: left to right, right to left, or that
+/// of the locale settings' language (Arabic, Hebrew, Persian read right to left).
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdFromLocale };
 // Where a text sits across its box.
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 /// A mouse button.
@@ -47,6 +50,19 @@ enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 /// The modifier keys and buttons held during an input event.
 using TShiftState = TSet<TShiftStateFlag>;
+
+/// The parent's edges a control keeps its distance to when the parent is
+/// resized: left and top only (the default) never move it; left and right
+/// stretch it; right alone moves it along.
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = TSet<TAnchorKind>;
+
+/// The smallest and largest size (pixels) a control takes, whoever sets its
+/// bounds; 0 for no limit.
+struct LC_CONTROLS_API TSizeConstraints {
+  int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;
+  bool operator==(const TSizeConstraints&) const = default;
+};
 
 // csOpaque: the control's Paint covers every pixel of its client area, so the
 // window's background is not filled before it paints.
@@ -181,6 +197,15 @@ class LC_CONTROLS_API TControl : public TComponent {
   TAlign GetAlign() const { return FAlign; }
   /// Sets Align; the parent lays its children out again.
   void SetAlign(TAlign align);
+  /// For a control without Align: which parent edges it follows when the
+  /// parent is resized, from the bounds code gave it last.
+  TAnchors GetAnchors() const { return FAnchors; }
+  void SetAnchors(TAnchors anchors);
+  /// Limits on the control's size, applied by SetBounds from now on (and to
+  /// the current size at once). A top-level form declares its minimum to the
+  /// screen, which keeps the user from shrinking the window below it.
+  const TSizeConstraints& GetConstraints() const { return FConstraints; }
+  virtual void SetConstraints(const TSizeConstraints& constraints);
   // Caption and Text are the same string, as in the class library.
   const std::string& GetCaption() const { return FText; }
   /// SetText().
@@ -196,6 +221,18 @@ class LC_CONTROLS_API TControl : public TComponent {
   TPopupMenu* GetPopupMenu() const { return FPopupMenu; }
   /// Sets the pop-up menu (not owned; its freeing is noticed).
   void SetPopupMenu(TPopupMenu* menu);
+
+  // ---- reading direction
+  /// The control's own mode, or its parent's while ParentBiDiMode is set.
+  TBiDiMode GetBiDiMode() const;
+  /// Sets the control's own mode (ParentBiDiMode goes off); the control and
+  /// the children that follow it lay out and repaint.
+  void SetBiDiMode(TBiDiMode mode);
+  /// True (the default): the mode is the parent's.
+  bool GetParentBiDiMode() const { return FParentBiDiMode; }
+  void SetParentBiDiMode(bool v);
+  /// True when the control reads and lays out right to left now.
+  bool UseRightToLeftReading() const;
 
   // ---- painting: Invalidate only marks; Repaint/Refresh paint now.
   /// Marks the control for painting; the paint comes later from the message loop.
@@ -280,6 +317,9 @@ class LC_CONTROLS_API TControl : public TComponent {
   virtual void BoundsChanged(bool moved, bool resized);
   // The font object changed (directly or through ParentFont).
   virtual void FontChanged();
+  /// The reading direction may have changed (own mode or the parent's);
+  /// repaints. A windowed control passes it on to the children that follow it.
+  virtual void BiDiModeChanged();
 
   // True for forms only: GetParentForm asks the root of every control it is
   // called for, many of which (hidden layouts) sit on no form at all.
@@ -305,6 +345,16 @@ class LC_CONTROLS_API TControl : public TComponent {
   TColor FColor = clWindow;
   bool FParentColor = false;
   TAlign FAlign = alNone;
+  TAnchors FAnchors{akLeft, akTop};
+  TSizeConstraints FConstraints;
+  // The bounds code gave the control last and its parent's client size then:
+  // anchored moves are worked out from these, so they never drift.
+  TRect FAnchorBounds;
+  int FAnchorParentWidth = -1, FAnchorParentHeight = -1;
+  bool FAnchoring = false;
+  void KeepAnchorBase();
+  TBiDiMode FBiDiMode = bdLeftToRight;
+  bool FParentBiDiMode = true;
   std::string FText;
   std::string FHint;
   TPopupMenu* FPopupMenu = nullptr;

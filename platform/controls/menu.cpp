@@ -211,6 +211,15 @@ void TMenuItem::Changed() const {
   if (TPopupMenu* menu = GetMenu(); menu && menu->FChain) menu->FChain->Repaint();
 }
 
+void TMenuItem::SetVisible(bool visible) {
+  if (visible == FVisible) return;
+  FVisible = visible;
+  TPopupMenu* menu = GetMenu();
+  if (!menu || !menu->IsOpen()) return;
+  // A menu left with no line to show closes.
+  if (!menu->FChain->Relayout()) menu->CloseMenu();
+}
+
 void TMenuItem::SetChecked(bool checked) {
   FChecked = checked;
   if (checked && FRadioItem && FParent)
@@ -334,7 +343,10 @@ void TPopupMenu::Popup(int x, int y) {
     if (!*alive) return;
   }
   const TPoint origin = ScreenOf(top);
-  if (!FChain->Open(top, {x - origin.X, y - origin.Y}, FAlignment)) return;
+  // A control that reads right to left opens its menu to the left of the point.
+  TPopupAlignment alignment = FAlignment;
+  if (alignment == paLeft && FPopupComponent && FPopupComponent->UseRightToLeftReading()) alignment = paRight;
+  if (!FChain->Open(top, {x - origin.X, y - origin.Y}, alignment)) return;
   in.Open = this;
 }
 

@@ -78,7 +78,9 @@ class LC_CONTROLS_API TMenuItem : public TComponent {
     Changed();
   }
   bool GetVisible() const { return FVisible; }
-  void SetVisible(bool visible) { FVisible = visible; }
+  // An open menu lays its lines out again: a hidden item leaves it, and its
+  // highlight with it.
+  void SetVisible(bool visible);
   // The default item is shown in bold.
   bool GetDefault() const { return FDefault; }
   void SetDefault(bool value) {

@@ -37,6 +37,8 @@ class LC_CONTROLS_API TWinControl : public TControl {
   bool GetPlacedByCode() const { return FPlacedByCode; }
   /// True while the control has a window.
   bool HandleAllocated() const { return FHandle != 0; }
+  /// A top-level control also tells the screen its minimum size.
+  void SetConstraints(const TSizeConstraints& constraints) override;
   // The control behind a window of this application (nullptr if none).
   static TWinControl* FindControl(HWND window);
 
@@ -165,12 +167,16 @@ class LC_CONTROLS_API TWinControl : public TControl {
 
   void BoundsChanged(bool moved, bool resized) override;
   void FontChanged() override;
+  // Passes a change of reading direction on to the children that follow it.
+  void BiDiModeChanged() override;
   // Sent to the children whose Parent* flag is set.
   void NotifyControls(unsigned msg);
 
  private:
   friend class TCustomForm;
   void AlignControls(TRect& rect);
+  // Moves and stretches the children anchored to the right or bottom edge.
+  void AnchorControls();
   void AddToTabList(TWinControl* control);
   void RemoveFromTabList(TWinControl* control);
   void ProcWndMessage(TMessage& m);

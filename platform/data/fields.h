@@ -10,11 +10,16 @@
 
 #include "platform/data/engine.h"
 #include "platform/system/dates.h"
+#include "platform/system/events.h"
 #include "platform/system/object.h"
 
 namespace plat {
 
 class TDataSet;
+class TField;
+
+/// A field event: the field it concerns.
+using TFieldNotifyEvent = TEvent<TField*>;
 
 /// One field of the current record: its value as text, number, date or boolean, null state and rules.
 class LC_DATA_API TField : public TObject {
@@ -34,10 +39,28 @@ class LC_DATA_API TField : public TObject {
   bool GetReadOnly() const { return FReadOnly; }
   /// Sets ReadOnly.
   void SetReadOnly(bool value) { FReadOnly = value; }
-  /// When true Post() refuses a null value (property Required).
+  /// Post refuses the record while the field is null (or, for a string
+  /// field, blank). Set on Open for NOT NULL columns without a default.
   bool GetRequired() const { return FRequired; }
   /// Sets Required.
   void SetRequired(bool value) { FRequired = value; }
+  /// The name the field's errors give it; the field name while empty.
+  std::string GetDisplayLabel() const { return FDisplayLabel.empty() ? FFieldName : FDisplayLabel; }
+  void SetDisplayLabel(const std::string& value) { FDisplayLabel = value; }
+  /// The lowest and highest value Post accepts for a field that reads as a
+  /// number (a null passes); no range while the two are equal (both 0 by
+  /// default).
+  double GetMinValue() const { return FMinValue; }
+  void SetMinValue(double value) { FMinValue = value; }
+  double GetMaxValue() const { return FMaxValue; }
+  void SetMaxValue(double value) { FMaxValue = value; }
+  /// Fired by Post for each field after its Required and range rules pass,
+  /// before anything is written; a handler refuses the record by raising
+  /// (EDatabaseError with a message for the user).
+  TFieldNotifyEvent OnValidate;
+  /// Checks Required, MinValue/MaxValue and OnValidate; raises
+  /// EDatabaseError naming the field (by its DisplayLabel) when one fails.
+  void Validate();
   // Not read-only and in a dataset that may be modified.
   bool CanModify() const;
 
@@ -53,6 +76,9 @@ class LC_DATA_API TField : public TObject {
   virtual std::string GetAsString() const;
   /// Writes a text, converted to the field's type.
   virtual void SetAsString(const std::string& value);
+  /// The value as controls show it: GetAsString unless the field's class
+  /// has a display format. SetAsString reads this text back.
+  virtual std::string GetDisplayText() const { return GetAsString(); }
   /// The value as an int.
   virtual int GetAsInteger() const;
   /// Writes an int.
@@ -80,6 +106,8 @@ class LC_DATA_API TField : public TObject {
  protected:
   // Raises unless the field may be written now; call before converting.
   void CheckCanWrite() const;
+  // The way the value is shown changed: the data links show it again.
+  void DisplayChanged();
   void Store(TDbValue value);
   [[noreturn]] void AccessError(const char* typeName) const;
   [[noreturn]] void ValueError(const std::string& text, const char* typeName) const;
@@ -93,6 +121,8 @@ class LC_DATA_API TField : public TObject {
   int FIndex = -1;
   bool FReadOnly = false;
   bool FRequired = false;
+  std::string FDisplayLabel;
+  double FMinValue = 0, FMaxValue = 0;
 };
 
 /// A text field.
@@ -164,12 +194,21 @@ class LC_DATA_API TDateTimeField : public TField {
   void SetAsFloat(double value) override;
   TDateTime GetAsDateTime() const override;
   void SetAsDateTime(TDateTime value) override;
+  /// A FormatDateTime format for GetDisplayText ("ddddd hh:nn": the
+  /// locale's short date and the time); empty (the default): the ISO text.
+  const std::string& GetDisplayFormat() const { return FDisplayFormat; }
+  /// The controls showing the field show it anew.
+  void SetDisplayFormat(const std::string& value);
+  std::string GetDisplayText() const override;
 
  protected:
   /// For the date and the time fields.
   TDateTimeField(TDataSet* dataSet, const std::string& fieldName, TFieldType type) : TField(dataSet, fieldName, type) {}
   /// The value's text in the locale's format.
   virtual std::string ToText(TDateTime value) const;
+
+ private:
+  std::string FDisplayFormat;
 };
 
 // A date without a time of day: a written time is dropped.

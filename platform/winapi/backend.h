@@ -39,6 +39,8 @@ class LC_WINAPI_API TBackend {
   // Window state a real screen shows; the headless screen just notes it.
   virtual void ShowWindow(HWND /*window*/, bool /*visible*/) {}
   virtual void SetWindowText(HWND /*window*/, const std::string& /*text*/) {}
+  /// The smallest size the user may give the window (0: no limit).
+  virtual void SetWindowMinSize(HWND /*window*/, int /*width*/, int /*height*/) {}
 
   // The window's image has new pixels in `dirty` (window coordinates): a real
   // screen copies them to the display.
