@@ -7,12 +7,14 @@
 
 namespace plat {
 
+/// A time in milliseconds.
 using TMilliseconds = std::int64_t;
 
 /// Milliseconds on a monotonic time line: the real clock, or a virtual one in tests.
 class LC_WINAPI_API TClock {
  public:
   virtual ~TClock() = default;
+  /// The time now, in milliseconds; never goes backwards.
   virtual TMilliseconds Now() const = 0;
   // True when time only moves because someone advances it.
   virtual bool IsVirtual() const { return false; }
@@ -32,6 +34,7 @@ class LC_WINAPI_API TMonotonicClock : public TClock {
 // timer so that each WM_TIMER is delivered at its own due time.
 class LC_WINAPI_API TVirtualClock : public TClock {
  public:
+  /// A virtual clock that stands at `start`.
   explicit TVirtualClock(TMilliseconds start = 0) : FNow(start) {}
   TMilliseconds Now() const override { return FNow; }
   bool IsVirtual() const override { return true; }

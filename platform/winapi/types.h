@@ -12,30 +12,40 @@ namespace plat {
 
 /// A point in pixels.
 struct LC_WINAPI_API TPoint {
+  /// The coordinates.
   int X = 0, Y = 0;
   friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
 /// A width and height in pixels.
 struct LC_WINAPI_API TSize {
+  /// The width and height.
   int cx = 0, cy = 0;
   friend bool operator==(const TSize&, const TSize&) = default;
 };
 
 // Left/Top inclusive, Right/Bottom exclusive, as on the classic window API.
 struct LC_WINAPI_API TRect {
+  /// The edges; Right and Bottom lie just outside.
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  /// Right - Left.
   int Width() const { return Right - Left; }
+  /// Bottom - Top.
   int Height() const { return Bottom - Top; }
+  /// True when the rectangle holds no pixel.
   bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  /// True when `p` lies inside.
   bool Contains(TPoint p) const { return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom; }
+  /// The rectangle moved by (dx, dy).
   TRect Offset(int dx, int dy) const { return {Left + dx, Top + dy, Right + dx, Bottom + dy}; }
+  /// The part both rectangles hold.
   TRect Intersect(const TRect& r) const {
     TRect o{std::max(Left, r.Left), std::max(Top, r.Top), std::min(Right, r.Right),
             std::min(Bottom, r.Bottom)};
     if (o.IsEmpty()) return {};
     return o;
   }
+  /// The smallest rectangle holding both.
   TRect Union(const TRect& r) const {
     if (IsEmpty()) return r;
     if (r.IsEmpty()) return *this;
@@ -45,10 +55,13 @@ struct LC_WINAPI_API TRect {
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
+/// A rectangle from its edges.
 inline TRect Rect(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
+/// A rectangle from its top-left corner and size.
 inline TRect Bounds(int left, int top, int width, int height) {
   return {left, top, left + width, top + height};
 }
+/// A point.
 inline TPoint Point(int x, int y) { return {x, y}; }
 
 // No image, a window's or a bitmap's, has a side longer than this: 16384 x
@@ -68,10 +81,15 @@ LC_WINAPI_API std::unique_ptr<std::uint32_t[]> AllocatePixels(int width, int hei
 // A block of 32-bit pixels, 0x00RRGGBB in native byte order (cairo's RGB24
 // layout). Top row first; Stride is in bytes.
 struct LC_WINAPI_API TSurface {
+  /// The first row (0x00RRGGBB pixels; not owned).
   std::uint32_t* Pixels = nullptr;
+  /// Pixels per row.
   int Width = 0;
+  /// Rows.
   int Height = 0;
+  /// Bytes from one row to the next.
   int Stride = 0;
+  /// The pixels of row `y`.
   std::uint32_t* Row(int y) const {
     return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(Pixels) +
                                             static_cast<std::ptrdiff_t>(y) * Stride);
@@ -81,10 +99,14 @@ struct LC_WINAPI_API TSurface {
 // A device context: where drawing lands on a surface. Coordinates given to a
 // DC are relative to Origin and clipped to Clip (in surface coordinates).
 struct LC_WINAPI_API TDeviceContext {
+  /// The pixels drawn on.
   TSurface* Surface = nullptr;
+  /// Where the context's (0, 0) lies on the surface.
   TPoint Origin;
+  /// The part of the surface drawing may change.
   TRect Clip;
 };
+/// A device context.
 using HDC = TDeviceContext*;
 
 // Window handles are small non-zero numbers; 0 is no window.
