@@ -16,13 +16,21 @@ class TCustomForm;
 
 /// How a modal form was closed: mrNone (still open), mrOk, mrCancel, ...
 using TModalResult = int;
+/// The form is still open.
 inline constexpr TModalResult mrNone = 0;
+/// Closed by OK.
 inline constexpr TModalResult mrOk = 1;
+/// Closed by Cancel (or Escape).
 inline constexpr TModalResult mrCancel = 2;
+/// Closed by Abort.
 inline constexpr TModalResult mrAbort = 3;
+/// Closed by Retry.
 inline constexpr TModalResult mrRetry = 4;
+/// Closed by Ignore.
 inline constexpr TModalResult mrIgnore = 5;
+/// Closed by Yes.
 inline constexpr TModalResult mrYes = 6;
+/// Closed by No.
 inline constexpr TModalResult mrNo = 7;
 
 /// A push button: fires OnClick when pressed and released over it, or on Space or Enter when focused.

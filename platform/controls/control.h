@@ -55,12 +55,15 @@ using TShiftState = TSet<TShiftStateFlag>;
 /// resized: left and top only (the default) never move it; left and right
 /// stretch it; right alone moves it along.
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+/// The parent edges a control follows.
 using TAnchors = TSet<TAnchorKind>;
 
 /// The smallest and largest size (pixels) a control takes, whoever sets its
 /// bounds; 0 for no limit.
 struct LC_CONTROLS_API TSizeConstraints {
+  /// The limits in pixels; 0 for none.
   int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;
+  /// Equal limits.
   bool operator==(const TSizeConstraints&) const = default;
 };
 
@@ -138,6 +141,7 @@ class LC_CONTROLS_API TControl : public TComponent {
   TRect GetBoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
   /// SetBounds() from a rectangle.
   void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
+  /// The client area in client coordinates.
   virtual TRect GetClientRect() const { return Rect(0, 0, FWidth, FHeight); }
   /// The width of the client area in pixels.
   int GetClientWidth() const { return GetClientRect().Width(); }
@@ -200,11 +204,13 @@ class LC_CONTROLS_API TControl : public TComponent {
   /// For a control without Align: which parent edges it follows when the
   /// parent is resized, from the bounds code gave it last.
   TAnchors GetAnchors() const { return FAnchors; }
+  /// Sets Anchors.
   void SetAnchors(TAnchors anchors);
   /// Limits on the control's size, applied by SetBounds from now on (and to
   /// the current size at once). A top-level form declares its minimum to the
   /// screen, which keeps the user from shrinking the window below it.
   const TSizeConstraints& GetConstraints() const { return FConstraints; }
+  /// Sets Constraints and applies them to the current size.
   virtual void SetConstraints(const TSizeConstraints& constraints);
   // Caption and Text are the same string, as in the class library.
   const std::string& GetCaption() const { return FText; }
@@ -230,6 +236,7 @@ class LC_CONTROLS_API TControl : public TComponent {
   void SetBiDiMode(TBiDiMode mode);
   /// True (the default): the mode is the parent's.
   bool GetParentBiDiMode() const { return FParentBiDiMode; }
+  /// Sets ParentBiDiMode.
   void SetParentBiDiMode(bool v);
   /// True when the control reads and lays out right to left now.
   bool UseRightToLeftReading() const;
@@ -285,30 +292,52 @@ class LC_CONTROLS_API TControl : public TComponent {
   // The switch by message number; handlers below.
   virtual void Dispatch(TMessage& message);
 
+  /// WM_LBUTTONDOWN: MouseDown() with the left button.
   virtual void WMLButtonDown(TMessage& m);
+  /// WM_LBUTTONUP: MouseUp(), and Click() when pressed on the control.
   virtual void WMLButtonUp(TMessage& m);
+  /// WM_LBUTTONDBLCLK: MouseDown() with ssDouble, then DblClick() (csDoubleClicks).
   virtual void WMLButtonDblClk(TMessage& m);
+  /// WM_RBUTTONDOWN: MouseDown() with the right button.
   virtual void WMRButtonDown(TMessage& m);
+  /// WM_RBUTTONUP: MouseUp() with the right button.
   virtual void WMRButtonUp(TMessage& m);
+  /// WM_RBUTTONDBLCLK: MouseDown() with ssDouble, then the pop-up menu.
   virtual void WMRButtonDblClk(TMessage& m);
+  /// WM_MBUTTONDOWN: MouseDown() with the middle button.
   virtual void WMMButtonDown(TMessage& m);
+  /// WM_MBUTTONUP: MouseUp() with the middle button.
   virtual void WMMButtonUp(TMessage& m);
+  /// WM_MBUTTONDBLCLK: MouseDown() with ssDouble.
   virtual void WMMButtonDblClk(TMessage& m);
+  /// WM_MOUSEMOVE: MouseMove().
   virtual void WMMouseMove(TMessage& m);
+  /// CM_ENABLEDCHANGED: repaints.
   virtual void CmEnabledChanged(TMessage& m);
+  /// CM_VISIBLECHANGED.
   virtual void CmVisibleChanged(TMessage& m);
+  /// CM_FONTCHANGED: repaints.
   virtual void CmFontChanged(TMessage& m);
+  /// CM_COLORCHANGED: repaints.
   virtual void CmColorChanged(TMessage& m);
+  /// CM_TEXTCHANGED: repaints.
   virtual void CmTextChanged(TMessage& m);
+  /// CM_PARENTFONTCHANGED: takes the parent's font while ParentFont.
   virtual void CmParentFontChanged(TMessage& m);
+  /// CM_PARENTCOLORCHANGED: takes the parent's colour while ParentColor.
   virtual void CmParentColorChanged(TMessage& m);
 
   // Dynamic methods behind the mouse events; each fires its event.
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  /// Fires OnMouseUp.
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  /// Fires OnMouseMove.
   virtual void MouseMove(TShiftState shift, int x, int y);
+  /// Fires OnClick.
   virtual void Click();
+  /// Fires OnDblClick.
   virtual void DblClick();
+  /// Fires OnResize.
   virtual void Resize();
 
   void Notification(TComponent* component, TOperation operation) override;

@@ -140,16 +140,27 @@ class LC_CONTROLS_API TWinControl : public TControl {
   virtual void PaintWindow(HDC dc);
   void UpdateHandles();  // handles follow the parent chain
 
+  /// WM_PAINT: paints the invalid region.
   virtual void WMPaint(TMessage& m);
+  /// WM_SIZE: the new size; the children are laid out again.
   virtual void WMSize(TMessage& m);
+  /// WM_MOVE.
   virtual void WMMove(TMessage& m);
+  /// WM_SETFOCUS: the window got the keyboard focus.
   virtual void WMSetFocus(TMessage& m);
+  /// WM_KILLFOCUS: the window lost the keyboard focus.
   virtual void WMKillFocus(TMessage& m);
+  /// WM_KEYDOWN: KeyDown().
   virtual void WMKeyDown(TMessage& m);
+  /// WM_KEYUP: KeyUp().
   virtual void WMKeyUp(TMessage& m);
+  /// WM_CHAR: KeyPress().
   virtual void WMChar(TMessage& m);
+  /// WM_TIMER: one of the window's timers is due.
   virtual void WMTimer(TMessage& m);
+  /// CM_ENTER: DoEnter().
   virtual void CmEnter(TMessage& m);
+  /// CM_EXIT: DoExit().
   virtual void CmExit(TMessage& m);
   void WMLButtonDown(TMessage& m) override;
   void CmColorChanged(TMessage& m) override;
@@ -158,11 +169,15 @@ class LC_CONTROLS_API TWinControl : public TControl {
   // Dynamic methods behind the key events; each fires its event first. A
   // handler may change the key or set it to 0 to swallow it.
   virtual void KeyDown(unsigned short& key, TShiftState shift);
+  /// Fires OnKeyUp.
   virtual void KeyUp(unsigned short& key, TShiftState shift);
+  /// Fires OnKeyPress.
   virtual void KeyPress(char32_t& key);
   // True when the control takes Tab itself (an edit that inserts tabs).
   virtual bool WantsTabKey() const { return false; }
+  /// Fires OnEnter.
   virtual void DoEnter();
+  /// Fires OnExit.
   virtual void DoExit();
 
   void BoundsChanged(bool moved, bool resized) override;
