@@ -142,7 +142,7 @@ class LC_CONTROLS_API TWinControl : public TControl {
 
   /// WM_PAINT: paints the invalid region.
   virtual void WMPaint(TMessage& m);
-  /// WM_SIZE: the new size; the children are laid out again.
+  /// WM_SIZE: the children are laid out again, then Resize().
   virtual void WMSize(TMessage& m);
   /// WM_MOVE.
   virtual void WMMove(TMessage& m);
