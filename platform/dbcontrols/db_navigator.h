@@ -29,7 +29,7 @@ using TNavClickEvent = TEvent<TObject*, TNavigateBtn>;
 using TConfirmEvent = TEvent<TObject*, bool&>;
 
 // A dataset that can read its records again in place (the navigator's
-// Refresh); other datasets are closed and opened again.
+// Refresh); other datasets use TDataSet::Refresh.
 class LC_DBCONTROLS_API IRefreshable {
  public:
   virtual ~IRefreshable() = default;
