@@ -19,8 +19,9 @@
 //  - The ctest Abi.exported_symbols fails on an exported symbol no public header
 //    declares, and on any change of the exported symbols against
 //    packaging/debian/liblitcalendars1.symbols: after a deliberate change of the
-//    public API run `./run symbols` and commit the updated file. Removing a
-//    symbol breaks the ABI and needs a new soname.
+//    public API run `./run symbols` and commit the updated file (after a merge
+//    conflict in it, take either side and run it again). Removing a symbol
+//    breaks the ABI and needs a new soname.
 //
 // LC_BUILDING_<LAYER> is defined while that layer's own sources compile;
 // LC_STATIC when the libraries are built static (BUILD_SHARED_LIBS=OFF), for
