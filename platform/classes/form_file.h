@@ -48,7 +48,9 @@ inline constexpr int MaxFormNesting = 1000;
 // carries raw bytes of the text nor ends early at a NUL.
 class LC_CLASSES_API EReadError : public EFilerError {
  public:
+  /// An error at `line` of the text.
   EReadError(int line, const std::string& what);
+  /// The line of the text the error is in, from 1.
   int GetLine() const { return FLine; }
   // What was wrong, without the line prefix.
   const std::string& GetReason() const { return FReason; }
@@ -84,6 +86,7 @@ LC_CLASSES_API std::string WriteComponentToText(const TComponent* root, const IM
 // are not published; `namer` lists a component's (event, handler) pairs.
 using TMethodResolver =
     std::function<bool(TComponent* component, const std::string& eventName, const std::string& methodName)>;
+/// Lists a component's (event, handler name) pairs.
 using TMethodNamer =
     std::function<std::vector<std::pair<std::string, std::string>>(const TComponent* component)>;
 LC_CLASSES_API TComponent* ReadComponentFromText(const std::string& text, TComponent* rootOrOwner, const TMethodResolver& binder);
@@ -101,13 +104,18 @@ LC_CLASSES_API void RegisterChildHooks(TChildInserter inserter, TParentGetter pa
 // Objects stored as hex data (`Glyph.Data = { ... }`): an empty Save result
 // means nothing to store.
 struct LC_CLASSES_API TBinaryDataHandler {
+  /// True for the objects this handler writes.
   bool (*IsInstance)(const TObject*) = nullptr;
+  /// The bytes of an object.
   std::function<std::vector<std::uint8_t>(const TObject*)> Save;
+  /// Reads the bytes back into an object.
   std::function<void(TObject*, const std::vector<std::uint8_t>&)> Load;
 };
+/// Lets form files carry objects of one kind (a bitmap) as bytes.
 LC_CLASSES_API void RegisterBinaryData(const TBinaryDataHandler& handler);
 
 template <class T>
+/// The same for the objects of class T.
 void RegisterBinaryData(std::function<std::vector<std::uint8_t>(const T&)> save,
                         std::function<void(T&, const std::vector<std::uint8_t>&)> load) {
   TBinaryDataHandler h;
