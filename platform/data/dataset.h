@@ -195,6 +195,7 @@ class LC_DATA_API TDataSet : public TComponent {
   bool FStreamedActive = false;
   bool FDestroyed = false;
   TRecordValues FBuffer, FOldBuffer;
+  TRecordValues FScratch;  // the next row of a move, read before it becomes the buffer
   std::vector<bool> FAssigned;
   TFields FFields;
   std::vector<TDataSource*> FDataSources;
