@@ -152,7 +152,7 @@ case $mode in
       dpkg -x "$d" "$root"
     done
     if command -v lintian >/dev/null; then
-      lintian --no-tag-display-limit "${debs[@]}" >"$tmp/lintian.log" 2>&1 || true
+      lintian --tag-display-limit 0 "${debs[@]}" >"$tmp/lintian.log" 2>&1 || true
       ! grep '^E:' "$tmp/lintian.log" || fail "lintian reports errors"
       grep '^W:' "$tmp/lintian.log" || true
     fi
