@@ -143,6 +143,9 @@ class LC_RUNTIME_API TDBQFullCalendarLight : public TDBFullCalendarLight {
   explicit TDBQFullCalendarLight(plat::TComponent* owner);
   ~TDBQFullCalendarLight() override;
 
+  /// Answers CM_DESIGNDATACHANGED while designed by reading its open lookup
+  /// table again (Refresh).
+  void WndProc(plat::TMessage& Message) override;
   void Loaded() override;
   /// Unlists every day and empties the month cache.
   void Clear() override;

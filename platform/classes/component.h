@@ -80,6 +80,18 @@ class LC_CLASSES_API TComponent : public TObject {
   /// Sets Tag.
   void SetTag(long long tag) { FTag = tag; }
 
+  /// Where a form designer shows a component that has no window of its own,
+  /// in its form's client pixels. Form files keep it as Left and Top lines
+  /// for components without such properties; unset until placed.
+  bool HasDesignPos() const { return FHasDesignPos; }
+  int GetDesignLeft() const { return FDesignLeft; }
+  int GetDesignTop() const { return FDesignTop; }
+  void SetDesignPos(int left, int top) {
+    FDesignLeft = left;
+    FDesignTop = top;
+    FHasDesignPos = true;
+  }
+
   /// The component's state flags (csLoading, csDesigning, ...).
   TComponentState GetComponentState() const { return FComponentState; }
   /// True when any of `flags` is set.
@@ -146,6 +158,8 @@ class LC_CLASSES_API TComponent : public TObject {
   TComponent* FOwner = nullptr;
   std::string FName;
   long long FTag = 0;
+  int FDesignLeft = 0, FDesignTop = 0;
+  bool FHasDesignPos = false;
   TComponentState FComponentState = 0;
   std::vector<TComponent*> FComponents;
   std::vector<TComponent*> FFreeNotifies;
