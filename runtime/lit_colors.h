@@ -9,6 +9,7 @@
 
 #include "platform/graphics/colors.h"
 #include "platform/system/strings.h"
+#include "runtime/runtime_export.h"
 
 namespace Zarcldrr {
 
@@ -16,13 +17,13 @@ namespace Zarcldrr {
 /// the selected day. clDefault in Weekend or Selected takes the grid's
 /// derived colour (the category's own colour on a weekend, the grid's
 /// ColorLightSelect when selected).
-struct TLitColor {
+struct LC_RUNTIME_API TLitColor {
   plat::TColor Color = plat::clDefault;
   plat::TColor Weekend = plat::clDefault;
   plat::TColor Selected = plat::clDefault;
 };
 
-class TLitColors : public plat::TStringList {
+class LC_RUNTIME_API TLitColors : public plat::TStringList {
  public:
   /// Sets (or replaces) the line of a category.
   void SetColor(int Category, plat::TColor Color, plat::TColor Weekend = plat::clDefault,

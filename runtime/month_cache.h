@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/runtime_export.h"
 // TCacheMonths: the lit days of each month the query-lit calendar has looked
 // up, so that coming back to a month lights it without a query. A month, once
 // stored, keeps its flags until the whole cache is cleared.
@@ -13,15 +14,18 @@
 namespace Zarcldrr {
 
 // One flag per day of a month, indexed 1 to 31; any other index raises.
-struct TMonthDays {
+struct LC_RUNTIME_API TMonthDays {
+  /// Flags[0] is day 1.
   std::array<bool, 31> Flags{};
+  /// The flag of Day (1 to 31); std::out_of_range otherwise.
   bool& operator[](int Day) { return Flags.at(static_cast<std::size_t>(Day - 1)); }
+  /// The flag of Day (1 to 31); std::out_of_range otherwise.
   bool operator[](int Day) const { return Flags.at(static_cast<std::size_t>(Day - 1)); }
 };
 
 /// A category and text the lookup found on a day of the month (1 to 31);
 /// the text is TextLength bytes of the month's Texts from TextStart.
-struct TCachedEntry {
+struct LC_RUNTIME_API TCachedEntry {
   int Day = 0;
   int Category = 0;
   std::size_t TextStart = 0;
@@ -30,7 +34,7 @@ struct TCachedEntry {
 
 /// The categories and texts of a month's days: the texts one after another
 /// in one string, so that a month of thousands costs no allocation each.
-struct TMonthEntries {
+struct LC_RUNTIME_API TMonthEntries {
   std::vector<TCachedEntry> Entries;
   std::string Texts;
   void Add(int Day, int Category, std::string_view Text) {
@@ -40,8 +44,11 @@ struct TMonthEntries {
   std::string TextOf(const TCachedEntry& E) const { return Texts.substr(E.TextStart, E.TextLength); }
 };
 
-struct TCachedMonth {
+/// One month of the cache.
+struct LC_RUNTIME_API TCachedMonth {
+  /// The first day of the month.
   plat::TDateTime MonthStart = 0;
+  /// Which days of the month are lit.
   TMonthDays Days;
   /// Empty unless the lookup reads categories or texts.
   TMonthEntries Entries;
@@ -49,7 +56,7 @@ struct TCachedMonth {
 
 // The items point to TCachedMonth records that the list owns, in ascending
 // order of MonthStart, at most one per month.
-class TCacheMonths : public plat::TList {
+class LC_RUNTIME_API TCacheMonths : public plat::TList {
  public:
   TCacheMonths() = default;
   TCacheMonths(const TCacheMonths&) = delete;
@@ -69,10 +76,14 @@ class TCacheMonths : public plat::TList {
   /// Forgets the month of D (its days changed in the database), so that it
   /// is looked up again when next shown. False when it was not stored.
   bool RemoveMonth(plat::TDateTime D);
+  /// Sorts the months ascending by MonthStart.
   void SortDates();
+  /// Frees every month.
   void Clear() override;
 
+  /// The month at Index (0 to Count - 1); EListError outside.
   const TCachedMonth* Month(int Index) const { return static_cast<const TCachedMonth*>(Get(Index)); }
+  /// The first day of the month of D.
   static plat::TDateTime MonthStartOf(plat::TDateTime D);
 };
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/controls/controls_export.h"
 #include "platform/controls/message_window.h"
 #include "platform/graphics/font.h"
 #include "platform/system/events.h"
@@ -21,7 +22,7 @@ struct TMessage;
 /// What a hint about to open shows and where. The control under the mouse
 /// receives it with CM_HINTSHOW (LParam: a THintInfo*) and may change any
 /// field; a non-zero Result cancels the hint. OnShowHint sees it next.
-struct THintInfo {
+struct LC_CONTROLS_API THintInfo {
   /// The control the mouse rests on.
   TControl* HintControl = nullptr;
   /// The mouse, in HintControl's client coordinates.
@@ -44,13 +45,13 @@ struct THintInfo {
 using TShowHintEvent = TEvent<std::string&, bool&, THintInfo&>;
 
 /// The part of a hint before the first '|' (the whole hint without one).
-std::string GetShortHint(const std::string& hint);
+LC_CONTROLS_API std::string GetShortHint(const std::string& hint);
 /// The part after the first '|' (the whole hint without one).
-std::string GetLongHint(const std::string& hint);
+LC_CONTROLS_API std::string GetLongHint(const std::string& hint);
 
 /// The hint window: a framed box in the info colours (clInfoBk, clInfoText)
 /// with one line of text per '\n'.
-class THintWindow {
+class LC_CONTROLS_API THintWindow {
  public:
   THintWindow();
   ~THintWindow();
@@ -92,7 +93,7 @@ class THintWindow {
 /// leave (another control, outside the hint's place, or CM_MOUSELEAVE to the
 /// form's window when the pointer leaves it), click, key, after
 /// HintHidePause, or when its control goes.
-class THintController {
+class LC_CONTROLS_API THintController {
  public:
   THintController();
   ~THintController();
@@ -131,6 +132,6 @@ class THintController {
 
 /// Every message delivered to a windowed control passes here first (the
 /// application's hint controller sees it); it never takes the message.
-void HintFilterMessage(TWinControl* target, const TMessage& message);
+LC_CONTROLS_API void HintFilterMessage(TWinControl* target, const TMessage& message);
 
 }  // namespace plat
