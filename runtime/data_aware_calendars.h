@@ -170,10 +170,12 @@ class LC_RUNTIME_API TDBQFullCalendarLight : public TDBFullCalendarLight {
   /// kept in the month cache; checked like LookUpField (a name that is not a
   /// plain identifier goes into the SQL only quoted).
   const std::string& GetLookUpCategoryField() const { return FLookUpCategoryField; }
+  /// Names the category column (empty: none); read at the next lookup.
   void SetLookUpCategoryField(const std::string& Value) { FLookUpCategoryField = Value; }
   /// Optional text column whose value is each lit day's text (its hint); a
   /// null reads as no text.
   const std::string& GetLookUpTextField() const { return FLookUpTextField; }
+  /// Names the text column (empty: none); read at the next lookup.
   void SetLookUpTextField(const std::string& Value) { FLookUpTextField = Value; }
 
   /// Follows other users' changes of the lookup table (off by default):

@@ -153,6 +153,7 @@ class LC_RUNTIME_API TFullCalendarAncestor : public plat::TCustomPanel {
   std::string GetDateHint(TDateTime D);
   /// The grid's category colours (the grid owns them); SetLitColors copies.
   TLitColors* GetLitColors() const;
+  /// Copies the lines into the grid's table (nullptr empties it).
   void SetLitColors(plat::TStrings* Value);
   /// Unlists every day and fires OnClear.
   virtual void Clear();
@@ -285,7 +286,9 @@ class LC_RUNTIME_API TFullCalendarAncestor : public plat::TCustomPanel {
   /// (Sender, Date, Text): supplies or changes a day's hint; Sender is the
   /// composite.
   const TDateHintEvent& GetOnDateHint() const { return FOnDateHint; }
+  /// Sets the day-hint handler.
   void SetOnDateHint(TDateHintEvent e) { FOnDateHint = std::move(e); }
+  /// The grid's OnDateHint handler: passes the day on to OnDateHint.
   void CldrDateHint(plat::TObject* Sender, TDateTime CldrDate, std::string& Text);
 
  protected:

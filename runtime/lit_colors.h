@@ -18,11 +18,13 @@ namespace Zarcldrr {
 /// derived colour (the category's own colour on a weekend, the grid's
 /// ColorLightSelect when selected).
 struct LC_RUNTIME_API TLitColor {
-  plat::TColor Color = plat::clDefault;
-  plat::TColor Weekend = plat::clDefault;
-  plat::TColor Selected = plat::clDefault;
+  plat::TColor Color = plat::clDefault;     ///< the fill on a weekday
+  plat::TColor Weekend = plat::clDefault;   ///< on a weekend day; clDefault: Color
+  plat::TColor Selected = plat::clDefault;  ///< on the selected day; clDefault: the grid's ColorLightSelect
 };
 
+/// The category colour table of a grid: one line per category, checked as
+/// it comes in; repaints its grid through OnChange.
 class LC_RUNTIME_API TLitColors : public plat::TStringList {
  public:
   /// Sets (or replaces) the line of a category.
@@ -35,6 +37,7 @@ class LC_RUNTIME_API TLitColors : public plat::TStringList {
 
   /// A line as the list takes it; EConvertError naming the line otherwise.
   static std::pair<int, TLitColor> ParseLine(const std::string& Line);
+  /// The line ParseLine reads back as the same category and colours.
   static std::string FormatLine(int Category, const TLitColor& Color);
 
   // A line that does not read raises EConvertError and the list keeps what it had.

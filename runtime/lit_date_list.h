@@ -29,8 +29,9 @@ LC_RUNTIME_API int CompareDayNumbers(plat::TPointer item1, plat::TPointer item2)
 /// One thing a lit day stands for: a category (0 is the plain lit day) and an
 /// optional text (an appointment's title, a holiday's name).
 struct LC_RUNTIME_API TLitEntry {
-  int Category = 0;
-  std::string Text;
+  int Category = 0;  ///< 0: the plain lit day; the lowest of a day fills its cell
+  std::string Text;  ///< shown in the day's hint; may be empty
+  /// Same category and text.
   bool operator==(const TLitEntry&) const = default;
 };
 

@@ -129,6 +129,7 @@ class LC_RUNTIME_API TCalendarLighted : public plat::TCalendar {
   /// ColorLightSunday and ColorLightSelect); owned by the grid, which repaints
   /// when they change. SetLitColors copies the lines (nullptr empties).
   TLitColors* GetLitColors() const { return FLitColors.get(); }
+  /// Copies the lines (nullptr empties the table); the grid repaints.
   void SetLitColors(plat::TStrings* Value);
   /// The fill of a lit day of a category: weekday, weekend or selected colour.
   TColor CategoryColor(int Category, bool Weekend, bool Selected) const;
@@ -153,6 +154,7 @@ class LC_RUNTIME_API TCalendarLighted : public plat::TCalendar {
   void SetOnDateDblClick(TDateNotifyEvent e) { FOnDateDblClick = std::move(e); }
   /// Fired by GetDateHint for every day asked about (lit or not).
   const TDateHintEvent& GetOnDateHint() const { return FOnDateHint; }
+  /// Sets the day-hint handler.
   void SetOnDateHint(TDateHintEvent e) { FOnDateHint = std::move(e); }
 
  protected:

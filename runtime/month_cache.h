@@ -26,21 +26,23 @@ struct LC_RUNTIME_API TMonthDays {
 /// A category and text the lookup found on a day of the month (1 to 31);
 /// the text is TextLength bytes of the month's Texts from TextStart.
 struct LC_RUNTIME_API TCachedEntry {
-  int Day = 0;
-  int Category = 0;
-  std::size_t TextStart = 0;
-  std::size_t TextLength = 0;
+  int Day = 0;                 ///< day of the month, 1 to 31
+  int Category = 0;            ///< the row's category (0 for none)
+  std::size_t TextStart = 0;   ///< where the text starts in Texts
+  std::size_t TextLength = 0;  ///< its length in bytes
 };
 
 /// The categories and texts of a month's days: the texts one after another
 /// in one string, so that a month of thousands costs no allocation each.
 struct LC_RUNTIME_API TMonthEntries {
-  std::vector<TCachedEntry> Entries;
-  std::string Texts;
+  std::vector<TCachedEntry> Entries;  ///< in the order the lookup read them
+  std::string Texts;                   ///< every entry's text, one after another
+  /// Records one entry of a day.
   void Add(int Day, int Category, std::string_view Text) {
     Entries.push_back({Day, Category, Texts.size(), Text.size()});
     Texts.append(Text);
   }
+  /// The text of one entry.
   std::string TextOf(const TCachedEntry& E) const { return Texts.substr(E.TextStart, E.TextLength); }
 };
 
