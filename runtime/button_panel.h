@@ -44,6 +44,8 @@ class TButPanel : public plat::TCustomPanel {
   plat::HWND MDisp(const plat::TMessage& Message);
 
  protected:
+  /// Describes the control to assistive technology.
+  std::unique_ptr<plat::TAccessible> CreateAccessible() override;
   void Paint() override;
 
  private:

@@ -149,6 +149,8 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   void SetOnClear(plat::TNotifyEvent e) { FOnClear = std::move(e); }
 
  protected:
+  /// Describes the control to assistive technology.
+  std::unique_ptr<plat::TAccessible> CreateAccessible() override;
   // Fires OnChange.
   virtual void Change();
   void WMPaint(plat::TMessage& Message) override;
@@ -168,6 +170,8 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
  private:
   friend class TButPanel;  // MDisp tests the six arrow buttons
   void ButtonStep(TButPanel* Button);
+  // Accessible names for the parts (calendar_accessible.cpp).
+  void NameParts();
   // The typed-text path; false when it ended early.
   bool TypedText();
   void TakeTypedDate(TDateTime Held, bool Reread);

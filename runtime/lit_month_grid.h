@@ -85,6 +85,9 @@ class TCalendarLighted : public plat::TCalendar {
   // The handler the constructor puts on the grid's double-click event.
   void DbClick(plat::TObject* Sender);
 
+  /// Lit days say "lit" to assistive technology.
+  TDayDescription DescribeDay(TDateTime Day) const override;
+
   const TDateMouseNotifyEvent& GetOnDateClick() const { return FOnDateClick; }
   void SetOnDateClick(TDateMouseNotifyEvent e) { FOnDateClick = std::move(e); }
   const TDateNotifyEvent& GetOnDateDblClick() const { return FOnDateDblClick; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/classes/properties.h"
+#include "platform/controls/accessible.h"
 #include "platform/system/exceptions.h"
 #include "platform/system/locale.h"
 #include "platform/system/sysutils.h"
@@ -116,6 +117,7 @@ void TCalendar::SetUseCurrentDate(bool value) {
 }
 
 void TCalendar::Change() {
+  AccessibleNotify(this, TAccessibleEvent::SelectionChanged);
   if (FOnChange) FOnChange(this);
 }
 

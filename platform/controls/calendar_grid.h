@@ -77,6 +77,19 @@ class TCalendar : public TCustomControl {
   // The row height the current Height gives.
   int FittedRowHeight() const;
 
+  // ---- accessibility
+  /// What a day says to assistive technology beyond its date: whether it is
+  /// lit and the text it carries (a lit day's note). Nothing by default;
+  /// grids that light days override it.
+  struct TDayDescription {
+    bool Lit = false;
+    std::string Text;
+  };
+  virtual TDayDescription DescribeDay(TDateTime day) const {
+    (void)day;
+    return {};
+  }
+
   // ---- events
   const TNotifyEvent& GetOnChange() const { return FOnChange; }
   void SetOnChange(TNotifyEvent e) { FOnChange = std::move(e); }
@@ -84,6 +97,8 @@ class TCalendar : public TCustomControl {
   void Loaded() override;
 
  protected:
+  /// Describes the control to assistive technology.
+  std::unique_ptr<TAccessible> CreateAccessible() override;
   // Paints cell (ACol, ARow) inside ARect. Leaves the canvas brush at the
   // cell's background colour and the font at its text colour, so that a
   // descendant can repaint the cell in the same font.

@@ -129,6 +129,8 @@ class TComboBox : public TCustomControl {
   void SetOnCloseUp(TNotifyEvent e) { FOnCloseUp = std::move(e); }
 
  protected:
+  /// Describes the control to assistive technology.
+  std::unique_ptr<TAccessible> CreateAccessible() override;
   virtual void Change();
   virtual void Select();
   virtual void DropDown();
@@ -150,6 +152,7 @@ class TComboBox : public TCustomControl {
  private:
   friend class TComboListBox;
   friend class TComboItems;
+  friend class TComboBoxAccessible;  // a choice made through the accessibility bus
   void ItemsChanged();
   void OpenList();
   // Closes the list; with `pick` its highlighted item becomes the selection.

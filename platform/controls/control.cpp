@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/classes/properties.h"
+#include "platform/controls/accessible.h"
 #include "platform/controls/form.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/wincontrol.h"
@@ -39,7 +40,29 @@ TControl::TControl(TComponent* owner)
 
 TControl::~TControl() {
   *FAlive = false;
+  // The node goes first, telling any reader, while the control is still in
+  // its parent's list.
+  FAccessible.reset();
   if (FParent) FParent->RemoveControl(this);
+}
+
+TAccessible* TControl::GetAccessible() const {
+  if (!FAccessible) FAccessible = const_cast<TControl*>(this)->CreateAccessible();
+  return FAccessible.get();
+}
+
+std::unique_ptr<TAccessible> TControl::CreateAccessible() { return std::make_unique<TControlAccessible>(this); }
+
+void TControl::SetAccessibleName(const std::string& s) {
+  if (s == FAccessibleName) return;
+  FAccessibleName = s;
+  AccessibleNotify(this, TAccessibleEvent::NameChanged);
+}
+
+void TControl::SetAccessibleDescription(const std::string& s) {
+  if (s == FAccessibleDescription) return;
+  FAccessibleDescription = s;
+  AccessibleNotify(this, TAccessibleEvent::NameChanged);
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -136,6 +159,7 @@ void TControl::SetText(const std::string& s) {
   if (s == FText) return;
   FText = s;
   Perform(CM_TEXTCHANGED);
+  AccessibleNotify(this, TAccessibleEvent::TextChanged);
 }
 
 void TControl::SetPopupMenu(TPopupMenu* menu) {
@@ -316,6 +340,11 @@ static const TClassInfo& kControlInfo =
         .Property("Font", &TControl::GetFont, &TControl::SetFont)
         .StoredIf([](const TControl* c) { return !c->GetParentFont(); })
         .Property("Hint", &TControl::GetHint, &TControl::SetHint)
+        .Default(TValue(std::string()))
+        .Property("AccessibleName", &TControl::GetAccessibleName, &TControl::SetAccessibleName)
+        .Default(TValue(std::string()))
+        .Property("AccessibleDescription", &TControl::GetAccessibleDescription,
+                  &TControl::SetAccessibleDescription)
         .Default(TValue(std::string()))
         .Property("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor)
         .Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont)

@@ -35,6 +35,8 @@ namespace plat {
 class TWinControl;
 class TCustomForm;
 class TPopupMenu;
+class TAccessible;
+class TControlAccessible;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 // Where a text sits across its box.
@@ -168,6 +170,18 @@ class TControl : public TComponent {
 
   std::shared_ptr<bool> AliveFlag() const { return FAlive; }
 
+  // ---- accessibility (platform/controls/accessible.h)
+  /// The node that describes the control to assistive technology; made on
+  /// first use and owned by the control.
+  TAccessible* GetAccessible() const;
+  /// The name a screen reader says for the control, when the caption (or a
+  /// label's) is not the right one: an icon button, an unlabelled edit.
+  const std::string& GetAccessibleName() const { return FAccessibleName; }
+  void SetAccessibleName(const std::string& s);
+  /// What the reader says after the name (empty: the hint).
+  const std::string& GetAccessibleDescription() const { return FAccessibleDescription; }
+  void SetAccessibleDescription(const std::string& s);
+
  protected:
   // The switch by message number; handlers below.
   virtual void Dispatch(TMessage& message);
@@ -205,6 +219,10 @@ class TControl : public TComponent {
   // The font object changed (directly or through ParentFont).
   virtual void FontChanged();
 
+  /// Makes the control's accessible node; controls override it to describe
+  /// themselves (a TControlAccessible by default).
+  virtual std::unique_ptr<TAccessible> CreateAccessible();
+
   // True for forms only: GetParentForm asks the root of every control it is
   // called for, many of which (hidden layouts) sit on no form at all.
   virtual bool IsForm() const { return false; }
@@ -213,6 +231,7 @@ class TControl : public TComponent {
   // Used by TWinControl when the control joins or leaves it.
   void SetParentField(TWinControl* parent) { FParent = parent; }
   friend class TWinControl;
+  friend class TControlAccessible;  // a press through the accessibility bus is a Click
 
  private:
   void DoMouseDown(TMessage& m, TMouseButton button, TShiftState extra);
@@ -238,6 +257,8 @@ class TControl : public TComponent {
   TMouseEvent FOnMouseDown, FOnMouseUp;
   TMouseMoveEvent FOnMouseMove;
   std::shared_ptr<bool> FAlive;
+  std::string FAccessibleName, FAccessibleDescription;
+  mutable std::unique_ptr<TAccessible> FAccessible;
 };
 
 }  // namespace plat

@@ -55,6 +55,8 @@ class TCustomForm : public TWinControl {
   void SetVisible(bool visible) override;
 
  protected:
+  /// Describes the control to assistive technology.
+  std::unique_ptr<TAccessible> CreateAccessible() override;
   bool IsTopLevel() const override { return true; }
   void CreateParams(TCreateParams& params) override;
   void DefaultHandler(TMessage& message) override;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/classes/properties.h"
+#include "platform/controls/accessible.h"
 #include "platform/graphics/theme.h"
 #include "platform/system/exceptions.h"
 #include "platform/winapi/winapi.h"
@@ -47,6 +48,7 @@ void TListBox::SetItemIndex(int index) {
   FItemIndex = index;
   ScrollInView(index);
   Invalidate();
+  AccessibleNotify(this, TAccessibleEvent::SelectionChanged);
 }
 
 void TListBox::SetTopIndex(int index) {
@@ -121,6 +123,7 @@ void TListBox::UserSelect(int index) {
   FItemIndex = index;
   ScrollInView(index);
   Invalidate();
+  AccessibleNotify(this, TAccessibleEvent::SelectionChanged);
   FPressOnBar = false;
   Click();
 }

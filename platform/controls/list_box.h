@@ -42,6 +42,8 @@ class TListBox : public TCustomControl {
   int GetCount() const;
 
  protected:
+  /// Describes the control to assistive technology.
+  std::unique_ptr<TAccessible> CreateAccessible() override;
   void Click() override;
   void Paint() override;
   void Dispatch(TMessage& m) override;

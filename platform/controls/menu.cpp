@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/classes/properties.h"
+#include "platform/controls/accessible.h"
 #include "platform/controls/form.h"
 #include "platform/controls/menu_window.h"
 #include "platform/controls/wincontrol.h"
@@ -291,6 +292,7 @@ TPopupMenu::TPopupMenu(TComponent* owner)
 TPopupMenu::~TPopupMenu() {
   Destroying();
   CloseMenu();
+  FAccessible.reset();
   FChain.reset();
   FItems.reset();
 }
@@ -336,13 +338,18 @@ void TPopupMenu::Popup(int x, int y) {
   const TPoint origin = ScreenOf(top);
   if (!FChain->Open(top, {x - origin.X, y - origin.Y}, FAlignment)) return;
   in.Open = this;
+  AccessibleNotify(GetAccessible(), TAccessibleEvent::MenuOpened);
 }
 
 void TPopupMenu::CloseMenu() {
   TMenuInput& in = Input();
   if (in.Open == this) in.Open = nullptr;
+  const bool wasOpen = IsOpen();
   if (FChain) FChain->Close();
+  if (wasOpen) AccessibleNotify(GetAccessible(), TAccessibleEvent::MenuClosed);
 }
+
+TPopupMenu* TPopupMenu::GetOpenMenu() { return Input().Open; }
 
 bool TPopupMenu::IsOpen() const { return FChain && FChain->Levels() > 0; }
 int TPopupMenu::OpenLevels() const { return FChain ? FChain->Levels() : 0; }

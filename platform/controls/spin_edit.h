@@ -49,6 +49,8 @@ class TSpinEdit : public TCustomEdit {
   TRect GetDownButtonRect() const;
 
  protected:
+  /// Describes the control to assistive technology.
+  std::unique_ptr<TAccessible> CreateAccessible() override;
   bool IsValidChar(char32_t key) const override;
   TRect GetTextRect() const override;
   void Paint() override;

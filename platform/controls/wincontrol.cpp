@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/classes/properties.h"
+#include "platform/controls/accessible.h"
 #include "platform/controls/form.h"
 #include "platform/controls/menu.h"
 #include "platform/winapi/winapi.h"
@@ -425,7 +426,10 @@ void TWinControl::WMSize(TMessage&) {
 
 void TWinControl::WMMove(TMessage&) {}
 void TWinControl::WMSetFocus(TMessage&) {
+  TControlTracker alive(this);
   if (TCustomForm* form = GetParentForm()) form->SetFocusedControl(this);
+  // An exit handler may have moved the focus on (or freed this control).
+  if (!alive.Deleted() && Focused()) AccessibleNotify(this, TAccessibleEvent::Focus);
 }
 void TWinControl::WMKillFocus(TMessage&) {}
 void TWinControl::WMTimer(TMessage&) {}
