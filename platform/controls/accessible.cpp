@@ -212,7 +212,9 @@ void AccessibleNotify(TAccessible* node, TAccessibleEvent event) {
 }
 
 void AccessibleNotify(TControl* control, TAccessibleEvent event) {
-  if (ListenerSlot() && control) AccessibleNotify(control->GetAccessible(), event);
+  // A control on its way out makes no new node (its own is already gone).
+  if (ListenerSlot() && control && !control->HasState(csDestroying) && *control->AliveFlag())
+    AccessibleNotify(control->GetAccessible(), event);
 }
 
 }  // namespace plat
