@@ -6,6 +6,7 @@
 #include <climits>
 #include <iostream>
 
+#include "platform/accessibility/atk_bridge.h"
 #include "platform/controls/form.h"
 #include "platform/system/exceptions.h"
 #include "platform/winapi/window_system.h"
@@ -203,6 +204,9 @@ TSdlBackend::TSdlBackend() {
   // The window system may destroy a window itself (a close that skips the
   // window manager's protocol): SDL reports that only as a raw X event.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  // Readers see the application as soon as it runs on a desktop that has
+  // an accessibility bus; without one this costs nothing.
+  FAccessibility = TAccessibilityBridge::StartIfAvailable();
 }
 
 bool TSdlBackend::IsDisplayDriver(const char* driver) {
@@ -213,6 +217,7 @@ bool TSdlBackend::IsDisplayDriver(const char* driver) {
 }
 
 TSdlBackend::~TSdlBackend() {
+  FAccessibility.reset();
   for (auto& [h, n] : FWindows) {
     if (n.Image) SDL_FreeSurface(n.Image);
     if (n.Window) DestroyNativeWindow(n.Window);
@@ -366,15 +371,35 @@ bool TSdlBackend::PumpEvents(TWindowSystem& system, TMilliseconds waitMs) {
     Handle(system, e);
     ++handled;
   }
+  if (FAccessibility) FAccessibility->Pump();
   if (handled == 0 && waitMs != 0 && AnyShown()) {
-    int got = waitMs < 0 ? SDL_WaitEvent(&e)
-                         : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<TMilliseconds>(waitMs, INT_MAX)));
-    if (got) {
-      Handle(system, e);
-      while (SDL_PollEvent(&e)) Handle(system, e);
+    if (FAccessibility) {
+      // Readers' requests arrive on the bus, not as SDL events: the wait is
+      // cut into slices with the bridge answering between them.
+      const TMilliseconds until = waitMs < 0 ? 0 : FClock.Now() + waitMs;
+      for (;;) {
+        TMilliseconds slice = FAccessibility->ReaderActive() ? 1 : TAccessibilityBridge::kPumpIntervalMs;
+        if (waitMs >= 0) slice = std::min(slice, std::max<TMilliseconds>(until - FClock.Now(), 0));
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(slice))) {
+          Handle(system, e);
+          while (SDL_PollEvent(&e)) Handle(system, e);
+          break;
+        }
+        // A reader's action may have left work for the message loop.
+        if (FAccessibility->Pump()) break;
+        if (waitMs >= 0 && FClock.Now() >= until) break;
+      }
+    } else {
+      int got = waitMs < 0 ? SDL_WaitEvent(&e)
+                           : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<TMilliseconds>(waitMs, INT_MAX)));
+      if (got) {
+        Handle(system, e);
+        while (SDL_PollEvent(&e)) Handle(system, e);
+      }
     }
   }
   FlushMotion(system);
+  if (FAccessibility) FAccessibility->Pump();
   return AnyShown();
 }
 

@@ -17,6 +17,8 @@ union SDL_Event;
 
 namespace plat {
 
+class TAccessibilityBridge;
+
 class TSdlBackend : public TBackend {
  public:
   // Starts SDL's video subsystem; EInvalidOperation with SDL's reason when
@@ -47,6 +49,9 @@ class TSdlBackend : public TBackend {
   SDL_Window* NativeWindow(HWND window) const;
   // How often a window's image reached its native window.
   int PresentCount(HWND window) const;
+  /// The bridge that shows the application to screen readers over AT-SPI;
+  /// nullptr when the session has no accessibility bus.
+  TAccessibilityBridge* Accessibility() const { return FAccessibility.get(); }
 
  private:
   struct TNative {
@@ -75,6 +80,7 @@ class TSdlBackend : public TBackend {
   void FlushMotion(TWindowSystem& system);
 
   TMonotonicClock FClock;
+  std::unique_ptr<TAccessibilityBridge> FAccessibility;
   std::map<HWND, TNative> FWindows;
   std::map<std::uint32_t, HWND> FById;
   TPendingMotion FMotion;

@@ -138,6 +138,30 @@ TProgramResult RunProgram(const std::vector<std::string>& argv, const TEnvironme
   return result;
 }
 
+// ---------------------------------------------------------------- session bus
+
+TSessionBus::~TSessionBus() {
+  if (FDaemon > 0) kill(FDaemon, SIGTERM);
+}
+
+bool TSessionBus::Start(std::string& why) {
+  // The daemon forks and prints its address and process id, then lets go of
+  // the pipe: the call returns at once.
+  TProgramResult r = RunProgram({"dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"}, {},
+                                10000, true);
+  std::istringstream lines(r.Output);
+  std::string address, pid;
+  std::getline(lines, address);
+  std::getline(lines, pid);
+  if (r.ExitCode != 0 || address.rfind("unix:", 0) != 0 || pid.empty()) {
+    why = "dbus-daemon did not start: " + r.Output.substr(0, 300);
+    return false;
+  }
+  FAddress = address;
+  FDaemon = static_cast<pid_t>(std::stol(pid));
+  return true;
+}
+
 // ---------------------------------------------------------------- session
 
 TDesktopSession::~TDesktopSession() { Stop(); }

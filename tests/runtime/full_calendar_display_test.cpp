@@ -390,7 +390,9 @@ TEST_F(FullCalendarDisplay, ChildrenAreBornInAFixedOrderTabInVisualOrderAndAreFr
   const std::vector<TWinControl*> tabOrder = {Cal->DateEdit(), Cal->Calendar(), Cal->MonthCombo(), Cal->YearSpin()};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(tabOrder[i]->GetTabOrder(), i) << i;
-    if (i > 0) EXPECT_LT(tabOrder[i - 1]->GetTop(), tabOrder[i]->GetTop()) << i;
+    if (i > 0) {
+      EXPECT_LT(tabOrder[i - 1]->GetTop(), tabOrder[i]->GetTop()) << i;
+    }
   }
   for (int tag = 1; tag <= 6; ++tag) EXPECT_EQ(Arrow(tag)->GetTag(), tag);
   EXPECT_FALSE(Cal->RepeatTimer()->GetEnabled());
