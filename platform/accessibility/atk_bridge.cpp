@@ -781,7 +781,11 @@ void TAccessibilityBridge::AccessibleEvent(TAccessible* node, TAccessibleEvent e
   if (!object) return;
   switch (event) {
     case TAccessibleEvent::Focus:
+      // Whatever readers last heard as focused hears that it is no more
+      // (also a focus that came before the bridge started).
       if (s.Focused && s.Focused != node) NotifyStates(s.Focused);
+      for (auto& [other, entry] : s.Entries)
+        if (other != node && entry.States.Contains(asFocused)) NotifyStates(other);
       s.Focused = node;
       NotifyStates(node);
       // Readers that listen for focus events rather than the focused state

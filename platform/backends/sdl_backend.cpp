@@ -204,9 +204,6 @@ TSdlBackend::TSdlBackend() {
   // The window system may destroy a window itself (a close that skips the
   // window manager's protocol): SDL reports that only as a raw X event.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-  // Readers see the application as soon as it runs on a desktop that has
-  // an accessibility bus; without one this costs nothing.
-  FAccessibility = TAccessibilityBridge::StartIfAvailable();
 }
 
 bool TSdlBackend::IsDisplayDriver(const char* driver) {
@@ -370,6 +367,13 @@ bool TSdlBackend::PumpEvents(TWindowSystem& system, TMilliseconds waitMs) {
   while (SDL_PollEvent(&e)) {
     Handle(system, e);
     ++handled;
+  }
+  // Readers see the application once its message loop runs (so that it
+  // answers them at once) on a desktop that has an accessibility bus;
+  // without one this costs nothing.
+  if (!FAccessibilityTried) {
+    FAccessibilityTried = true;
+    FAccessibility = TAccessibilityBridge::StartIfAvailable();
   }
   if (FAccessibility) FAccessibility->Pump();
   if (handled == 0 && waitMs != 0 && AnyShown()) {

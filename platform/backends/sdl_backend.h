@@ -50,7 +50,8 @@ class TSdlBackend : public TBackend {
   // How often a window's image reached its native window.
   int PresentCount(HWND window) const;
   /// The bridge that shows the application to screen readers over AT-SPI;
-  /// nullptr when the session has no accessibility bus.
+  /// nullptr when the session has no accessibility bus, and until the
+  /// first PumpEvents.
   TAccessibilityBridge* Accessibility() const { return FAccessibility.get(); }
 
  private:
@@ -81,6 +82,7 @@ class TSdlBackend : public TBackend {
 
   TMonotonicClock FClock;
   std::unique_ptr<TAccessibilityBridge> FAccessibility;
+  bool FAccessibilityTried = false;
   std::map<HWND, TNative> FWindows;
   std::map<std::uint32_t, HWND> FById;
   TPendingMotion FMotion;

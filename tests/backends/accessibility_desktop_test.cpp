@@ -97,6 +97,8 @@ TEST_F(AccessibilityOnTheDesktop, AReaderWalksReadsAndDrivesTheCalendarDemo) {
   const std::string nextName = FormatSettings().LongDayNames[DayOfWeek(next)] + ", " +
                                FormatDateTime(FormatSettings().LongDateFormat, next);
   ASSERT_TRUE(Desktop.Launch({demo, "--desktop", FormatDateTime("yyyy-mm-dd", next)}, Env()));
+  // Once its window shows, the program answers the bus from its message loop.
+  ASSERT_FALSE(Desktop.FindWindow("Lit calendar - " + MonthName(Date()), 20000).empty());
 
   TProgramResult r = Read({"calendar", "calendar_demo", nextName, DateToStr(typed)});
   ASSERT_EQ(r.ExitCode, 0) << r.Output;
@@ -147,6 +149,7 @@ TEST_F(AccessibilityOnTheDesktop, TheAppointmentsApplicationShowsEveryControl) {
   TEnvironment env = Env();
   env.push_back({"XDG_DATA_HOME", dir.string()});
   ASSERT_TRUE(Desktop.Launch({program, "--desktop"}, env));
+  ASSERT_FALSE(Desktop.FindWindow("Appointments - " + MonthName(Date()), 30000).empty());
   TProgramResult r = Read({"dump", "appointments"});
   std::filesystem::remove_all(dir);
   ASSERT_EQ(r.ExitCode, 0) << r.Output;

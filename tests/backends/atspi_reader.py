@@ -28,10 +28,21 @@ def pump(seconds):
             time.sleep(0.01)
 
 
+def fresh(node):
+    """Drops what the client library cached, so the next read asks the program."""
+    try:
+        node.clearCache()
+    except Exception:
+        pass
+    return node
+
+
 def find_app(name, timeout=20):
     end = time.time() + timeout
     while time.time() < end:
-        desktop = pyatspi.Registry.getDesktop(0)
+        # Asked afresh each time: a program that was busy starting may have
+        # missed the first request.
+        desktop = fresh(pyatspi.Registry.getDesktop(0))
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
             if app is not None and app.name == name and app.childCount > 0:
@@ -66,15 +77,6 @@ def find(root, role, name=None):
         if node.getRoleName() == role and (name is None or node.name == name):
             return node
     return None
-
-
-def fresh(node):
-    """Drops what the client library cached, so the next read asks the program."""
-    try:
-        node.clearCache()
-    except Exception:
-        pass
-    return node
 
 
 def xdotool(*args):
