@@ -788,6 +788,12 @@ void TAccessibilityBridge::AccessibleEvent(TAccessible* node, TAccessibleEvent e
         if (other != node && entry.States.Contains(asFocused)) NotifyStates(other);
       s.Focused = node;
       NotifyStates(node);
+      // A focused grid reads out its selected day, as a tree view its row.
+      if (TAccessible* selected = node->SelectedChild()) {
+        AtkObject* cell = Wrap(selected);
+        NotifyStates(selected);
+        g_signal_emit_by_name(object, "active-descendant-changed", cell);
+      }
       // Readers that listen for focus events rather than the focused state
       // hear it through the focus tracker, deprecated but still the bridge's.
       G_GNUC_BEGIN_IGNORE_DEPRECATIONS

@@ -332,6 +332,13 @@ void TSdlBackend::ShowWindow(HWND window, bool visible) {
   }
 }
 
+bool TSdlBackend::ScreenOrigin(HWND window, TPoint& origin) const {
+  auto it = FWindows.find(window);
+  if (it == FWindows.end() || !it->second.Window) return false;
+  SDL_GetWindowPosition(it->second.Window, &origin.X, &origin.Y);
+  return true;
+}
+
 void TSdlBackend::SetWindowText(HWND window, const std::string& text) {
   if (TNative* n = Find(window); n && n->Window) SDL_SetWindowTitle(n->Window, text.c_str());
 }

@@ -9,6 +9,7 @@
 #include "platform/controls/menu.h"
 #include "platform/controls/screen.h"
 #include "platform/controls/wincontrol.h"
+#include "platform/winapi/winapi.h"
 
 namespace plat {
 
@@ -127,6 +128,16 @@ TAccessibleStates TControlAccessible::States() const {
 TRect TControlAccessible::ScreenBounds() const {
   int x = 0, y = 0;
   for (const TControl* c = FControl; c; c = c->GetParent()) {
+    if (!c->GetParent()) {
+      // The top-level window is where the screen has it, when the screen knows.
+      auto* top = dynamic_cast<const TWinControl*>(c);
+      TPoint origin;
+      if (top && top->HandleAllocated() && WindowSystem().Backend().ScreenOrigin(top->GetHandle(), origin)) {
+        x += origin.X;
+        y += origin.Y;
+        break;
+      }
+    }
     x += c->GetLeft();
     y += c->GetTop();
   }

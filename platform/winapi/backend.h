@@ -37,6 +37,10 @@ class TBackend {
   // Window state a real screen shows; the headless screen just notes it.
   virtual void ShowWindow(HWND /*window*/, bool /*visible*/) {}
   virtual void SetWindowText(HWND /*window*/, const std::string& /*text*/) {}
+  /// Where a top-level window's client area starts on the screen, in
+  /// pixels, when the backend knows better than the window's own position
+  /// (a window manager placed it); false otherwise.
+  virtual bool ScreenOrigin(HWND /*window*/, TPoint& /*origin*/) const { return false; }
 
   // The window's image has new pixels in `dirty` (window coordinates): a real
   // screen copies them to the display.

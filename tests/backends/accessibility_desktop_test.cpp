@@ -67,7 +67,8 @@ class AccessibilityOnTheDesktop : public ::testing::Test {
   void TearDown() override { ResetFormatSettings(); }
 
   TEnvironment Env() const {
-    return {{"DBUS_SESSION_BUS_ADDRESS", Bus.Address()}, {"AT_SPI_BUS_ADDRESS", ""}, {"NO_AT_BRIDGE", ""},
+    return {{"DBUS_SESSION_BUS_ADDRESS", Bus.Address()}, {"XDG_RUNTIME_DIR", Bus.RuntimeDir()},
+            {"AT_SPI_BUS_ADDRESS", ""}, {"NO_AT_BRIDGE", ""},
             {"LC_ALL", "en_GB.UTF-8"}, {"DISPLAY", Desktop.Display()}};
   }
   TProgramResult Read(const std::vector<std::string>& args) {
