@@ -804,7 +804,14 @@ void TAccessibilityBridge::AccessibleEvent(TAccessible* node, TAccessibleEvent e
       g_object_notify(G_OBJECT(object), "accessible-name");
       g_object_notify(G_OBJECT(object), "accessible-description");
       break;
-    case TAccessibleEvent::StateChanged: NotifyStates(node); break;
+    case TAccessibleEvent::StateChanged: {
+      // Enabled and visible pass down to the children: every node readers
+      // know hears what changed for it.
+      std::vector<TAccessible*> known;
+      for (auto& [other, entry] : s.Entries) known.push_back(other);
+      for (TAccessible* other : known) NotifyStates(other);
+      break;
+    }
     case TAccessibleEvent::TextChanged: {
       TEntry& e = s.Entries[node];
       if (node->Features().Contains(afText)) {

@@ -94,6 +94,7 @@ void TControl::SetVisible(bool visible) {
   FVisible = visible;
   Perform(CM_VISIBLECHANGED, visible ? 1 : 0);
   if (FParent && FAlign != alNone) FParent->Realign();
+  AccessibleNotify(this, TAccessibleEvent::StateChanged);
 }
 
 bool TControl::IsShowing() const {
@@ -106,6 +107,7 @@ void TControl::SetEnabled(bool enabled) {
   if (enabled == FEnabled) return;
   FEnabled = enabled;
   Perform(CM_ENABLEDCHANGED);
+  AccessibleNotify(this, TAccessibleEvent::StateChanged);
 }
 
 void TControl::SetParent(TWinControl* parent) {

@@ -210,6 +210,8 @@ TMenuItem::~TMenuItem() {
 
 void TMenuItem::Changed() const {
   if (TPopupMenu* menu = GetMenu(); menu && menu->FChain) menu->FChain->Repaint();
+  // Only a node a reader may know of has news to tell (checked, enabled).
+  if (FAccessible) AccessibleNotify(FAccessible.get(), TAccessibleEvent::StateChanged);
 }
 
 void TMenuItem::SetChecked(bool checked) {

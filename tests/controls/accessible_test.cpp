@@ -124,7 +124,9 @@ TEST_F(AccessibleControls, NamesRolesStatesAndTheTreeFollowTheControls) {
   Edit->SetReadOnly(true);
   EXPECT_FALSE(Edit->GetAccessible()->States().Contains(asEditable));
   EXPECT_FALSE(Edit->GetAccessible()->SetText("Bob"));
+  TEventLog log;
   Panel->SetEnabled(false);
+  EXPECT_TRUE(log.Has(TAccessibleEvent::StateChanged, Panel->GetAccessible()));
   EXPECT_FALSE(ok->States().Contains(asEnabled));  // a disabled parent disables
   EXPECT_FALSE(ok->DoAction(0));
   Panel->SetVisible(false);
