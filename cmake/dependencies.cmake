@@ -3,6 +3,7 @@
 find_package(PkgConfig REQUIRED)
 set(LC_PKG_MODULES
   "ICU:icu-uc icu-i18n"
+  "PIXMAN:pixman-1"
   "CAIRO:cairo"
   "PANGO:pangocairo pangoft2 fontconfig"
   "SQLITE:sqlite3"

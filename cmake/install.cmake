@@ -103,7 +103,7 @@ if(PROJECT_IS_TOP_LEVEL)
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "fonts-dejavu-core")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
   set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
-    "liblitcalendars${PROJECT_VERSION_MAJOR} (= ${PROJECT_VERSION}), pkg-config, libcairo2-dev, libpango1.0-dev, libfontconfig-dev, libicu-dev, libsqlite3-dev, libpq-dev, libsdl2-dev, libx11-dev, libatk-bridge2.0-dev")
+    "liblitcalendars${PROJECT_VERSION_MAJOR} (= ${PROJECT_VERSION}), pkg-config, libcairo2-dev, libpixman-1-dev, libpango1.0-dev, libfontconfig-dev, libicu-dev, libsqlite3-dev, libpq-dev, libsdl2-dev, libx11-dev, libatk-bridge2.0-dev")
   set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "Lit calendar controls and their platform: shared libraries, design packages and the designer host")
   set(CPACK_COMPONENT_DEV_DESCRIPTION "Lit calendar controls: headers, CMake package and pkg-config file")
   set(CPACK_COMPONENT_DEV_DEPENDS runtime)

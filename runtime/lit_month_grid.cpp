@@ -94,11 +94,15 @@ bool TCalendarLighted::CellAt(int X, int Y, int& Col, int& Row) const {
 
 void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
   const TRect rect = ARect;
-  TCalendar::DrawCell(ACol, ARow, rect, AState);
-
   const std::string S = GetCellText(ACol, ARow);
   int dayOfMonth = 0;
-  if (!TryStrToInt(S, dayOfMonth)) return;  // day names, cells outside the month
+  if (!TryStrToInt(S, dayOfMonth)) {  // day names, cells outside the month
+    TCalendar::DrawCell(ACol, ARow, rect, AState);
+    return;
+  }
+  // A day cell is painted whole below, over anything the plain grid would
+  // paint first: only its brush and font are taken.
+  PrepareCell(AState);
   const TDateTime D = EncodeDate(static_cast<std::uint16_t>(GetDateElement(1)),
                                  static_cast<std::uint16_t>(GetDateElement(2)),
                                  static_cast<std::uint16_t>(dayOfMonth));
@@ -117,7 +121,7 @@ void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDra
     if (!selected) brush->SetColor(lit ? FColorLightSunday : FColorSunday);
     else if (lit) brush->SetColor(FColorLightSelect);
   }
-  canvas->FillRect(rect);
+  // TextRect fills the cell with the brush before the text.
   const int x = rect.Left + (rect.Right - rect.Left - canvas->TextWidth(S)) / 2;
   const int y = rect.Top + (rect.Bottom - rect.Top - canvas->TextHeight(S)) / 2;
   canvas->TextRect(rect, x, y, S);

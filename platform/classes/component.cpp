@@ -178,10 +178,11 @@ void TComponent::Loaded() { SetComponentStateFlags(csLoading | csReading, false)
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component) RemoveFreeNotification(component);
-  // While a form file is read, its components come one after another and
-  // learn of each other through the reader's fixups: telling every one of
-  // every newcomer would make reading quadratic.
-  if (operation == opInsert && HasState(csLoading)) return;
+  // A newcomer is news to its owner only: nothing else can hold a reference
+  // to a component that did not exist, and telling every component of the
+  // tree of every newcomer would make building a large form quadratic, in
+  // code as when a form file is read.
+  if (operation == opInsert) return;
   // Once this component is being freed, everything it owns goes with it: a
   // removal is not passed down to them all, which would make freeing a large
   // form quadratic. Whoever holds a reference to a component asked to be told

@@ -95,8 +95,8 @@ class TComponent : public TObject {
 
  protected:
   // Told of components inserted into or removed from the owner tree and of the
-  // freeing of components this one subscribed to. The base forwards it to the
-  // owned components; insertions while loading stay with the owner, and once
+  // freeing of components this one subscribed to. The base forwards a removal
+  // to the owned components; an insertion stays with the owner, and once
   // this component is being freed it tells only the subscribers of a leaving
   // component of its own (see the rule for references above).
   virtual void Notification(TComponent* component, TOperation operation);

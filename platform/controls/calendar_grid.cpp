@@ -226,15 +226,19 @@ void TCalendar::Paint() {
   bool focused = Focused();
   int selCol, selRow;
   DayCell(FDay, selCol, selRow);
+  // Cells outside the region being repainted would be clipped away whole.
+  const TRect clip = canvas->GetClipRect();
   for (int row = 0; row < kRows; ++row)
     for (int col = 0; col < kCols; ++col) {
+      const TRect cell = CellRect(col, row);
+      if (cell.Intersect(clip).IsEmpty()) continue;
       TGridDrawState state;
       if (row == 0) state.Include(gdFixed);
       if (col == selCol && row == selRow) {
         state.Include(gdSelected);
         if (focused) state.Include(gdFocused);
       }
-      DrawCell(col, row, CellRect(col, row), state);
+      DrawCell(col, row, cell, state);
     }
   if (FGridLineWidth > 0) {
     int colStep = FDefaultColWidth + FGridLineWidth, rowStep = FDefaultRowHeight + FGridLineWidth;
@@ -286,7 +290,7 @@ void TCalendar::WMKillFocus(TMessage& m) {
   Invalidate();
 }
 
-void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
+void TCalendar::PrepareCell(TGridDrawState AState) {
   TCanvas* canvas = GetCanvas();
   TColor back, text;
   if (AState.Contains(gdFixed)) {
@@ -303,6 +307,11 @@ void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
   canvas->GetBrush()->SetColor(back);
   canvas->GetBrush()->SetStyle(bsSolid);
   canvas->GetFont()->SetColor(text);
+}
+
+void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
+  PrepareCell(AState);
+  TCanvas* canvas = GetCanvas();
   std::string s = GetCellText(ACol, ARow);
   if (s.empty()) {
     canvas->FillRect(ARect);

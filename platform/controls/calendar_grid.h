@@ -103,6 +103,9 @@ class TCalendar : public TCustomControl {
   // cell's background colour and the font at its text colour, so that a
   // descendant can repaint the cell in the same font.
   virtual void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState);
+  // Sets the canvas's brush and font for a cell in AState as DrawCell paints
+  // it, painting nothing: for a descendant that paints the whole cell itself.
+  void PrepareCell(TGridDrawState AState);
   // Fires OnChange.
   virtual void Change();
 

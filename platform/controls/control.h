@@ -45,6 +45,8 @@ enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using TShiftState = TSet<TShiftStateFlag>;
 
+// csOpaque: the control's Paint covers every pixel of its client area, so the
+// window's background is not filled before it paints.
 enum TControlStyleFlag { csAcceptsControls, csCaptureMouse, csClickEvents, csDoubleClicks, csOpaque };
 using TControlStyle = TSet<TControlStyleFlag>;
 

@@ -16,7 +16,9 @@ void TCustomControl::FontChanged() {
 }
 
 void TCustomControl::PaintWindow(HDC dc) {
-  TWinControl::PaintWindow(dc);
+  // An opaque control paints every pixel of its client area itself: filling
+  // it first would only be painted over.
+  if (!GetControlStyle().Contains(csOpaque)) TWinControl::PaintWindow(dc);
   FCanvas->SetHandle(dc);
   FCanvas->GetFont()->Assign(GetFont());
   FCanvas->GetBrush()->SetColor(GetColor());

@@ -10,6 +10,7 @@
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/text_engine.h"
+#include "platform/winapi/surface_fill.h"
 #include "platform/system/exceptions.h"
 
 namespace plat {
@@ -218,8 +219,7 @@ TRect TCanvas::GetClipRect() const {
 // ---- Pixel-exact geometry ---------------------------------------------------
 
 void TCanvas::FillBox(const TTarget& t, TRect r, std::uint32_t pixel) {
-  TRect s = t.ToSurface(r);
-  for (int y = s.Top; y < s.Bottom; ++y) std::fill(t.Row(y) + s.Left, t.Row(y) + s.Right, pixel);
+  FillPixelRect(t.Pixels, t.Stride, t.ToSurface(r), pixel);
 }
 
 void TCanvas::FillSpan(const TTarget& t, int x1, int x2, int y, std::uint32_t pixel) {

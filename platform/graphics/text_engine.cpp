@@ -52,6 +52,15 @@ struct TGlyphRuns {
   }
 };
 
+// Single-paragraph mode marks every item with a "show line breaks" attribute.
+// It only chose the glyphs while shaping; the renderer draws such a run as a
+// plain one.
+bool OnlyShowAttributes(GSList* attrs) {
+  for (GSList* a = attrs; a != nullptr; a = a->next)
+    if (static_cast<PangoAttribute*>(a->data)->klass->type != PANGO_ATTR_SHOW) return false;
+  return true;
+}
+
 // The glyphs placed as pango's renderer places them for a layout of one line
 // with no attributes; Plain stays false for anything it would draw otherwise.
 TGlyphRuns* CollectGlyphs(PangoLayout* layout) {
@@ -66,7 +75,7 @@ TGlyphRuns* CollectGlyphs(PangoLayout* layout) {
   int runX = logical.x;
   for (GSList* l = line->runs; l != nullptr; l = l->next) {
     auto* run = static_cast<PangoGlyphItem*>(l->data);
-    if (run->item->analysis.extra_attrs != nullptr || run->y_offset != 0 || run->start_x_offset != 0 ||
+    if (!OnlyShowAttributes(run->item->analysis.extra_attrs) || run->y_offset != 0 || run->start_x_offset != 0 ||
         run->end_x_offset != 0 || !PANGO_IS_CAIRO_FONT(run->item->analysis.font))
       return runs.release();
     cairo_scaled_font_t* font = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font));

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/system/exceptions.h"
+#include "platform/winapi/surface_fill.h"
 
 namespace plat {
 
@@ -1088,7 +1089,7 @@ bool TWindowSystem::FillSolidRect(HDC dc, const TRect& r, std::uint32_t pixel) {
   if (!dc || !dc->Surface || !dc->Surface->Pixels) return false;
   const TSurface& s = *dc->Surface;
   TRect f = r.Offset(dc->Origin.X, dc->Origin.Y).Intersect(dc->Clip).Intersect(Rect(0, 0, s.Width, s.Height));
-  for (int y = f.Top; y < f.Bottom; ++y) std::fill(s.Row(y) + f.Left, s.Row(y) + f.Right, pixel);
+  FillSurfaceRect(s, f, pixel);
   return true;
 }
 

@@ -59,7 +59,7 @@ TEST(TComponent, FreeingOneRemovesItFromItsOwnerAndNotifiesTheTree) {
   auto* holder = new TSpy(&form);
   auto* target = new TSpy(&form);
   EXPECT_EQ(form.Inserts, 2);
-  EXPECT_EQ(holder->Inserts, 1);  // told of the sibling created after it
+  EXPECT_EQ(holder->Inserts, 0);  // an insertion is news to the owner only
   holder->Ref = target;
   delete target;
   EXPECT_EQ(form.GetComponentCount(), 1);

@@ -1,0 +1,32 @@
+// Creating many composites in code on one form: each newcomer is told to its
+// owner, so the total must grow linearly with the count (the form reader's
+// path already does).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/backends/headless.h"
+#include "platform/controls/form.h"
+#include "runtime/full_calendar.h"
+
+namespace {
+
+using namespace plat;
+
+void BM_CreateCompositesOnOneForm(benchmark::State& state) {
+  THeadlessScreen screen;
+  for (auto _ : state) {
+    auto form = std::make_unique<TForm>(nullptr);
+    for (int i = 0; i < state.range(0); ++i) {
+      auto* cal = new Zarcldrr::TFullCalendarAncestor(form.get());
+      cal->SetParent(form.get());
+    }
+    state.PauseTiming();
+    form.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CreateCompositesOnOneForm)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
