@@ -93,7 +93,10 @@ std::string TControlAccessible::PlainCaption() const { return StripHotkey(FContr
 std::string TControlAccessible::Name() const {
   if (!FControl->GetAccessibleName().empty()) return FControl->GetAccessibleName();
   std::string caption = PlainCaption();
-  if (!caption.empty()) return caption;
+  return caption.empty() ? LabelName() : caption;
+}
+
+std::string TControlAccessible::LabelName() const {
   const TControl* root = FControl;
   while (root->GetParent()) root = root->GetParent();
   if (auto* w = dynamic_cast<const TWinControl*>(root))

@@ -196,6 +196,8 @@ class TControlAccessible : public TAccessible {
  protected:
   /// The caption without accelerator marks ("&Save" reads "Save").
   std::string PlainCaption() const;
+  /// The caption of a label on the same form whose FocusControl this is.
+  std::string LabelName() const;
   /// The controls the children describe, in order; the default is the
   /// window tree's order.
   virtual std::vector<TControl*> ChildControls() const;
