@@ -168,7 +168,9 @@ TAccessible* TControlAccessible::Child(int index) const {
 }
 
 bool TButtonAccessible::DoAction(int index) {
-  if (index != 0 || !States().Contains(asEnabled) || !Control()->IsShowing()) return false;
+  // A control being designed does not act: the designer's own clicks select it.
+  if (index != 0 || !States().Contains(asEnabled) || !Control()->IsShowing() || Control()->HasState(csDesigning))
+    return false;
   Press();
   return true;
 }

@@ -115,7 +115,7 @@ class TEditAccessible : public TControlAccessible {
   // As a person would: refused when read-only or disabled, and marks the
   // box modified, so that the control treats it as typed text.
   bool SetText(const std::string& text) override {
-    if (Edit()->GetReadOnly() || !States().Contains(asEnabled)) return false;
+    if (Edit()->GetReadOnly() || !States().Contains(asEnabled) || Edit()->HasState(csDesigning)) return false;
     Edit()->SetText(text);
     Edit()->SetModified(true);
     Edit()->SetSelStart(Edit()->GetTextLength());
