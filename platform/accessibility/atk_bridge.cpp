@@ -216,6 +216,20 @@ AtkAttributeSet* GetAttributes(AtkObject* obj) {
   return set;
 }
 
+AtkRelationSet* RefRelationSet(AtkObject* obj) {
+  AtkRelationSet* set = atk_relation_set_new();
+  TAccessible* node = NodeOf(obj);
+  if (!node) return set;
+  auto relate = [&](TAccessible* other, AtkRelationType type) {
+    if (!other) return;
+    AtkObject* target = Wrap(other);
+    atk_relation_set_add_relation_by_type(set, type, target);
+  };
+  relate(node->LabelledBy(), ATK_RELATION_LABELLED_BY);
+  relate(node->LabelFor(), ATK_RELATION_LABEL_FOR);
+  return set;
+}
+
 void lc_atk_object_init(TLcAtkObject* self) { self->Node = nullptr; }
 
 void lc_atk_object_class_init(TLcAtkObjectClass* klass) {
@@ -229,6 +243,7 @@ void lc_atk_object_class_init(TLcAtkObjectClass* klass) {
   k->get_role = GetRole;
   k->ref_state_set = RefStateSet;
   k->get_attributes = GetAttributes;
+  k->ref_relation_set = RefRelationSet;
 }
 
 // ---------------------------------------------------------------- AtkComponent

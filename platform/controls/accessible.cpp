@@ -76,12 +76,12 @@ bool TAccessible::CellPosition(const TAccessible*, int& row, int& column) const 
 namespace {
 
 // A label on the same form that names `control` through FocusControl.
-const TLabel* LabelFor(const TWinControl* root, const TControl* control) {
+const TLabel* FindLabelFor(const TWinControl* root, const TControl* control) {
   for (int i = 0, n = root->GetControlCount(); i < n; ++i) {
     TControl* c = root->GetControl(i);
     if (auto* label = dynamic_cast<const TLabel*>(c); label && label->GetFocusControl() == control) return label;
     if (auto* w = dynamic_cast<const TWinControl*>(c))
-      if (const TLabel* found = LabelFor(w, control)) return found;
+      if (const TLabel* found = FindLabelFor(w, control)) return found;
   }
   return nullptr;
 }
@@ -96,11 +96,19 @@ std::string TControlAccessible::Name() const {
   return caption.empty() ? LabelName() : caption;
 }
 
+TAccessible* TControlAccessible::LabelledBy() const {
+  const TControl* root = FControl;
+  while (root->GetParent()) root = root->GetParent();
+  auto* w = dynamic_cast<const TWinControl*>(root);
+  const TLabel* label = w ? FindLabelFor(w, FControl) : nullptr;
+  return label ? label->GetAccessible() : nullptr;
+}
+
 std::string TControlAccessible::LabelName() const {
   const TControl* root = FControl;
   while (root->GetParent()) root = root->GetParent();
   if (auto* w = dynamic_cast<const TWinControl*>(root))
-    if (const TLabel* label = LabelFor(w, FControl)) return label->DisplayText();
+    if (const TLabel* label = FindLabelFor(w, FControl)) return label->DisplayText();
   return {};
 }
 

@@ -129,6 +129,10 @@ class TAccessible {
   int IndexInParent() const;
   /// Name and value pairs a reader may show ("lit" "true").
   virtual std::vector<std::pair<std::string, std::string>> Attributes() const { return {}; }
+  /// The node whose text names this one (an edit's label), and the reverse;
+  /// readers show them as labelled-by and label-for relations.
+  virtual TAccessible* LabelledBy() const { return nullptr; }
+  virtual TAccessible* LabelFor() const { return nullptr; }
   /// The control described, for nodes that describe one.
   virtual TControl* Control() const { return nullptr; }
   virtual TAccessibleFeatures Features() const { return {}; }
@@ -198,6 +202,12 @@ class TControlAccessible : public TAccessible {
   std::string PlainCaption() const;
   /// The caption of a label on the same form whose FocusControl this is.
   std::string LabelName() const;
+
+ public:
+  /// That label's node, or nullptr.
+  TAccessible* LabelledBy() const override;
+
+ protected:
   /// The controls the children describe, in order; the default is the
   /// window tree's order.
   virtual std::vector<TControl*> ChildControls() const;

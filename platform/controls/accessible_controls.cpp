@@ -73,6 +73,11 @@ class TLabelAccessible : public TControlAccessible {
     TControl* c = Control();
     return c->GetAccessibleName().empty() ? static_cast<TLabel*>(c)->DisplayText() : c->GetAccessibleName();
   }
+  TAccessible* LabelledBy() const override { return nullptr; }
+  TAccessible* LabelFor() const override {
+    TWinControl* target = static_cast<TLabel*>(Control())->GetFocusControl();
+    return target ? target->GetAccessible() : nullptr;
+  }
 };
 
 // ---------------------------------------------------------------- edits

@@ -159,9 +159,13 @@ TEST_F(AccessibilityOnTheDesktop, TheAppointmentsApplicationShowsEveryControl) {
   EXPECT_NE(StatesOf(out, "grouping", "Calendar"), "") << out;
   EXPECT_EQ(StatesOf(out, "table", MonthName(Date())).empty(), false) << out;
   // The fields are named by their labels; the navigator's buttons by what they do.
-  for (const char* field : {"Title", "Start", "Minutes", "Place"}) {
+  for (const std::string field : {"Title", "Start", "Minutes", "Place"}) {
     EXPECT_NE(StatesOf(out, "label", field), "") << field << "\n" << out;
     EXPECT_TRUE(Has(StatesOf(out, "entry", field), "showing")) << field << "\n" << out;
+    bool related = false;
+    for (auto& n : Kind(out, "node"))
+      related |= n.size() >= 6 && n[1] == "entry" && n[2] == field && n[5] == "label " + field;
+    EXPECT_TRUE(related) << field << " is not labelled by its label\n" << out;
   }
   EXPECT_NE(StatesOf(out, "tool bar", ""), "") << out;
   for (const char* button : {"First record", "Next record", "Insert record", "Post edit", "Refresh data"})

@@ -5,7 +5,7 @@ beside the program and check what it prints, one finding per line, fields
 separated by tabs.
 
   atspi_reader.py dump APP
-      node DEPTH ROLE NAME DESCRIPTION STATES   for every node of APP's tree
+      node DEPTH ROLE NAME DESCRIPTION STATES LABELLED-BY   for every node
   atspi_reader.py calendar APP DAY TYPED
       the dump, then: the grid's name and the cell named DAY; the focus
       events of four Tab presses; "Next month" pressed through the action
@@ -67,9 +67,16 @@ def line(*fields):
     print("\t".join(str(f) for f in fields), flush=True)
 
 
+def labelled_by(node):
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY and relation.getNTargets() > 0:
+            return relation.getTarget(0).getRoleName() + " " + relation.getTarget(0).name
+    return ""
+
+
 def dump(app):
     for depth, node in walk(app):
-        line("node", depth, node.getRoleName(), node.name, node.description, states(node))
+        line("node", depth, node.getRoleName(), node.name, node.description, states(node), labelled_by(node))
 
 
 def find(root, role, name=None):

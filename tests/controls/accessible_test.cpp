@@ -100,6 +100,9 @@ TEST_F(AccessibleControls, NamesRolesStatesAndTheTreeFollowTheControls) {
   Edit->SetText("Ada");
   EXPECT_EQ(form->Child(1)->Name(), "Guest name:");
   EXPECT_EQ(form->Child(1)->GetText(), "Ada");
+  EXPECT_EQ(form->Child(1)->LabelledBy(), form->Child(0));
+  EXPECT_EQ(form->Child(0)->LabelFor(), form->Child(1));
+  EXPECT_EQ(Ok->GetAccessible()->LabelledBy(), nullptr);
   EXPECT_EQ(form->Child(2)->Role(), TAccessibleRole::Panel);
   TAccessible* ok = Ok->GetAccessible();
   EXPECT_EQ(ok->Parent(), Panel->GetAccessible());
