@@ -47,6 +47,7 @@ struct TBridgeState {
   bool Attached = false;  // a TAccessibilityBridge listens now
   std::unordered_map<TAccessible*, TEntry> Entries;
   TAccessible* Focused = nullptr;
+  TAccessible* ActiveFrame = nullptr;  // the frame readers last heard activated
   // Work a reader asked for, run by Pump outside the bus's reply.
   std::vector<std::pair<TAccessible*, std::function<void(TAccessible*)>>> Deferred;
   std::map<guint, std::pair<guint, gulong>> Listeners;  // id -> signal, emission hook
@@ -67,6 +68,7 @@ TEntry* EntryOf(gpointer object) {
 }
 
 AtkObject* Wrap(TAccessible* node);
+AtkObject* Wrapped(TAccessible* node);
 
 void Defer(TAccessible* node, std::function<void(TAccessible*)> work) {
   State().Deferred.emplace_back(node, std::move(work));
@@ -142,6 +144,24 @@ void NotifyStates(TAccessible* node) {
   for (const TStateMap& m : kStates)
     if (was.Contains(m.Ours) != now.Contains(m.Ours))
       atk_object_notify_state_change(e.Object, m.Atk, now.Contains(m.Ours));
+}
+
+// The focus moved into another top-level window: readers hear the old one
+// deactivated and the new one activated, as a window manager's switch.
+void ActivateFrameOf(TAccessible* node) {
+  TBridgeState& s = State();
+  TAccessible* frame = node;
+  while (frame && frame->Role() != TAccessibleRole::Frame) frame = frame->Parent();
+  if (!frame || frame == s.ActiveFrame) return;
+  if (s.ActiveFrame)
+    if (AtkObject* old = Wrapped(s.ActiveFrame)) {
+      NotifyStates(s.ActiveFrame);
+      g_signal_emit_by_name(old, "deactivate");
+    }
+  s.ActiveFrame = frame;
+  AtkObject* now = Wrap(frame);
+  NotifyStates(frame);
+  g_signal_emit_by_name(now, "activate");
 }
 
 // ---------------------------------------------------------------- AtkObject
@@ -627,6 +647,7 @@ void Forget(TAccessible* node) {
   reinterpret_cast<TLcAtkObject*>(object)->Node = nullptr;
   s.Entries.erase(it);
   if (s.Focused == node) s.Focused = nullptr;
+  if (s.ActiveFrame == node) s.ActiveFrame = nullptr;
   for (auto& d : s.Deferred)
     if (d.first == node) d.first = nullptr;
   atk_object_notify_state_change(object, ATK_STATE_DEFUNCT, TRUE);
@@ -802,6 +823,7 @@ void TAccessibilityBridge::AccessibleEvent(TAccessible* node, TAccessibleEvent e
       for (auto& [other, entry] : s.Entries)
         if (other != node && entry.States.Contains(asFocused)) NotifyStates(other);
       s.Focused = node;
+      ActivateFrameOf(node);
       NotifyStates(node);
       // A focused grid reads out its selected day, as a tree view its row.
       if (TAccessible* selected = node->SelectedChild()) {
