@@ -60,6 +60,7 @@ class TDemo {
     Calendar = new TFullCalendarLight(Form.get());
     Calendar->SetParent(Form.get());
     Calendar->SetAlign(alClient);
+    Calendar->SetShowToday(true);
     for (TDateTime d : lit) Calendar->AddDate(d);
     Calendar->SetOnChange([this](TObject*) { ShowStatus(); });
     Calendar->SetOnListChange([this](TObject*) { ShowStatus(); });

@@ -10,6 +10,8 @@ namespace {
 
 using namespace plat;
 
+// Arg 1 adds every opt-in mark: week numbers, today's ring, the neighbouring
+// months and a range that greys part of the month.
 void BM_PaintLitGrid31Days(benchmark::State& state) {
   THeadlessScreen screen;
   TForm form(nullptr);
@@ -19,6 +21,13 @@ void BM_PaintLitGrid31Days(benchmark::State& state) {
   grid->SetBounds(0, 0, 199, 120);
   grid->SetCalendarDate(EncodeDate(2000, 12, 15));
   for (int d = 1; d <= 31; ++d) grid->AddDate(EncodeDate(2000, 12, d));
+  if (state.range(0)) {
+    grid->SetShowWeekNumbers(true);
+    grid->SetShowToday(true);
+    grid->SetShowOtherMonths(true);
+    grid->SetMinDate(EncodeDate(2000, 12, 5));
+    grid->SetMaxDate(EncodeDate(2000, 12, 25));
+  }
   form.Show();
   screen.ProcessMessages();
   for (auto _ : state) {
@@ -26,7 +35,7 @@ void BM_PaintLitGrid31Days(benchmark::State& state) {
     screen.ProcessMessages();
   }
 }
-BENCHMARK(BM_PaintLitGrid31Days);
+BENCHMARK(BM_PaintLitGrid31Days)->Arg(0)->Arg(1);
 
 // 10,000 days lit one call at a time on the bare grid: the floor for the
 // composite's relay (bench_full_calendar's BM_AddDate10000).

@@ -35,6 +35,16 @@ void TButPanel::SetDown(bool value) {
   SetBevelInner(value ? bvLowered : bvNone);
 }
 
+void TButPanel::SetEnabled(bool value) {
+  if (!value && FTimerId != 0) {
+    // The release will not reach a disabled window.
+    KillTimer(GetHandle(), FTimerId);
+    FTimerId = 0;
+    SetDown(false);
+  }
+  TCustomPanel::SetEnabled(value);
+}
+
 void TButPanel::SetGlyph(const TBitmap* value) {
   FGlyph->Assign(value);
   Invalidate();

@@ -23,6 +23,8 @@ class TButPanel : public plat::TCustomPanel {
   bool GetDown() const { return FDown; }
   // Pressed look: a lowered inner bevel inside the raised outer one.
   void SetDown(bool value);
+  /// Disabling a held button also lets it go: its repeat stops and it shows up.
+  void SetEnabled(bool value) override;
   // The owned bitmap itself.
   plat::TBitmap* GetGlyph() const { return FGlyph.get(); }
   // Copies the bitmap (the caller keeps its own), then invalidates.

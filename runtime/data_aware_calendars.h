@@ -62,6 +62,8 @@ class TDBFullCalendarLight : public TFullCalendarLight {
   // back into the date edit and the error propagates.
   void CmExit(plat::TMessage& Message) override;
   void KeyPress(char32_t& Key) override;
+  // The field's date is shown as it is, also outside MinDate..MaxDate.
+  bool TakesDateOutsideRange() const override { return FTakingField; }
 
  private:
   std::unique_ptr<plat::TFieldDataLink> FDataLink;

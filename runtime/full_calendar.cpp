@@ -132,6 +132,7 @@ void TFullCalendarAncestor::SetDate(TDateTime Value) {
   // Every refresh decodes the date: one no calendar holds would fail each paint.
   if (!InDateRange(Value))
     throw EConvertError(Format("Invalid date %g: not within the years 1 to 9999", {Value}));
+  if (RangeSet() && !HasState(csLoading) && !TakesDateOutsideRange()) Value = FCalendar->ClampToRange(Value);
   const bool differs = Value != FDate;
   FDate = HasState(csLoading) ? static_cast<TDateTime>(Floor(Now())) : Value;
   DateShow();
@@ -184,6 +185,137 @@ void TFullCalendarAncestor::SetWeekEnd(TLightDay V) {
   if (!FCalendar) return;
   FCalendar->SetWeekEnd(V);
   FCalendar->Invalidate();
+}
+
+// ---------------------------------------------------------------- week, marks, range
+
+void TFullCalendarAncestor::MirrorGridSettings() {
+  if (!FCalendar) return;
+  FCalendar->SetWeekFromLocale(FWeekFromLocale);
+  FCalendar->SetShowToday(FShowToday);
+  FCalendar->SetTodayColor(FTodayColor);
+  FCalendar->SetShowWeekNumbers(FShowWeekNumbers);
+  FCalendar->SetShowOtherMonths(FShowOtherMonths);
+  if (FCalendar->GetMinDate() != FMinDate) FCalendar->SetMinDate(FMinDate);
+  if (FCalendar->GetMaxDate() != FMaxDate) FCalendar->SetMaxDate(FMaxDate);
+}
+
+void TFullCalendarAncestor::SetWeekFromLocale(bool V) {
+  FWeekFromLocale = V;
+  MirrorGridSettings();
+}
+
+void TFullCalendarAncestor::SetShowToday(bool V) {
+  FShowToday = V;
+  MirrorGridSettings();
+}
+
+void TFullCalendarAncestor::SetTodayColor(TColor V) {
+  FTodayColor = V;
+  MirrorGridSettings();
+}
+
+void TFullCalendarAncestor::SetShowWeekNumbers(bool V) {
+  if (V == FShowWeekNumbers) return;
+  FShowWeekNumbers = V;
+  MirrorGridSettings();
+  // The minimal width counts the column.
+  if (!HasState(csLoading)) {
+    SetElems();
+    Invalidate();
+  }
+}
+
+void TFullCalendarAncestor::SetShowOtherMonths(bool V) {
+  FShowOtherMonths = V;
+  MirrorGridSettings();
+}
+
+void TFullCalendarAncestor::SetMinDate(TDateTime V) {
+  if (!std::isfinite(V) || (V != 0 && !InDateRange(V)))
+    throw EConvertError(Format("Invalid MinDate %g: not within the years 1 to 9999", {V}));
+  FMinDate = V;
+  // A range is never empty: the other limit gives way.
+  if (FMinDate != 0 && FMaxDate != 0 && std::floor(FMaxDate) < std::floor(FMinDate)) FMaxDate = FMinDate;
+  MirrorGridSettings();
+  if (!HasState(csLoading) && !FCalendar->DateInRange(FDate)) SetDate(FCalendar->ClampToRange(FDate));
+  UpdateArrowStates();
+}
+
+void TFullCalendarAncestor::SetMaxDate(TDateTime V) {
+  if (!std::isfinite(V) || (V != 0 && !InDateRange(V)))
+    throw EConvertError(Format("Invalid MaxDate %g: not within the years 1 to 9999", {V}));
+  FMaxDate = V;
+  if (FMinDate != 0 && FMaxDate != 0 && std::floor(FMinDate) > std::floor(FMaxDate)) FMinDate = FMaxDate;
+  MirrorGridSettings();
+  if (!HasState(csLoading) && !FCalendar->DateInRange(FDate)) SetDate(FCalendar->ClampToRange(FDate));
+  UpdateArrowStates();
+}
+
+TDateTime TFullCalendarAncestor::RangeStep(TDateTime From, TDateTime To) const {
+  if (!RangeSet() || FCalendar->DateInRange(To)) return To;
+  if (FCalendar->DateInRange(From)) return FCalendar->ClampToRange(To);
+  // From outside: only a step that comes nearer to the range is taken.
+  const double from = std::floor(From), to = std::floor(To);
+  const double fromLimit = std::floor(FCalendar->ClampToRange(From));
+  if (std::abs(to - fromLimit) < std::abs(from - fromLimit) && (to - fromLimit) * (from - fromLimit) > 0) return To;
+  return From;
+}
+
+void TFullCalendarAncestor::UpdateArrowStates() {
+  if (!FNextDayButton) return;
+  if (!RangeSet() && !FArrowsLimited) return;
+  FArrowsLimited = RangeSet();
+  const double day = std::floor(FDate);
+  const double low = FMinDate != 0 ? std::floor(FMinDate) : kFirstDay;
+  const double high = FMaxDate != 0 ? std::floor(FMaxDate) : kLastDay;
+  // Forward arrows stop at the upper limit, backward ones at the lower.
+  const bool forward = !FArrowsLimited || day < high;
+  const bool backward = !FArrowsLimited || day > low;
+  for (TButPanel* b : {FNextDayButton, FNextMonthButton, FNextYearButton}) b->SetEnabled(forward);
+  for (TButPanel* b : {FPrevDayButton, FPrevMonthButton, FPrevYearButton}) b->SetEnabled(backward);
+}
+
+void TFullCalendarAncestor::Loaded() {
+  TCustomPanel::Loaded();
+  if (RangeSet() && !FCalendar->DateInRange(FDate)) {
+    FDate = FCalendar->ClampToRange(FDate);
+    Invalidate();
+  }
+}
+
+void TFullCalendarAncestor::MirrorLayout() {
+  for (TControl* child : {static_cast<TControl*>(FDateEdit), static_cast<TControl*>(FCalendar),
+                          static_cast<TControl*>(FMonthCombo), static_cast<TControl*>(FYearSpin),
+                          static_cast<TControl*>(FNextDayButton), static_cast<TControl*>(FPrevDayButton),
+                          static_cast<TControl*>(FNextMonthButton), static_cast<TControl*>(FPrevMonthButton),
+                          static_cast<TControl*>(FNextYearButton), static_cast<TControl*>(FPrevYearButton)})
+    child->SetLeft(GetWidth() - child->GetLeft() - child->GetWidth());
+}
+
+void TFullCalendarAncestor::BiDiModeChanged() {
+  TCustomPanel::BiDiModeChanged();
+  if (!FCalendar) return;
+  // The whole layout again, as a resize would make it.
+  TMessage size;
+  size.Msg = WM_SIZE;
+  size.WParam = SIZE_RESTORED;
+  size.LParam = MakeLParam(GetWidth() & 0xFFFF, GetHeight() & 0xFFFF);
+  WMSize(size);
+  Invalidate();
+}
+
+void TFullCalendarAncestor::GridActivate(TObject* /*Sender*/) {
+  if (FOnDateActivate.Assigned()) FOnDateActivate(this, FDate);
+}
+
+void TFullCalendarAncestor::EditKeyDown(TObject* /*Sender*/, unsigned short& Key, TShiftState /*Shift*/) {
+  if (Key != VK_ESCAPE || FDateEdit->GetText() == DateToStr(FDate)) return;
+  // Escape takes back a date typed but not confirmed.
+  DetachChangeHandlers();
+  FDateEdit->SetText(DateToStr(FDate));
+  AttachChangeHandlers();
+  Key = 0;
 }
 
 // ---------------------------------------------------------------- lit dates
@@ -300,7 +432,9 @@ TElemSizes TFullCalendarAncestor::SetSizesVsFont(int FontSize) {
     editHeight = probe->GetHeight();
   }
   TElemSizes sizes;
-  sizes.GridWidth = static_cast<std::uint16_t>(7 * (widestDay + 2) - 3);
+  // The week-number column is one more column of the same width.
+  const int columns = FShowWeekNumbers ? 8 : 7;
+  sizes.GridWidth = static_cast<std::uint16_t>(columns * (widestDay + 2) - 3);
   sizes.EditWidth = static_cast<std::uint16_t>(widestText + 23);
   sizes.TotalHeight = static_cast<std::uint16_t>(FullHeight(editHeight, editHeight));
   sizes.EditHeight = static_cast<std::uint16_t>(editHeight);
@@ -341,6 +475,7 @@ void TFullCalendarAncestor::SetElems() {
   FDateEdit->SetLeft((W7 - FDateEdit->GetWidth()) / 2);
   FDateEdit->SetOnExit(Dispatcher());
   FDateEdit->SetOnKeyPress(TKeyPressEvent(this, &TFullCalendarAncestor::EditKeyPress));
+  FDateEdit->SetOnKeyDown(TKeyEvent(this, &TFullCalendarAncestor::EditKeyDown));
   FDateEdit->SetOnEnter(TNotifyEvent(this, &TFullCalendarAncestor::ObtainFocus));
 
   auto placeButton = [&](TButPanel* button, int top, int left, const TBitmap* glyph, int width,
@@ -353,9 +488,13 @@ void TFullCalendarAncestor::SetElems() {
     button->SetOnTick(Dispatcher());
     button->SetVisible(true);
   };
+  // Right to left the whole layout is mirrored: the next arrows point left.
+  const bool rtl = UseRightToLeftReading();
+  const TBitmap* nextGlyph = rtl ? L.get() : R.get();
+  const TBitmap* prevGlyph = rtl ? R.get() : L.get();
   placeButton(FNextDayButton, FDateEdit->GetTop(), FDateEdit->GetLeft() + FDateEdit->GetWidth() + 2,
-              R.get(), W7 - (FDateEdit->GetLeft() + FDateEdit->GetWidth() + 2), FDateEdit->GetHeight());
-  placeButton(FPrevDayButton, FDateEdit->GetTop(), 4, L.get(), FDateEdit->GetLeft() - 4,
+              nextGlyph, W7 - (FDateEdit->GetLeft() + FDateEdit->GetWidth() + 2), FDateEdit->GetHeight());
+  placeButton(FPrevDayButton, FDateEdit->GetTop(), 4, prevGlyph, FDateEdit->GetLeft() - 4,
               FDateEdit->GetHeight());
 
   FCalendar->SetFont(GetFont());
@@ -369,6 +508,8 @@ void TFullCalendarAncestor::SetElems() {
   FCalendar->SetOnDateClick(TDateMouseNotifyEvent(this, &TFullCalendarAncestor::CldrMouseClick));
   FCalendar->SetOnExit(TNotifyEvent(this, &TFullCalendarAncestor::LoseFocus));
   FCalendar->SetOnEnter(TNotifyEvent(this, &TFullCalendarAncestor::ObtainFocus));
+  FCalendar->SetOnDateActivate(TNotifyEvent(this, &TFullCalendarAncestor::GridActivate));
+  MirrorGridSettings();
 
   try {
     FMonthCombo->SetFont(GetFont());
@@ -384,9 +525,9 @@ void TFullCalendarAncestor::SetElems() {
     // The drop-down's setup is optional to the layout; the rows below still go on.
   }
 
-  placeButton(FNextMonthButton, FMonthCombo->GetTop(), FNextDayButton->GetLeft(), R.get(),
+  placeButton(FNextMonthButton, FMonthCombo->GetTop(), FNextDayButton->GetLeft(), nextGlyph,
               FNextDayButton->GetWidth(), FNextDayButton->GetHeight());
-  placeButton(FPrevMonthButton, FMonthCombo->GetTop(), FPrevDayButton->GetLeft(), L.get(),
+  placeButton(FPrevMonthButton, FMonthCombo->GetTop(), FPrevDayButton->GetLeft(), prevGlyph,
               FPrevDayButton->GetWidth(), FPrevDayButton->GetHeight());
 
   FYearSpin->SetFont(GetFont());
@@ -397,11 +538,12 @@ void TFullCalendarAncestor::SetElems() {
   FYearSpin->SetOnEnter(TNotifyEvent(this, &TFullCalendarAncestor::ObtainFocus));
   FYearSpin->SetOnExit(TNotifyEvent(this, &TFullCalendarAncestor::LoseFocus));
 
-  placeButton(FNextYearButton, FYearSpin->GetTop(), FNextMonthButton->GetLeft(), R.get(),
+  placeButton(FNextYearButton, FYearSpin->GetTop(), FNextMonthButton->GetLeft(), nextGlyph,
               FNextMonthButton->GetWidth(), FYearSpin->GetHeight());
-  placeButton(FPrevYearButton, FNextYearButton->GetTop(), FPrevMonthButton->GetLeft(), L.get(),
+  placeButton(FPrevYearButton, FNextYearButton->GetTop(), FPrevMonthButton->GetLeft(), prevGlyph,
               FPrevMonthButton->GetWidth(), FNextYearButton->GetHeight());
 
+  if (rtl) MirrorLayout();
   R.reset();
   L.reset();
   FLayoutHeight = FPrevYearButton->GetTop() + FPrevYearButton->GetHeight() + 2;
@@ -457,6 +599,8 @@ void TFullCalendarAncestor::DateShow() {
     FCalendar->SetWeekEnd(FWeekEnd);
     FCalendar->Invalidate();
   }
+  MirrorGridSettings();
+  UpdateArrowStates();
 
   TStrings* items = FMonthCombo->GetItems();
   if (items->GetCount() < 2) {
@@ -527,7 +671,10 @@ int TFullCalendarAncestor::DayInMonth(TDateTime D) {
 
 void TFullCalendarAncestor::Edit1Exit(TObject* Sender) {
   DetachChangeHandlers();
-  if (auto* button = dynamic_cast<TButPanel*>(Sender)) ButtonStep(button);
+  auto* pressed = dynamic_cast<TButPanel*>(Sender);
+  // A step onto a limit disables (and so releases) its button: the press still counts.
+  const bool pressedDown = pressed && pressed->GetDown();
+  if (pressed) ButtonStep(pressed);
   if (Is<TCalendarLighted>(Sender)) {
     auto* grid = static_cast<TCalendarLighted*>(Sender);
     FDate = WithTimeOf(EncodeDate(static_cast<std::uint16_t>(grid->GetDateElement(1)),
@@ -535,6 +682,9 @@ void TFullCalendarAncestor::Edit1Exit(TObject* Sender) {
                                   static_cast<std::uint16_t>(grid->GetDateElement(3))),
                        FDate);
     DateTexts(FDate);
+    // The grid's keys reach other months and years: the boxes follow them.
+    if (FYearSpin->GetValue() != grid->GetDateElement(1)) SetSpinYear(grid->GetDateElement(1));
+    if (FMonthCombo->GetItemIndex() != grid->GetDateElement(2) - 1) FMonthCombo->SetItemIndex(grid->GetDateElement(2) - 1);
   }
   // A rejected or unreadable text ends the step here, leaving the change
   // handlers detached so that a date being typed is not overwritten.
@@ -542,7 +692,7 @@ void TFullCalendarAncestor::Edit1Exit(TObject* Sender) {
   if (Is<TSpinEdit>(Sender)) YearChoice();
   if (Is<TComboBox>(Sender)) MonthChoice();
   AttachChangeHandlers();
-  if (auto* button = dynamic_cast<TButPanel*>(Sender); button && !button->GetDown()) return;
+  if (pressed && !pressedDown) return;
   Change();
 }
 
@@ -593,7 +743,7 @@ void TFullCalendarAncestor::ButtonStep(TButPanel* Button) {
   }
   // Month and year steps encode a whole date; a day step kept the time.
   const bool whole = Button->GetTag() >= 3 && Button->GetTag() <= 6;
-  if (valid) FDate = whole ? WithTimeOf(next, FDate) : next;  // a step out of years 1..9999 is refused
+  if (valid) FDate = RangeStep(FDate, whole ? WithTimeOf(next, FDate) : next);  // a step out of years 1..9999 is refused
   ShowStepResult();
 }
 
@@ -620,6 +770,7 @@ void TFullCalendarAncestor::ShowStepResult() {
   SetSpinYear(y);
   FMonthCombo->SetItemIndex(m - 1);
   DateTexts(FDate);
+  UpdateArrowStates();
 }
 
 bool TFullCalendarAncestor::TypedText() {
@@ -652,6 +803,12 @@ void TFullCalendarAncestor::TakeTypedDate(TDateTime Held, bool Reread) {
   if (!Reread) {
     if (Y < 1910) Y += 100;
     FDate = WithTimeOf(EncodeDate(static_cast<std::uint16_t>(Y), m16, d16), Held);
+    if (RangeSet() && !FCalendar->DateInRange(FDate)) {
+      // A typed date out of reach lands on the nearer limit.
+      FDate = FCalendar->ClampToRange(FDate);
+      DecodeDate(FDate, y16, m16, d16);
+      Y = y16;
+    }
   }
   WriteGridDate(Y, m16, d16);
   FMonthCombo->SetItemIndex(m16 - 1);
@@ -669,6 +826,21 @@ void TFullCalendarAncestor::YearChoice() {
     SetSpinYear(YearOf(FDate));
     return;
   }
+  if (RangeSet()) {
+    const int day = std::min(FCalendar->GetDateElement(3), DaysInAMonth(V, month));
+    FDate = RangeStep(FDate, WithTimeOf(EncodeDate(static_cast<std::uint16_t>(V), static_cast<std::uint16_t>(month),
+                                                   static_cast<std::uint16_t>(day)),
+                                        FDate));
+    std::uint16_t y = 0, m = 0, d = 0;
+    DecodeDate(FDate, y, m, d);
+    WriteGridDate(y, m, d);
+    FMonthCombo->SetItemIndex(m - 1);
+    DateTexts(FDate);
+    UpdateArrowStates();
+    // A year still being typed ("20" on the way to "2010") keeps its text.
+    if (y != V && FYearSpin->GetText().size() >= 4) SetSpinYear(y);
+    return;
+  }
   const int last = DaysInAMonth(V, month);
   if (last < FCalendar->GetDateElement(3)) FCalendar->SetDateElement(3, last);
   FDate = WithTimeOf(EncodeDate(static_cast<std::uint16_t>(V), static_cast<std::uint16_t>(month),
@@ -682,6 +854,15 @@ void TFullCalendarAncestor::MonthChoice() {
   const int M = FMonthCombo->GetItemIndex() + 1;
   if (M < 1 || M > 12) return;  // nothing picked
   const int Y = FCalendar->GetDateElement(1);
+  if (RangeSet()) {
+    const int day = std::min(FCalendar->GetDateElement(3), DaysInAMonth(Y, M));
+    FDate = RangeStep(FDate, WithTimeOf(EncodeDate(static_cast<std::uint16_t>(Y), static_cast<std::uint16_t>(M),
+                                                   static_cast<std::uint16_t>(day)),
+                                        FDate));
+    ShowStepResult();
+    FMonthCombo->SetText(FMonthCombo->GetItems()->Get(FMonthCombo->GetItemIndex()));
+    return;
+  }
   const int last = DaysInAMonth(Y, M);
   if (last < FCalendar->GetDateElement(3)) FCalendar->SetDateElement(3, last);
   FDate = WithTimeOf(EncodeDate(static_cast<std::uint16_t>(Y), static_cast<std::uint16_t>(M),
@@ -851,6 +1032,25 @@ const TClassInfo& kFullCalendarAncestorClass =
         // A right click on any child bubbles up to this menu, after the
         // grid's OnDateClick has told a handler which day it was.
         .Property("PopUpMenu", &TControl::GetPopupMenu, &TControl::SetPopupMenu)
+        .Property("WeekFromLocale", &TFullCalendarAncestor::GetWeekFromLocale, &TFullCalendarAncestor::SetWeekFromLocale)
+        .Default(TValue(false))
+        .Property("ShowToday", &TFullCalendarAncestor::GetShowToday, &TFullCalendarAncestor::SetShowToday)
+        .Default(TValue(false))
+        .Property("TodayColor", &TFullCalendarAncestor::GetTodayColor, &TFullCalendarAncestor::SetTodayColor)
+        .Type("TColor")
+        .Default(clMaroon)
+        .Property("ShowWeekNumbers", &TFullCalendarAncestor::GetShowWeekNumbers,
+                  &TFullCalendarAncestor::SetShowWeekNumbers)
+        .Default(TValue(false))
+        .Property("ShowOtherMonths", &TFullCalendarAncestor::GetShowOtherMonths,
+                  &TFullCalendarAncestor::SetShowOtherMonths)
+        .Default(TValue(false))
+        .Property("MinDate", &TFullCalendarAncestor::GetMinDate, &TFullCalendarAncestor::SetMinDate)
+        .Type("TDateTime")
+        .Default(0.0)
+        .Property("MaxDate", &TFullCalendarAncestor::GetMaxDate, &TFullCalendarAncestor::SetMaxDate)
+        .Type("TDateTime")
+        .Default(0.0)
         .Creatable()
         .Property("OnChange", &TFullCalendarAncestor::GetOnChange, &TFullCalendarAncestor::SetOnChange)
         .Property("OnDateClick", &TFullCalendarAncestor::GetOnDateClick, &TFullCalendarAncestor::SetOnDateClick)
@@ -859,7 +1059,9 @@ const TClassInfo& kFullCalendarAncestorClass =
         .Property("OnExit", &TFullCalendarAncestor::GetOnExit, &TFullCalendarAncestor::SetOnExit)
         .Property("OnListChange", &TFullCalendarAncestor::GetOnListChange, &TFullCalendarAncestor::SetOnListChange)
         .Property("OnPaint", &TFullCalendarAncestor::GetOnPaint, &TFullCalendarAncestor::SetOnPaint)
-        .Property("OnClear", &TFullCalendarAncestor::GetOnClear, &TFullCalendarAncestor::SetOnClear);
+        .Property("OnClear", &TFullCalendarAncestor::GetOnClear, &TFullCalendarAncestor::SetOnClear)
+        .Property("OnDateActivate", &TFullCalendarAncestor::GetOnDateActivate,
+                  &TFullCalendarAncestor::SetOnDateActivate);
 
 }  // namespace
 

@@ -64,6 +64,36 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   TLightDay GetWeekEnd() const { return FWeekEnd; }
   void SetWeekEnd(TLightDay V);
 
+  // ---- week shape, marks and range (mirrored into the grid; all off by default)
+  /// First day, weekend and week-number rule from the locale settings while
+  /// StartOfWeek and WeekEnd stand at their defaults.
+  bool GetWeekFromLocale() const { return FWeekFromLocale; }
+  void SetWeekFromLocale(bool V);
+  /// A ring in TodayColor around today's cell, following the day.
+  bool GetShowToday() const { return FShowToday; }
+  void SetShowToday(bool V);
+  TColor GetTodayColor() const { return FTodayColor; }
+  void SetTodayColor(TColor V);
+  /// A week-number column in the grid (ISO 8601, or the locale's rule).
+  bool GetShowWeekNumbers() const { return FShowWeekNumbers; }
+  void SetShowWeekNumbers(bool V);
+  /// The neighbouring months' days in grey in the grid's spare cells.
+  bool GetShowOtherMonths() const { return FShowOtherMonths; }
+  void SetShowOtherMonths(bool V);
+  /// The first and last date a person or SetDate may reach; 0 for no limit.
+  /// SetDate brings a date outside onto the nearer limit; a step of the
+  /// arrows, keys, month list or year box that would leave the range stops at
+  /// its limit, and the arrow buttons that cannot move are disabled; a typed
+  /// date outside is brought onto the nearer limit. A date outside that a
+  /// data-aware descendant takes from its field is shown as it is, and steps
+  /// further away from the range are refused. Writing a limit moves a date
+  /// outside onto it, and a limit written past the other one moves that one
+  /// along. EConvertError for a limit outside the years 1..9999 (or NaN).
+  TDateTime GetMinDate() const { return FMinDate; }
+  void SetMinDate(TDateTime V);
+  TDateTime GetMaxDate() const { return FMaxDate; }
+  void SetMaxDate(TDateTime V);
+
   // ---- the lit-date list (it lives in the grid)
   // OnListChange fires when the day (the Floor of D) was not listed before,
   // or for RemoveDate when it was.
@@ -134,6 +164,9 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   void SetOnDateClick(TDateMouseNotifyEvent e) { FOnDateClick = std::move(e); }
   const TDateNotifyEvent& GetOnDateDblClick() const { return FOnDateDblClick; }
   void SetOnDateDblClick(TDateNotifyEvent e) { FOnDateDblClick = std::move(e); }
+  /// Enter on the grid or a double click on a day: the person chose the date.
+  const TDateNotifyEvent& GetOnDateActivate() const { return FOnDateActivate; }
+  void SetOnDateActivate(TDateNotifyEvent e) { FOnDateActivate = std::move(e); }
   // The composite's own enter and exit events, fired by the focus tracking of
   // its children; they stand in for the panel's inherited ones, which the
   // composite never fires.
@@ -155,6 +188,14 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   virtual void Change();
   void WMPaint(plat::TMessage& Message) override;
   void WMSize(plat::TMessage& Message) override;
+  /// A date outside MinDate..MaxDate after loading (today, put in the stored
+  /// date's place) moves onto the nearer limit, without OnChange.
+  void Loaded() override;
+  /// Right to left: lays everything out again, mirrored.
+  void BiDiModeChanged() override;
+  /// Mirrors the children's places across the composite's width (the
+  /// right-to-left layout is the left-to-right one seen in a mirror).
+  void MirrorLayout();
 
   // The four change handlers: the OnChange events of the date edit, grid,
   // drop-down and spin box.
@@ -166,6 +207,9 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   // day steps do, instead of giving a whole date; set by the data-aware
   // calendars, whose timestamp fields must not lose their time.
   bool FKeepTimeOfDay = false;
+  /// True while SetDate takes a date that stays even outside MinDate..MaxDate
+  /// (a data-aware descendant showing its field's value).
+  virtual bool TakesDateOutsideRange() const { return false; }
 
  private:
   friend class TButPanel;  // MDisp tests the six arrow buttons
@@ -187,10 +231,28 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   // After a relay: the grid's change event reaches the navigation again, as
   // it does after any write of the composite's.
   void KeepGridDispatching();
+  bool RangeSet() const { return FMinDate != 0 || FMaxDate != 0; }
+  // Where a step from From towards To may go: To inside the range; the limit
+  // when From is inside; To when it comes nearer from outside; From otherwise.
+  TDateTime RangeStep(TDateTime From, TDateTime To) const;
+  // The arrow buttons that would not move the date are disabled (only while a range is set).
+  void UpdateArrowStates();
+  void MirrorGridSettings();
+  void GridActivate(plat::TObject* Sender);
+  void EditKeyDown(plat::TObject* Sender, unsigned short& Key, plat::TShiftState Shift);
   // A colour writer: the composite's field, then the grid's, then a repaint.
   void MirrorColor(TColor& Field, TColor V, void (TCalendarLighted::*GridSetter)(TColor));
 
   plat::TNotifyEvent FOnClear;
+  TDateNotifyEvent FOnDateActivate;
+  bool FWeekFromLocale = false;
+  bool FShowToday = false;
+  TColor FTodayColor = plat::clMaroon;
+  bool FShowWeekNumbers = false;
+  bool FShowOtherMonths = false;
+  TDateTime FMinDate = 0;
+  TDateTime FMaxDate = 0;
+  bool FArrowsLimited = false;
   TDateNotifyEvent FOnDateDblClick;
   TDateMouseNotifyEvent FOnDateClick;
   std::int32_t FRepeatNesting = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/classes/properties.h"
+#include "platform/system/locale.h"
 #include "platform/system/sysutils.h"
 
 namespace Zarcldrr {
@@ -83,7 +84,19 @@ bool TCalendarLighted::StringIsDataVal(const std::string& S, TDateTime& D) const
   }
 }
 
+TLightDay TCalendarLighted::EffectiveWeekEnd() const {
+  if (GetWeekFromLocale() && FWeekEnd == kDefaultWeekEnd)
+    return TLightDay::FromBits(static_cast<std::uint8_t>(FormatSettings().WeekEndDays & 0x7F));
+  return FWeekEnd;
+}
+
 bool TCalendarLighted::CellAt(int X, int Y, int& Col, int& Row) const {
+  // A week-number column or a right-to-left layout moves the days away from
+  // the whole-width rule; the grid's own hit test knows where they are.
+  if (GetShowWeekNumbers() || GetRightToLeft()) {
+    MouseToCell(X, Y, Col, Row);
+    return Col >= 0;
+  }
   const int colWidth = GetWidth() / 7;
   const int rowPitch = GetDefaultRowHeight() + GetGridLineWidth();
   if (colWidth <= 0 || rowPitch <= 0) return false;
@@ -107,14 +120,17 @@ void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDra
                                  static_cast<std::uint16_t>(GetDateElement(2)),
                                  static_cast<std::uint16_t>(dayOfMonth));
   const auto W = static_cast<TDayOfWeek>(DayOfWeek(D) - 1);
-  const bool weekend = FWeekEnd.Contains(W);
+  const bool weekend = EffectiveWeekEnd().Contains(W);
   const bool lit = DateIsInList(D);
   const bool selected = AState.Contains(gdSelected);
 
   TCanvas* canvas = GetCanvas();
   TBrush* brush = canvas->GetBrush();
   // Cells the table leaves "as painted" keep the inherited brush colour.
-  if (!weekend) {
+  std::string shown = S;
+  if (PrepareGreyedCell(ACol, ARow, AState, shown)) {
+    // Out of reach: the grid's greyed plain cell, neither lit nor weekend.
+  } else if (!weekend) {
     if (!selected) brush->SetColor(lit ? FColorLight : GetColor());
     else if (lit) brush->SetColor(FColorLightSelect);
   } else if (GetEnabled()) {
@@ -142,6 +158,7 @@ void TCalendarLighted::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
   if (!CellAt(X, Y, col, row)) return;
   const std::string T = Trim(GetCellText(col, row));
   if (T.empty() || row == 0) return;
+  if ((GetMinDate() != 0 || GetMaxDate() != 0) && !DateInRange(CellDate(col, row))) return;
 
   std::uint16_t year = 0, month = 0, day = 0;
   DecodeDate(GetCalendarDate(), year, month, day);

@@ -67,6 +67,9 @@ class TCalendarLighted : public plat::TCalendar {
   // ---- settings (plain field writes: the owner repaints when it wants to)
   TLightDay GetWeekEnd() const { return FWeekEnd; }
   void SetWeekEnd(TLightDay Value) { FWeekEnd = Value; }
+  /// The weekend the grid paints: WeekEnd, or the locale's weekend days when
+  /// WeekFromLocale is on and WeekEnd stands at its default.
+  TLightDay EffectiveWeekEnd() const;
   TColor GetColorLight() const { return FColorLight; }
   void SetColorLight(TColor v) { FColorLight = v; }
   TColor GetColorLightSelect() const { return FColorLightSelect; }
@@ -97,6 +100,7 @@ class TCalendarLighted : public plat::TCalendar {
   void DrawCell(int ACol, int ARow, const plat::TRect& ARect, plat::TGridDrawState AState) override;
   void Change() override;
   void MouseDown(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
+  int DefaultStartOfWeek() const override { return 1; }
 
  private:
   // The cell under a client point by the grid's own rule: the column from the

@@ -27,6 +27,7 @@ std::unique_ptr<TFullCalendarAncestor> HiddenComposite(TFullCalendarLight* owner
   font.SetSize(size);
   hidden->GetFont()->Assign(&font);
   hidden->SetParentFont(false);
+  hidden->SetShowWeekNumbers(owner->GetShowWeekNumbers());
   return hidden;
 }
 
@@ -59,6 +60,7 @@ TFullCalendarLight::TLayoutKey TFullCalendarLight::CurrentLayoutKey() const {
   key.DayNames = fs.ShortDayNames;
   key.MonthNames = fs.LongMonthNames;
   key.SampleDate = DateToStr(EncodeDate(2000, 12, 31));
+  key.WeekNumbers = GetShowWeekNumbers();
   return key;
 }
 
@@ -146,6 +148,7 @@ void TFullCalendarLight::WMSize(TMessage& Message) {
   if (!WidthFixedByParent() && minWidth > GetWidth()) SetWidth(minWidth);
   TFullCalendarAncestor::WMSize(Message);
   FineElemAlign();
+  if (UseRightToLeftReading()) MirrorLayout();
   Invalidate();
 }
 
@@ -186,7 +189,10 @@ void TFullCalendarLight::FineElemAlign() {
   ArrowButton(5)->SetTop(spin->GetTop());
   ArrowButton(6)->SetTop(spin->GetTop());
 
-  if (7 * ((grid->GetWidth() - 3) / 7) + 14 <= width) grid->SetWidth(7 * ((width - 7) / 7) + 3);
+  // Whole columns: seven days, and the week numbers when shown.
+  const int columns = GetShowWeekNumbers() ? 8 : 7;
+  if (columns * ((grid->GetWidth() - 3) / columns) + 2 * columns <= width)
+    grid->SetWidth(columns * ((width - 7) / columns) + 3);
 
   grid->SetLeft((width - grid->GetWidth()) / 2);
   ArrowButton(2)->SetLeft(grid->GetLeft());

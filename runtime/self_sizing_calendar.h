@@ -68,6 +68,7 @@ class TFullCalendarLight : public TFullCalendarAncestor {
     std::array<std::string, 8> DayNames;
     std::array<std::string, 13> MonthNames;
     std::string SampleDate;
+    bool WeekNumbers = false;
     bool operator==(const TLayoutKey&) const = default;
   };
   TLayoutKey CurrentLayoutKey() const;

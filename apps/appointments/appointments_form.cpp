@@ -68,6 +68,7 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   FCalendar = new TDBQFullCalendarLight(this);
   FCalendar->SetParent(this);
   FCalendar->SetBounds(8, 8, 330, 300);
+  FCalendar->SetShowToday(true);
   FCalendar->SetLookUpTable(FLookUp);
   FCalendar->SetLookUpField(kStartField);
   FCalendar->SetDataSource(FCalendarSource);

@@ -1,12 +1,14 @@
 #include "platform/controls/calendar_grid.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/classes/properties.h"
 #include "platform/controls/accessible.h"
 #include "platform/system/exceptions.h"
 #include "platform/system/locale.h"
 #include "platform/system/sysutils.h"
+#include "platform/winapi/winapi.h"
 
 namespace plat {
 
@@ -15,6 +17,8 @@ namespace {
 constexpr int kCols = 7;
 constexpr int kRows = 7;
 constexpr const char* kElementNames[] = {"", "Year", "Month", "Day"};
+constexpr unsigned kTodayTimerId = 0x7D;
+constexpr TMilliseconds kDayMs = 86400000;
 
 }  // namespace
 
@@ -25,7 +29,9 @@ TCalendar::TCalendar(TComponent* owner) : TCustomControl(owner) {
   SetBounds(GetLeft(), GetTop(), 230, 160);
 }
 
-TCalendar::~TCalendar() = default;
+TCalendar::~TCalendar() {
+  if (FTodayTimer && HandleAllocated()) KillTimer(GetHandle(), kTodayTimerId);
+}
 
 // ---------------------------------------------------------------- the date
 
@@ -97,10 +103,17 @@ void TCalendar::UpdateCalendar() {
   FMonth = m;
   FDay = d;
   FDaysInMonth = DaysInAMonth(y, m);
-  int firstWeekday = DayOfWeek(EncodeDate(y, m, 1)) - 1;  // 0 Sunday
-  FFirstCol = (firstWeekday - FStartOfWeek + kCols) % kCols;
+  FFirstWeekday = DayOfWeek(EncodeDate(y, m, 1)) - 1;  // 0 Sunday
   Invalidate();
 }
+
+int TCalendar::EffectiveStartOfWeek() const {
+  if (FWeekFromLocale && FStartOfWeek == DefaultStartOfWeek()) return ((FormatSettings().FirstDayOfWeek % 7) + 7) % 7;
+  return FStartOfWeek;
+}
+
+// Computed when asked: the locale settings may change under a grid that follows them.
+int TCalendar::FirstCol() const { return (FFirstWeekday - EffectiveStartOfWeek() + kCols) % kCols; }
 
 void TCalendar::SetStartOfWeek(int value) {
   value %= kCols;
@@ -108,6 +121,78 @@ void TCalendar::SetStartOfWeek(int value) {
   if (value == FStartOfWeek) return;
   FStartOfWeek = value;
   UpdateCalendar();
+}
+
+void TCalendar::SetWeekFromLocale(bool value) {
+  if (value == FWeekFromLocale) return;
+  FWeekFromLocale = value;
+  Invalidate();
+}
+
+void TCalendar::SetShowToday(bool value) {
+  if (value == FShowToday) return;
+  FShowToday = value;
+  Invalidate();
+}
+
+void TCalendar::SetTodayColor(TColor value) {
+  if (value == FTodayColor) return;
+  FTodayColor = value;
+  if (FShowToday) Invalidate();
+}
+
+void TCalendar::SetShowWeekNumbers(bool value) {
+  if (value == FShowWeekNumbers) return;
+  FShowWeekNumbers = value;
+  FitCells();
+  Invalidate();
+}
+
+void TCalendar::SetShowOtherMonths(bool value) {
+  if (value == FShowOtherMonths) return;
+  FShowOtherMonths = value;
+  Invalidate();
+}
+
+void TCalendar::SetMinDate(TDateTime value) {
+  if (!std::isfinite(value)) throw EConvertError("Invalid MinDate: not a number");
+  FMinDate = value;
+  // A range is never empty: the other limit gives way.
+  if (FMinDate != 0 && FMaxDate != 0 && Floor(FMaxDate) < Floor(FMinDate)) FMaxDate = FMinDate;
+  Invalidate();
+}
+
+void TCalendar::SetMaxDate(TDateTime value) {
+  if (!std::isfinite(value)) throw EConvertError("Invalid MaxDate: not a number");
+  FMaxDate = value;
+  if (FMinDate != 0 && FMaxDate != 0 && Floor(FMinDate) > Floor(FMaxDate)) FMinDate = FMaxDate;
+  Invalidate();
+}
+
+bool TCalendar::DateInRange(TDateTime D) const {
+  const std::int32_t day = Floor(D);
+  if (FMinDate != 0 && day < Floor(FMinDate)) return false;
+  if (FMaxDate != 0 && day > Floor(FMaxDate)) return false;
+  return true;
+}
+
+TDateTime TCalendar::ClampToRange(TDateTime D) const {
+  const double time = D - std::floor(D);
+  if (FMinDate != 0 && Floor(D) < Floor(FMinDate)) return Floor(FMinDate) + time;
+  if (FMaxDate != 0 && Floor(D) > Floor(FMaxDate)) return Floor(FMaxDate) + time;
+  return D;
+}
+
+void TCalendar::SelectDate(TDateTime date) {
+  if (FReadOnly || !DateInRange(date)) return;
+  std::uint16_t y, m, d;
+  DecodeDate(date, y, m, d);
+  TDateTime whole = 0;
+  if (!TryEncodeDate(y, m, d, whole)) return;  // before year 1 or after 9999: no day to go to
+  if (y == FYear && m == FMonth) return SelectDay(d);
+  FDate = whole;
+  UpdateCalendar();
+  Change();
 }
 
 void TCalendar::SetUseCurrentDate(bool value) {
@@ -123,6 +208,8 @@ void TCalendar::Change() {
 
 void TCalendar::SelectDay(int day) {
   if (FReadOnly || day < 1 || day > FDaysInMonth) return;
+  TDateTime d = 0;
+  if (TryEncodeDate(FYear, FMonth, day, d) && !DateInRange(d)) return;
   SetDateElement(3, day);
 }
 
@@ -137,6 +224,21 @@ void TCalendar::SelectMonth(int year, int month) {
   }
   if (year < 1 || year > 9999) return;  // no month to show there
   const int day = std::min(FDay, static_cast<int>(DaysInAMonth(year, month)));
+  if (FMinDate != 0 || FMaxDate != 0) {
+    // A month that reaches into the range is shown on its nearest allowed day;
+    // one wholly outside is refused.
+    const TDateTime wanted = EncodeDate(year, month, day);
+    const TDateTime inside = ClampToRange(wanted);
+    std::uint16_t y, m, d;
+    DecodeDate(inside, y, m, d);
+    if (y != year || m != month) return;
+    if (inside != wanted) {
+      FDate = inside;
+      UpdateCalendar();
+      Change();
+      return;
+    }
+  }
   // The elements change together and OnChange fires once, for the date
   // they make: a reader never sees a month with the old year.
   FDate = CheckedDate(year, month, day, 0);
@@ -148,26 +250,67 @@ void TCalendar::SelectMonth(int year, int month) {
 
 int TCalendar::CellDay(int col, int row) const {
   if (col < 0 || col >= kCols || row < 1 || row >= kRows) return 0;
-  int day = (row - 1) * kCols + col - FFirstCol + 1;
+  int day = (row - 1) * kCols + col - FirstCol() + 1;
   return day >= 1 && day <= FDaysInMonth ? day : 0;
 }
 
 void TCalendar::DayCell(int day, int& col, int& row) const {
-  int index = FFirstCol + day - 1;
+  int index = FirstCol() + day - 1;
   col = index % kCols;
   row = index / kCols + 1;
 }
 
 std::string TCalendar::GetCellText(int col, int row) const {
   if (col < 0 || col >= kCols || row < 0 || row >= kRows) return {};
-  if (row == 0) return FormatSettings().ShortDayNames[static_cast<std::size_t>((FStartOfWeek + col) % kCols + 1)];
+  if (row == 0)
+    return FormatSettings().ShortDayNames[static_cast<std::size_t>((EffectiveStartOfWeek() + col) % kCols + 1)];
   int day = CellDay(col, row);
   return day ? IntToStr(day) : std::string();
 }
 
+TDateTime TCalendar::CellDate(int col, int row) const {
+  if (col < 0 || col >= kCols || row < 1 || row >= kRows) return 0;
+  const TDateTime first = EncodeDate(static_cast<std::uint16_t>(FYear), static_cast<std::uint16_t>(FMonth), 1);
+  const TDateTime d = first + (row - 1) * kCols + col - FirstCol();
+  static const TDateTime firstDay = EncodeDate(1, 1, 1), lastDay = EncodeDate(9999, 12, 31);
+  return d >= firstDay && d <= lastDay ? d : 0;
+}
+
+std::string TCalendar::GetWeekNumberText(int row) const {
+  if (!FShowWeekNumbers || row < 1 || row >= kRows) return {};
+  const int start = EffectiveStartOfWeek();
+  TDateTime d = 0;
+  int week = 0;
+  if (FWeekFromLocale) {
+    // The locale's rule numbers whole rows: a row is one of its weeks.
+    d = CellDate(0, row);
+    if (d == 0) return {};
+    week = WeekOfYear(d, start, FormatSettings().MinimalDaysInFirstWeek);
+  } else {
+    // ISO weeks run Monday to Sunday; a row that starts on another day takes
+    // the week of its Thursday, which holds most of its days.
+    d = CellDate((4 - start + kCols) % kCols, row);
+    if (d == 0) return {};
+    week = WeekOfYear(d);
+  }
+  return LocaleDigits(week);
+}
+
+int TCalendar::ScreenColumn(int col) const {
+  const int shift = FShowWeekNumbers && !GetRightToLeft() ? 1 : 0;
+  return (GetRightToLeft() ? kCols - 1 - col : col) + shift;
+}
+
 TRect TCalendar::CellRect(int col, int row) const {
   if (col < 0 || col >= kCols || row < 0 || row >= kRows) return {};
-  return Bounds(col * (FDefaultColWidth + FGridLineWidth), row * (FDefaultRowHeight + FGridLineWidth),
+  return Bounds(ScreenColumn(col) * (FDefaultColWidth + FGridLineWidth), row * (FDefaultRowHeight + FGridLineWidth),
+                FDefaultColWidth, FDefaultRowHeight);
+}
+
+TRect TCalendar::WeekNumberRect(int row) const {
+  if (!FShowWeekNumbers || row < 0 || row >= kRows) return {};
+  const int screen = GetRightToLeft() ? kCols : 0;
+  return Bounds(screen * (FDefaultColWidth + FGridLineWidth), row * (FDefaultRowHeight + FGridLineWidth),
                 FDefaultColWidth, FDefaultRowHeight);
 }
 
@@ -178,8 +321,14 @@ void TCalendar::MouseToCell(int x, int y, int& col, int& row) const {
   if (x < 0 || y < 0 || colStep <= 0 || rowStep <= 0) return;
   int c = x / colStep, r = y / rowStep;
   // A point on a grid line or in the slack right of or below the cells hits no cell.
-  if (c >= kCols || r >= kRows || x % colStep >= FDefaultColWidth || y % rowStep >= FDefaultRowHeight) return;
-  col = c;
+  if (c >= ColumnCount() || r >= kRows || x % colStep >= FDefaultColWidth || y % rowStep >= FDefaultRowHeight)
+    return;
+  // The week-number column holds no day.
+  if (FShowWeekNumbers) {
+    if (c == (GetRightToLeft() ? kCols : 0)) return;
+    if (!GetRightToLeft()) --c;
+  }
+  col = GetRightToLeft() ? kCols - 1 - c : c;
   row = r;
 }
 
@@ -188,7 +337,8 @@ void TCalendar::MouseToCell(int x, int y, int& col, int& row) const {
 int TCalendar::FittedRowHeight() const { return std::max(0, (GetHeight() - 6 * FGridLineWidth) / kRows); }
 
 void TCalendar::FitCells() {
-  FDefaultColWidth = std::max(0, (GetWidth() - 6 * FGridLineWidth) / kCols);
+  const int cols = ColumnCount();
+  FDefaultColWidth = std::max(0, (GetWidth() - (cols - 1) * FGridLineWidth) / cols);
   FDefaultRowHeight = FittedRowHeight();
 }
 
@@ -240,12 +390,25 @@ void TCalendar::Paint() {
       }
       DrawCell(col, row, cell, state);
     }
+  // Week numbers: a column of their own, painted after the day cells.
+  if (FShowWeekNumbers)
+    for (int row = 0; row < kRows; ++row) DrawWeekNumberCell(row, WeekNumberRect(row));
+  // Today: a ring over whatever the cell painting left.
+  if (FShowToday) {
+    const TDateTime today = Date();
+    FPaintedToday = Floor(today);
+    for (int row = 1; row < kRows; ++row)
+      for (int col = 0; col < kCols; ++col)
+        if (CellDate(col, row) == today && (CellDay(col, row) || FShowOtherMonths))
+          DrawTodayMark(canvas, CellRect(col, row));
+    ArmTodayTimer();
+  }
   if (FGridLineWidth > 0) {
     int colStep = FDefaultColWidth + FGridLineWidth, rowStep = FDefaultRowHeight + FGridLineWidth;
-    int right = kCols * colStep - FGridLineWidth, bottom = kRows * rowStep - FGridLineWidth;
+    int right = ColumnCount() * colStep - FGridLineWidth, bottom = kRows * rowStep - FGridLineWidth;
     canvas->GetBrush()->SetColor(clBtnFace);
     canvas->GetBrush()->SetStyle(bsSolid);
-    for (int i = 1; i < kCols; ++i) {
+    for (int i = 1; i < ColumnCount(); ++i) {
       int x = i * colStep - FGridLineWidth;
       canvas->FillRect(Rect(x, 0, x + FGridLineWidth, bottom));
     }
@@ -279,6 +442,56 @@ void TCalendar::DrawFocusRect(TCanvas* canvas, TRect r) {
   }
 }
 
+void TCalendar::DrawWeekNumberCell(int ARow, const TRect& ARect) {
+  TCanvas* canvas = GetCanvas();
+  canvas->GetBrush()->SetColor(clBtnFace);
+  canvas->GetBrush()->SetStyle(bsSolid);
+  canvas->GetFont()->SetColor(GetEnabled() ? clBtnText : clGrayText);
+  const std::string s = GetWeekNumberText(ARow);
+  if (s.empty()) {
+    canvas->FillRect(ARect);
+    return;
+  }
+  const int x = ARect.Left + (ARect.Width() - canvas->TextWidth(s)) / 2;
+  const int y = ARect.Top + (ARect.Height() - canvas->TextHeight(s)) / 2;
+  canvas->TextRect(ARect, x, y, s);
+}
+
+void TCalendar::DrawTodayMark(TCanvas* canvas, const TRect& r) {
+  // Two pixels inside the cell's edge, outside the focus mark's dotted line.
+  if (r.Width() < 4 || r.Height() < 4) return;
+  canvas->GetBrush()->SetColor(FTodayColor);
+  canvas->GetBrush()->SetStyle(bsSolid);
+  canvas->FillRect(Rect(r.Left, r.Top, r.Right, r.Top + 2));
+  canvas->FillRect(Rect(r.Left, r.Bottom - 2, r.Right, r.Bottom));
+  canvas->FillRect(Rect(r.Left, r.Top + 2, r.Left + 2, r.Bottom - 2));
+  canvas->FillRect(Rect(r.Right - 2, r.Top + 2, r.Right, r.Bottom - 2));
+}
+
+// Wakes the grid shortly after midnight (and at least every minute, for a
+// wall clock that jumps), so that the ring follows the day.
+void TCalendar::ArmTodayTimer() {
+  if (!HandleAllocated()) return;
+  const TDateTime now = Now();
+  const double untilMidnight = (std::floor(now) + 1 - now) * kDayMs;
+  const auto ms = static_cast<unsigned>(std::clamp(untilMidnight + 50.0, 1000.0, 60000.0));
+  FTodayTimer = SetTimer(GetHandle(), kTodayTimerId, ms) != 0;
+}
+
+void TCalendar::WMTimer(TMessage& m) {
+  if (m.WParam == kTodayTimerId && FTodayTimer) {
+    if (!FShowToday) {
+      KillTimer(GetHandle(), kTodayTimerId);
+      FTodayTimer = false;
+      return;
+    }
+    if (Floor(Now()) != FPaintedToday) Invalidate();
+    ArmTodayTimer();
+    return;
+  }
+  TCustomControl::WMTimer(m);
+}
+
 void TCalendar::WMSetFocus(TMessage& m) {
   TControlTracker alive(this);
   TCustomControl::WMSetFocus(m);
@@ -309,13 +522,43 @@ void TCalendar::PrepareCell(TGridDrawState AState) {
   canvas->GetFont()->SetColor(text);
 }
 
+bool TCalendar::PrepareGreyedCell(int ACol, int ARow, TGridDrawState AState, std::string& text) {
+  if (ARow < 1 || ARow >= kRows) return false;
+  bool greyed = false;
+  if (!text.empty()) {
+    // Days outside MinDate..MaxDate; the selected day keeps its mark.
+    greyed = !AState.Contains(gdSelected) && (FMinDate != 0 || FMaxDate != 0) && !DateInRange(CellDate(ACol, ARow));
+  } else if (FShowOtherMonths) {
+    // The neighbouring months' days.
+    if (const TDateTime d = CellDate(ACol, ARow)) {
+      std::uint16_t y, m, day;
+      DecodeDate(d, y, m, day);
+      text = IntToStr(day);
+      greyed = true;
+    }
+  }
+  if (!greyed) return false;
+  TCanvas* canvas = GetCanvas();
+  canvas->GetBrush()->SetColor(GetColor());
+  canvas->GetBrush()->SetStyle(bsSolid);
+  canvas->GetFont()->SetColor(clGrayText);
+  return true;
+}
+
 void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
   PrepareCell(AState);
   TCanvas* canvas = GetCanvas();
   std::string s = GetCellText(ACol, ARow);
+  PrepareGreyedCell(ACol, ARow, AState, s);
   if (s.empty()) {
     canvas->FillRect(ARect);
     return;
+  }
+  // A day name wider than its column gives way to the locale's narrow name.
+  if (ARow == 0 && canvas->TextWidth(s) > ARect.Width() - 2) {
+    const std::string& narrow =
+        FormatSettings().NarrowDayNames[static_cast<std::size_t>((EffectiveStartOfWeek() + ACol) % kCols + 1)];
+    if (!narrow.empty()) s = narrow;
   }
   int x = ARect.Left + (ARect.Width() - canvas->TextWidth(s)) / 2;
   int y = ARect.Top + (ARect.Height() - canvas->TextHeight(s)) / 2;
@@ -328,11 +571,19 @@ void TCalendar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) 
   if (button == mbLeft) {
     int col, row;
     MouseToCell(x, y, col, row);
+    FPressedDay = false;
     if (int day = CellDay(col, row)) {
+      FPressedDay = DateInRange(CellDate(col, row));
       // The handler of OnChange may free the grid.
       TControlTracker alive(this);
       SelectDay(day);
       if (alive.Deleted()) return;
+    } else if (FShowOtherMonths && row > 0) {
+      if (const TDateTime d = CellDate(col, row)) {
+        TControlTracker alive(this);
+        SelectDate(d);
+        if (alive.Deleted()) return;
+      }
     }
   }
   TCustomControl::MouseDown(button, shift, x, y);
@@ -345,8 +596,9 @@ void TCalendar::KeyDown(unsigned short& key, TShiftState shift) {
   const bool ctrl = shift.Contains(ssCtrl);
   int step = 0;
   switch (key) {
-    case VK_LEFT: step = -1; break;
-    case VK_RIGHT: step = 1; break;
+    // Left and Right follow the reading direction.
+    case VK_LEFT: step = GetRightToLeft() ? 1 : -1; break;
+    case VK_RIGHT: step = GetRightToLeft() ? -1 : 1; break;
     case VK_UP: step = -kCols; break;
     case VK_DOWN: step = kCols; break;
     case VK_PRIOR: return ctrl ? SelectMonth(FYear - 1, FMonth) : SelectMonth(FYear, FMonth - 1);
@@ -357,10 +609,20 @@ void TCalendar::KeyDown(unsigned short& key, TShiftState shift) {
     case VK_END:
       if (FDay != FDaysInMonth) SelectDay(FDaysInMonth);
       return;
+    case VK_RETURN:
+      if (FOnDateActivate) FOnDateActivate(this);
+      return;
     default: return;
   }
-  // A move that would leave the shown month does nothing.
-  SelectDay(FDay + step);
+  // Arrows cross into the neighbouring months (Right on 30 June is 1 July).
+  SelectDate(std::floor(FDate) + step);
+}
+
+void TCalendar::DblClick() {
+  TControlTracker alive(this);
+  TCustomControl::DblClick();
+  if (alive.Deleted()) return;
+  if (FPressedDay && FOnDateActivate) FOnDateActivate(this);
 }
 
 // ---------------------------------------------------------------- published
@@ -387,7 +649,25 @@ static const TClassInfo& kCalendarInfo =
         // Stored only where it differs from what the grid's Height gives.
         .Property("DefaultRowHeight", &TCalendar::GetDefaultRowHeight, &TCalendar::SetDefaultRowHeight)
         .StoredIf([](const TCalendar* c) { return c->GetDefaultRowHeight() != c->FittedRowHeight(); })
+        .Property("WeekFromLocale", &TCalendar::GetWeekFromLocale, &TCalendar::SetWeekFromLocale)
+        .Default(TValue(false))
+        .Property("ShowToday", &TCalendar::GetShowToday, &TCalendar::SetShowToday)
+        .Default(TValue(false))
+        .Property("TodayColor", &TCalendar::GetTodayColor, &TCalendar::SetTodayColor)
+        .Type("TColor")
+        .Default(clMaroon)
+        .Property("ShowWeekNumbers", &TCalendar::GetShowWeekNumbers, &TCalendar::SetShowWeekNumbers)
+        .Default(TValue(false))
+        .Property("ShowOtherMonths", &TCalendar::GetShowOtherMonths, &TCalendar::SetShowOtherMonths)
+        .Default(TValue(false))
+        .Property("MinDate", &TCalendar::GetMinDate, &TCalendar::SetMinDate)
+        .Type("TDateTime")
+        .Default(0.0)
+        .Property("MaxDate", &TCalendar::GetMaxDate, &TCalendar::SetMaxDate)
+        .Type("TDateTime")
+        .Default(0.0)
         .Creatable()
-        .Property("OnChange", &TCalendar::GetOnChange, &TCalendar::SetOnChange);
+        .Property("OnChange", &TCalendar::GetOnChange, &TCalendar::SetOnChange)
+        .Property("OnDateActivate", &TCalendar::GetOnDateActivate, &TCalendar::SetOnDateActivate);
 
 }  // namespace plat

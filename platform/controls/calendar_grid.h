@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/controls/customcontrol.h"
+#include "platform/graphics/colors.h"
 #include "platform/system/dates.h"
 #include "platform/system/sets.h"
 
@@ -56,12 +57,66 @@ class TCalendar : public TCustomControl {
   bool GetReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool value) { FReadOnly = value; }
 
+  // ---- week shape, marks and limits (each off by default: a grid that sets
+  // none of them paints and behaves as it always did)
+
+  /// True: the first day of the week and the week-number rule come from the
+  /// locale settings (FormatSettings().FirstDayOfWeek, MinimalDaysInFirstWeek)
+  /// while StartOfWeek stands at its default; a StartOfWeek set to another day wins.
+  bool GetWeekFromLocale() const { return FWeekFromLocale; }
+  void SetWeekFromLocale(bool value);
+  /// The first day of the week the grid shows: StartOfWeek, or the locale's.
+  int EffectiveStartOfWeek() const;
+  /// Marks today's cell with a ring in TodayColor; the ring moves when the
+  /// day changes while the grid is shown (checked by a window timer).
+  bool GetShowToday() const { return FShowToday; }
+  void SetShowToday(bool value);
+  TColor GetTodayColor() const { return FTodayColor; }
+  void SetTodayColor(TColor value);
+  /// A column of week numbers before the first day (after it, right to left):
+  /// ISO 8601 weeks, or the locale's rule with WeekFromLocale, in the
+  /// locale's digits. The day columns share the width with it.
+  bool GetShowWeekNumbers() const { return FShowWeekNumbers; }
+  void SetShowWeekNumbers(bool value);
+  /// The week number shown in row 1..6 (empty for row 0 and outside the grid).
+  virtual std::string GetWeekNumberText(int row) const;
+  /// The leading and trailing cells show the neighbouring months' days in
+  /// grey; pressing one moves the date there.
+  bool GetShowOtherMonths() const { return FShowOtherMonths; }
+  void SetShowOtherMonths(bool value);
+  /// The first and last day a person may select (0: no limit). Days outside
+  /// are drawn greyed and ignore presses and keys. Code may still set any
+  /// date (an owner showing a stored date outside the range, or moving the
+  /// date one element at a time); ClampToRange gives the nearest allowed one.
+  /// A limit written past the other one moves that one along.
+  TDateTime GetMinDate() const { return FMinDate; }
+  void SetMinDate(TDateTime value);
+  TDateTime GetMaxDate() const { return FMaxDate; }
+  void SetMaxDate(TDateTime value);
+  /// True when the day of D is within MinDate..MaxDate.
+  bool DateInRange(TDateTime D) const;
+  /// D brought within MinDate..MaxDate (the time of day is kept inside).
+  TDateTime ClampToRange(TDateTime D) const;
+  /// The days run right to left (the first day in the rightmost column, the
+  /// week numbers after the last) while the grid reads right to left (BiDiMode).
+  bool GetRightToLeft() const { return UseRightToLeftReading(); }
+
+  /// The date of any day cell, rows 1..6, also of the neighbouring months'
+  /// cells; 0 for the header row and outside the grid.
+  TDateTime CellDate(int col, int row) const;
+
+  /// Enter on the grid and a double click on a day; the date is the grid's.
+  const TNotifyEvent& GetOnDateActivate() const { return FOnDateActivate; }
+  void SetOnDateActivate(TNotifyEvent e) { FOnDateActivate = std::move(e); }
+
   // ---- cells
   // Day name for row 0, the day number for a cell of the shown month, empty
   // text for other cells and for any cell outside the 7 by 7 grid.
   virtual std::string GetCellText(int col, int row) const;
   // Empty for a cell outside the grid.
   TRect CellRect(int col, int row) const;
+  /// The week-number cell of a row; empty without ShowWeekNumbers.
+  TRect WeekNumberRect(int row) const;
   // The cell under a client point; -1, -1 outside the cells.
   void MouseToCell(int x, int y, int& col, int& row) const;
 
@@ -106,6 +161,11 @@ class TCalendar : public TCustomControl {
   // Sets the canvas's brush and font for a cell in AState as DrawCell paints
   // it, painting nothing: for a descendant that paints the whole cell itself.
   void PrepareCell(TGridDrawState AState);
+  /// The greyed step of a day cell: a day outside MinDate..MaxDate (unless
+  /// selected), or with ShowOtherMonths a neighbouring month's day (whose
+  /// number it puts in `text`), gets the plain colour and grey ink. False,
+  /// and the canvas untouched, for any other cell.
+  bool PrepareGreyedCell(int ACol, int ARow, TGridDrawState AState, std::string& text);
   // Fires OnChange.
   virtual void Change();
 
@@ -119,6 +179,17 @@ class TCalendar : public TCustomControl {
   void WMKillFocus(TMessage& m) override;
   // The dotted mark around the selected cell while the grid has the focus.
   virtual void DrawFocusRect(TCanvas* canvas, TRect r);
+  /// Painting steps after DrawCell: the week-number cell of a row and the
+  /// ring around today's cell.
+  virtual void DrawWeekNumberCell(int ARow, const TRect& ARect);
+  virtual void DrawTodayMark(TCanvas* canvas, const TRect& r);
+  /// The default of StartOfWeek, against which WeekFromLocale decides.
+  virtual int DefaultStartOfWeek() const { return 0; }
+  void WMTimer(TMessage& m) override;
+  void DblClick() override;
+  /// Selects a date as a person does: refused when read-only or outside the
+  /// range; another month is shown when the date lies in one.
+  void SelectDate(TDateTime date);
 
  private:
   // The one place that decides whether three elements make a date.
@@ -129,6 +200,11 @@ class TCalendar : public TCustomControl {
   // Shows another month (12 + 1 is January of the next year), keeping the
   // day where the month has it and its last day otherwise.
   void SelectMonth(int year, int month);
+  // Columns in the grid (7, 8 with week numbers) and the screen column of a day column.
+  int ColumnCount() const { return FShowWeekNumbers ? 8 : 7; }
+  int ScreenColumn(int col) const;
+  int FirstCol() const;
+  void ArmTodayTimer();
   // The cell of a day of the shown month.
   void DayCell(int day, int& col, int& row) const;
   // The day of the shown month in a cell; 0 for none.
@@ -137,7 +213,7 @@ class TCalendar : public TCustomControl {
   TDateTime FDate = 0;
   int FYear = 0, FMonth = 0, FDay = 0;  // FDate decoded
   int FDaysInMonth = 0;
-  int FFirstCol = 0;  // the column of day 1 in row 1
+  int FFirstWeekday = 0;  // the weekday of day 1 (0 Sunday); its column follows the start of the week
   int FStartOfWeek = 0;
   bool FUseCurrentDate = true;
   bool FReadOnly = false;
@@ -149,6 +225,17 @@ class TCalendar : public TCustomControl {
   bool FLoadPending = false;
   int FLoadYear = 0, FLoadMonth = 0, FLoadDay = 0;
   TNotifyEvent FOnChange;
+  TNotifyEvent FOnDateActivate;
+  bool FWeekFromLocale = false;
+  bool FShowToday = false;
+  TColor FTodayColor = clMaroon;
+  bool FShowWeekNumbers = false;
+  bool FShowOtherMonths = false;
+  TDateTime FMinDate = 0;
+  TDateTime FMaxDate = 0;
+  bool FTodayTimer = false;
+  bool FPressedDay = false;  // the last press was on a day cell: its double click activates
+  std::int32_t FPaintedToday = 0;
 };
 
 }  // namespace plat

@@ -145,7 +145,12 @@ void TComboListBox::Paint() {
     c->GetBrush()->SetStyle(bsSolid);
     c->GetBrush()->SetColor(hot ? clHighlight : clWindow);
     c->GetFont()->SetColor(hot ? clHighlightText : clWindowText);
-    if (index < n) c->TextRect(ir, ir.Left + 2, ir.Top + 1, FCombo->FItems->Get(index));
+    if (index < n) {
+      const std::string& item = FCombo->FItems->Get(index);
+      // Right to left, the items line up at the right.
+      const int x = FCombo->UseRightToLeftReading() ? std::max(ir.Left + 2, ir.Right - 2 - c->TextWidth(item)) : ir.Left + 2;
+      c->TextRect(ir, x, ir.Top + 1, item);
+    }
     else c->FillRect(ir);
   }
   if (scrolls) {
@@ -690,11 +695,14 @@ TRect TComboBox::ButtonRect() const {
   // its widest text plus the margin of the button at the default font.
   if (side > kDropButtonWidth)
     side = std::max(kDropButtonWidth, std::min(side, inner.Width() - kEditPadding - WidestText()));
+  // Right to left the button stands at the start of the line, on the left.
+  if (UseRightToLeftReading()) return Rect(inner.Left, inner.Top, std::min(inner.Right, inner.Left + side), inner.Bottom);
   return Rect(std::max(inner.Left, inner.Right - side), inner.Top, inner.Right, inner.Bottom);
 }
 
 TRect TComboBox::TextArea() const {
   TRect b = ButtonRect();
+  if (UseRightToLeftReading()) return Rect(b.Right, kEditBorder, GetWidth() - kEditBorder, GetHeight() - kEditBorder);
   return Rect(kEditBorder, kEditBorder, b.Left, GetHeight() - kEditBorder);
 }
 
@@ -767,7 +775,9 @@ void TComboBox::Paint() {
   int top = area.Top + kEditPadding;
   c->GetFont()->SetColor(textColor);
   c->GetBrush()->SetStyle(bsClear);
-  c->TextRect(Rect(left, area.Top, left + width + 1, area.Bottom), left - FScrollX, top, text);
+  // Right to left, a pick-only box shows its text at the right.
+  const int shift = !editable && UseRightToLeftReading() ? std::max(0, width - c->TextWidth(text)) : 0;
+  c->TextRect(Rect(left, area.Top, left + width + 1, area.Bottom), left - FScrollX + shift, top, text);
   if (editable && focused) {
     c->GetBrush()->SetStyle(bsSolid);
     c->GetBrush()->SetColor(textColor);

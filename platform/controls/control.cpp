@@ -7,6 +7,7 @@
 #include "platform/controls/form.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/wincontrol.h"
+#include "platform/system/locale.h"
 #include "platform/winapi/winapi.h"
 
 namespace plat {
@@ -114,8 +115,11 @@ void TControl::SetParent(TWinControl* parent) {
   if (parent == FParent) return;
   for (const TControl* p = parent; p; p = p->FParent)
     if (p == this) throw EInvalidOperation("A control cannot be its own parent");
+  const bool wasRtl = UseRightToLeftReading();
   if (FParent) FParent->RemoveControl(this);
   if (parent) parent->InsertControl(this);
+  // A control that follows its parent's reading direction may now read the other way.
+  if (FParentBiDiMode && wasRtl != UseRightToLeftReading()) BiDiModeChanged();
 }
 
 TCustomForm* TControl::GetParentForm() const {
@@ -310,9 +314,42 @@ void TControl::Resize() {
   if (FOnResize) FOnResize(this);
 }
 
+// ---- reading direction
+
+TBiDiMode TControl::GetBiDiMode() const {
+  if (FParentBiDiMode && FParent) return static_cast<const TControl*>(FParent)->GetBiDiMode();
+  return FBiDiMode;
+}
+
+void TControl::SetBiDiMode(TBiDiMode mode) {
+  const bool wasRtl = UseRightToLeftReading();
+  const bool changed = mode != FBiDiMode || FParentBiDiMode;
+  FBiDiMode = mode;
+  FParentBiDiMode = false;
+  if (changed || wasRtl != UseRightToLeftReading()) BiDiModeChanged();
+}
+
+void TControl::SetParentBiDiMode(bool v) {
+  if (v == FParentBiDiMode) return;
+  const bool wasRtl = UseRightToLeftReading();
+  FParentBiDiMode = v;
+  if (wasRtl != UseRightToLeftReading()) BiDiModeChanged();
+}
+
+bool TControl::UseRightToLeftReading() const {
+  switch (GetBiDiMode()) {
+    case bdRightToLeft: return true;
+    case bdFromLocale: return FormatSettings().RightToLeft;
+    default: return false;
+  }
+}
+
+void TControl::BiDiModeChanged() { Invalidate(); }
+
 // Published properties. Enumerations first, so the form files can name them.
 static const bool kControlTypes = [] {
   RegisterEnumType<TAlign>("TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"});
+  RegisterEnumType<TBiDiMode>("TBiDiMode", {"bdLeftToRight", "bdRightToLeft", "bdFromLocale"});
   RegisterEnumType<TMouseButton>("TMouseButton", {"mbLeft", "mbRight", "mbMiddle"});
   RegisterSetType<TShiftStateFlag>("TShiftState",
                                    {"ssShift", "ssAlt", "ssCtrl", "ssLeft", "ssRight", "ssMiddle", "ssDouble"});
@@ -354,6 +391,12 @@ static const TClassInfo& kControlInfo =
         .Property("Visible", &TControl::GetVisible, &TControl::SetVisible)
         .Default(TValue(true))
         .Property("PopupMenu", &TControl::GetPopupMenu, &TControl::SetPopupMenu)
+        // Stored only where the control does not follow its parent.
+        .Property("BiDiMode", &TControl::GetBiDiMode, &TControl::SetBiDiMode)
+        .Default(static_cast<int>(bdLeftToRight))
+        .StoredIf([](const TControl* c) { return !c->GetParentBiDiMode(); })
+        .Property("ParentBiDiMode", &TControl::GetParentBiDiMode, &TControl::SetParentBiDiMode)
+        .Default(TValue(true))
         .Property("OnClick", &TControl::GetOnClick, &TControl::SetOnClick)
         .Property("OnDblClick", &TControl::GetOnDblClick, &TControl::SetOnDblClick)
         .Property("OnMouseDown", &TControl::GetOnMouseDown, &TControl::SetOnMouseDown)

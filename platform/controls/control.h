@@ -39,6 +39,9 @@ class TAccessible;
 class TControlAccessible;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+/// The reading direction of a control: left to right, right to left, or that
+/// of the locale settings' language (Arabic, Hebrew, Persian read right to left).
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdFromLocale };
 // Where a text sits across its box.
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
@@ -145,6 +148,18 @@ class TControl : public TComponent {
   TPopupMenu* GetPopupMenu() const { return FPopupMenu; }
   void SetPopupMenu(TPopupMenu* menu);
 
+  // ---- reading direction
+  /// The control's own mode, or its parent's while ParentBiDiMode is set.
+  TBiDiMode GetBiDiMode() const;
+  /// Sets the control's own mode (ParentBiDiMode goes off); the control and
+  /// the children that follow it lay out and repaint.
+  void SetBiDiMode(TBiDiMode mode);
+  /// True (the default): the mode is the parent's.
+  bool GetParentBiDiMode() const { return FParentBiDiMode; }
+  void SetParentBiDiMode(bool v);
+  /// True when the control reads and lays out right to left now.
+  bool UseRightToLeftReading() const;
+
   // ---- painting: Invalidate only marks; Repaint/Refresh paint now.
   virtual void Invalidate();
   virtual void Update();
@@ -220,6 +235,9 @@ class TControl : public TComponent {
   virtual void BoundsChanged(bool moved, bool resized);
   // The font object changed (directly or through ParentFont).
   virtual void FontChanged();
+  /// The reading direction may have changed (own mode or the parent's);
+  /// repaints. A windowed control passes it on to the children that follow it.
+  virtual void BiDiModeChanged();
 
   /// Makes the control's accessible node; controls override it to describe
   /// themselves (a TControlAccessible by default).
@@ -250,6 +268,8 @@ class TControl : public TComponent {
   TColor FColor = clWindow;
   bool FParentColor = false;
   TAlign FAlign = alNone;
+  TBiDiMode FBiDiMode = bdLeftToRight;
+  bool FParentBiDiMode = true;
   std::string FText;
   std::string FHint;
   TPopupMenu* FPopupMenu = nullptr;

@@ -191,8 +191,19 @@ std::string TCustomEdit::LineText(const TLine& line) const {
 }
 
 int TCustomEdit::XOf(const TLine& line, int pos) const {
+  if (UseRightToLeftReading()) {
+    // pango places the caret where the bidirectional runs put that character.
+    const int index = FBounds[static_cast<std::size_t>(std::clamp(pos, line.Start, line.Start + line.Length))] -
+                      FBounds[static_cast<std::size_t>(line.Start)];
+    return GetCanvas()->TextCaretX(LineText(line), index);
+  }
   if (pos <= line.Start) return 0;
   return GetCanvas()->TextWidth(LineText({line.Start, pos - line.Start}));
+}
+
+int TCustomEdit::TextShift(const TLine& line) const {
+  if (!UseRightToLeftReading() || IsMultiLine()) return 0;
+  return std::max(0, GetTextRect().Width() - 1 - GetCanvas()->TextWidth(LineText(line)));
 }
 
 int TCustomEdit::LineHeight() const { return std::max(1, GetCanvas()->TextHeight("Wg")); }
@@ -214,7 +225,13 @@ int TCustomEdit::PositionAt(int x, int y) const {
     index = std::clamp(FTopLine + row, 0, static_cast<int>(lines.size()) - 1);
   }
   const TLine& line = lines[static_cast<std::size_t>(index)];
-  int target = x - tr.Left + FScrollX;
+  int target = x - tr.Left + FScrollX - TextShift(line);
+  if (UseRightToLeftReading()) {
+    const int byte = FBounds[static_cast<std::size_t>(line.Start)] + GetCanvas()->TextIndexAt(LineText(line), target);
+    int pos = line.Start;
+    while (pos < line.Start + line.Length && FBounds[static_cast<std::size_t>(pos)] < byte) ++pos;
+    return pos;
+  }
   // Widths of growing prefixes only grow: find the last one left of target.
   int lo = 0, hi = line.Length;
   while (lo < hi) {
@@ -240,7 +257,7 @@ void TCustomEdit::ScrollToCaret() {
   else if (cx - FScrollX > width - 1) FScrollX = cx - (width - 1);
   if (!IsMultiLine() && FScrollX > 0) {
     // After a deletion, pull the text back so its end meets the right edge.
-    int full = XOf(line, line.Start + line.Length);
+    int full = UseRightToLeftReading() ? GetCanvas()->TextWidth(LineText(line)) : XOf(line, line.Start + line.Length);
     if (full - FScrollX < width - 1) FScrollX = std::max(0, full - (width - 1));
   }
   if (IsMultiLine()) {
@@ -468,6 +485,7 @@ void TCustomEdit::Paint() {
     if (y >= clip.Bottom) break;
     const TLine& line = lines[static_cast<std::size_t>(i)];
     std::string text = LineText(line);
+    x0 = tr.Left - FScrollX + TextShift(line);
     c->GetBrush()->SetStyle(bsClear);
     c->GetFont()->SetColor(textColor);
     c->TextRect(clip, x0, y, text);
@@ -479,6 +497,7 @@ void TCustomEdit::Paint() {
       int x1 = x0 + XOf(line, a);
       // A selected line break shows as a small block past the line's end.
       int x2 = x0 + XOf(line, b) + (acrossBreak ? std::max(2, lh / 3) : 0);
+      if (x2 < x1) std::swap(x1, x2);  // a right-to-left run
       TRect sel = TRect{x1, y, x2, y + lh}.Intersect(clip);
       if (!sel.IsEmpty()) {
         c->GetBrush()->SetStyle(bsSolid);

@@ -103,6 +103,9 @@ class TCustomEdit : public TCustomControl {
   // The line as painted: control characters shown as blanks.
   std::string LineText(const TLine& line) const;
   int XOf(const TLine& line, int pos) const;  // caret x within the line's text
+  // Right to left, a one-line text narrower than its box sits at the box's
+  // right edge: the pixels it moves right by. 0 otherwise.
+  int TextShift(const TLine& line) const;
   int LineHeight() const;
   void AdjustHeight();
   void ScrollToCaret();

@@ -338,7 +338,10 @@ void TPopupMenu::Popup(int x, int y) {
     if (!*alive) return;
   }
   const TPoint origin = ScreenOf(top);
-  if (!FChain->Open(top, {x - origin.X, y - origin.Y}, FAlignment)) return;
+  // A control that reads right to left opens its menu to the left of the point.
+  TPopupAlignment alignment = FAlignment;
+  if (alignment == paLeft && FPopupComponent && FPopupComponent->UseRightToLeftReading()) alignment = paRight;
+  if (!FChain->Open(top, {x - origin.X, y - origin.Y}, alignment)) return;
   in.Open = this;
   AccessibleNotify(GetAccessible(), TAccessibleEvent::MenuOpened);
 }

@@ -74,6 +74,8 @@ TRect TSpinEdit::ButtonColumn() const {
     int room = right - (r.Left + kEditBorder) - kEditPadding - GetCanvas()->TextWidth(GetText());
     width = std::max(kSpinButtonWidth, std::min(width, room));
   }
+  // Right to left the buttons stand at the start of the line, on the left.
+  if (UseRightToLeftReading()) return {r.Left + kEditBorder, top, std::min(right, r.Left + kEditBorder + width), bottom};
   return {std::max(r.Left + kEditBorder, right - width), top, right, bottom};
 }
 
@@ -89,7 +91,8 @@ TRect TSpinEdit::GetDownButtonRect() const {
 
 TRect TSpinEdit::GetTextRect() const {
   TRect r = TCustomEdit::GetTextRect();
-  r.Right = std::max(r.Left, ButtonColumn().Left - kEditPadding);
+  if (UseRightToLeftReading()) r.Left = std::min(r.Right, ButtonColumn().Right + kEditPadding);
+  else r.Right = std::max(r.Left, ButtonColumn().Left - kEditPadding);
   return r;
 }
 

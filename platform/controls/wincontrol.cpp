@@ -434,6 +434,12 @@ void TWinControl::WMSetFocus(TMessage&) {
 void TWinControl::WMKillFocus(TMessage&) {}
 void TWinControl::WMTimer(TMessage&) {}
 
+void TWinControl::BiDiModeChanged() {
+  TControl::BiDiModeChanged();
+  for (int i = 0; i < GetControlCount(); ++i)
+    if (TControl* child = GetControl(i); child->GetParentBiDiMode()) child->BiDiModeChanged();
+}
+
 namespace {
 
 // Depth first over the form's controls until one acts on the key.

@@ -137,6 +137,8 @@ class TWinControl : public TControl {
 
   void BoundsChanged(bool moved, bool resized) override;
   void FontChanged() override;
+  // Passes a change of reading direction on to the children that follow it.
+  void BiDiModeChanged() override;
   // Sent to the children whose Parent* flag is set.
   void NotifyControls(unsigned msg);
 

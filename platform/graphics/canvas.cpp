@@ -441,6 +441,25 @@ TSize TCanvas::TextExtent(const std::string& text) const {
   return detail::TTextEngine::Instance().Extent(*FFont, text);
 }
 
+int TCanvas::TextCaretX(const std::string& text, int index) const {
+  PangoLayout* layout = detail::TTextEngine::Instance().CreateLayout(*FFont, text);
+  PangoRectangle strong;
+  pango_layout_get_cursor_pos(layout, std::clamp(index, 0, static_cast<int>(text.size())), &strong, nullptr);
+  g_object_unref(layout);
+  return PANGO_PIXELS(strong.x);
+}
+
+int TCanvas::TextIndexAt(const std::string& text, int x) const {
+  PangoLayout* layout = detail::TTextEngine::Instance().CreateLayout(*FFont, text);
+  int index = 0, trailing = 0;
+  pango_layout_xy_to_index(layout, x * PANGO_SCALE, 0, &index, &trailing);
+  g_object_unref(layout);
+  // Past the middle of a character: the caret goes after it.
+  const char* p = text.c_str() + index;
+  for (; trailing > 0 && *p; --trailing) p = g_utf8_next_char(p);
+  return static_cast<int>(p - text.c_str());
+}
+
 void TCanvas::DrawText(const TRect* clip, int x, int y, const std::string& text) {
   TTarget t;
   if (!Target(t)) return;

@@ -117,6 +117,13 @@ class TCanvas : public TObject {
   // The font's line height (ascent + descent): the same for every text.
   int TextHeight(const std::string& text) const;
   TSize TextExtent(const std::string& text) const;
+  /// The x (pixels from the text's left) of the caret before byte `index` of
+  /// the text as pango lays it out, right-to-left runs included; `index` at
+  /// the end gives the caret after the text's logical end.
+  int TextCaretX(const std::string& text, int index) const;
+  /// The byte index of the caret position nearest to x (pixels from the
+  /// text's left) in the text as pango lays it out.
+  int TextIndexAt(const std::string& text, int x) const;
 
   // Copies the whole bitmap with its top-left corner at (x, y); a bitmap with
   // Transparent set leaves its transparent colour's pixels out.

@@ -1,5 +1,6 @@
 #include "platform/system/dates.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -141,6 +142,26 @@ TDateTime Now() {
          EncodeTime(static_cast<std::uint16_t>(local.tm_hour), static_cast<std::uint16_t>(local.tm_min),
                     static_cast<std::uint16_t>(local.tm_sec > 59 ? 59 : local.tm_sec),
                     static_cast<std::uint16_t>(ms));
+}
+
+int WeekOfYear(TDateTime date, int firstDay, int minimalDays) {
+  firstDay = ((firstDay % 7) + 7) % 7;
+  minimalDays = std::clamp(minimalDays, 1, 7);
+  const std::int32_t day = Floor(date);
+  // The first day of week 1 of a year.
+  auto weekOneStart = [&](int year) -> std::int32_t {
+    TDateTime jan1 = 0;
+    if (!TryEncodeDate(year, 1, 1, jan1)) return year < 1 ? INT32_MIN : INT32_MAX;
+    const int offset = (DayOfWeek(jan1) - 1 - firstDay + 7) % 7;
+    const std::int32_t start = Floor(jan1) - offset;
+    return 7 - offset >= minimalDays ? start : start + 7;
+  };
+  std::uint16_t y, m, d;
+  DecodeDate(date, y, m, d);
+  int year = y;
+  if (day >= weekOneStart(year + 1)) return 1;
+  if (day < weekOneStart(year)) --year;
+  return (day - weekOneStart(year)) / 7 + 1;
 }
 
 TDateTime Date() { return Floor(Now()); }

@@ -28,6 +28,11 @@ void DecodeTime(TDateTime date, std::uint16_t& hour, std::uint16_t& min, std::ui
                 std::uint16_t& msec);
 // 1 (Sunday) .. 7 (Saturday).
 int DayOfWeek(TDateTime date);
+/// The week of the year the date's day lies in, for weeks that start on
+/// firstDay (0 Sunday .. 6 Saturday) where week 1 is the first week holding at
+/// least minimalDays days of the new year. The defaults are ISO 8601's (Monday,
+/// 4): 1 January 2021 lies in week 53 of 2020.
+int WeekOfYear(TDateTime date, int firstDay = 1, int minimalDays = 4);
 
 // The current local date and time; Date() is today at midnight. Tests may
 // replace the source of the current moment.

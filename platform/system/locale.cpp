@@ -3,6 +3,9 @@
 #include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
+#include <unicode/ucal.h>
+#include <unicode/uloc.h>
+#include <unicode/unum.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -26,6 +29,7 @@ TFormatSettings::TFormatSettings() {
   for (int i = 0; i < 7; ++i) {
     LongDayNames[i + 1] = kLongDays[i];
     ShortDayNames[i + 1] = LongDayNames[i + 1].substr(0, 3);
+    NarrowDayNames[i + 1] = LongDayNames[i + 1].substr(0, 1);
   }
 }
 
@@ -211,7 +215,43 @@ std::string PatternOf(icu::DateFormat* format) {
   return Utf8(p);
 }
 
+// The shape of the week from ICU's calendar data for the locale's region.
+void ReadWeekData(const std::string& icuLocale, TFormatSettings& fs) {
+  fs.LocaleName = icuLocale;
+  UErrorCode status = U_ZERO_ERROR;
+  UCalendar* cal = ucal_open(nullptr, 0, icuLocale.c_str(), UCAL_GREGORIAN, &status);
+  if (U_SUCCESS(status) && cal) {
+    fs.FirstDayOfWeek = ucal_getAttribute(cal, UCAL_FIRST_DAY_OF_WEEK) - UCAL_SUNDAY;
+    fs.MinimalDaysInFirstWeek = ucal_getAttribute(cal, UCAL_MINIMAL_DAYS_IN_FIRST_WEEK);
+    unsigned weekend = 0;
+    for (int d = UCAL_SUNDAY; d <= UCAL_SATURDAY; ++d) {
+      UErrorCode s = U_ZERO_ERROR;
+      const UCalendarWeekdayType type = ucal_getDayOfWeekType(cal, static_cast<UCalendarDaysOfWeek>(d), &s);
+      // A day the weekend starts or ends in counts as weekend: the grid paints whole days.
+      if (U_SUCCESS(s) && type != UCAL_WEEKDAY) weekend |= 1u << (d - UCAL_SUNDAY);
+    }
+    fs.WeekEndDays = weekend;
+  }
+  if (cal) ucal_close(cal);
+  fs.RightToLeft = uloc_isRightToLeft(icuLocale.c_str()) != 0;
+}
+
 }  // namespace
+
+std::string LocaleDigits(int value) {
+  const std::string& locale = FormatSettings().LocaleName;
+  UErrorCode status = U_ZERO_ERROR;
+  UNumberFormat* nf = unum_open(UNUM_DECIMAL, nullptr, 0, locale.c_str(), nullptr, &status);
+  std::string out;
+  if (U_SUCCESS(status) && nf) {
+    unum_setAttribute(nf, UNUM_GROUPING_USED, 0);
+    UChar buffer[32];
+    const std::int32_t n = unum_format(nf, value, buffer, 32, nullptr, &status);
+    if (U_SUCCESS(status)) icu::UnicodeString(buffer, n).toUTF8String(out);
+  }
+  if (nf) unum_close(nf);
+  return out.empty() ? std::to_string(value) : out;
+}
 
 TFormatSettings FormatSettingsFor(const std::string& icuLocale) {
   icu::Locale loc(icuLocale.c_str());
@@ -273,6 +313,9 @@ TFormatSettings FormatSettingsFor(const std::string& icuLocale) {
   for (int i = 1; i <= 7 && i < count; ++i) fs.LongDayNames[i] = Utf8(days[i]);
   days = symbols.getWeekdays(count, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::ABBREVIATED);
   for (int i = 1; i <= 7 && i < count; ++i) fs.ShortDayNames[i] = Utf8(days[i]);
+  days = symbols.getWeekdays(count, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::NARROW);
+  for (int i = 1; i <= 7 && i < count; ++i) fs.NarrowDayNames[i] = Utf8(days[i]);
+  ReadWeekData(icuLocale, fs);
   const icu::UnicodeString* ampm = symbols.getAmPmStrings(count);
   if (count >= 2) {
     fs.TimeAMString = Utf8(ampm[0]);

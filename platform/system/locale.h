@@ -36,6 +36,19 @@ struct TFormatSettings {
   // start this many years before the current year; 0 takes the current century.
   int TwoDigitYearCenturyWindow = 0;
 
+  /// One- or two-letter day names (index 1 Sunday), for a column too narrow for ShortDayNames.
+  std::array<std::string, 8> NarrowDayNames{};
+  /// The locale's week: first day (0 Sunday .. 6 Saturday), the weekend as a
+  /// bit set (bit n for day n; 65 is Saturday and Sunday), and how many days
+  /// of the new year the first week of the year must hold.
+  int FirstDayOfWeek = 0;
+  unsigned WeekEndDays = 65;
+  int MinimalDaysInFirstWeek = 1;
+  /// Text runs right to left in this locale (Arabic, Hebrew, Persian...).
+  bool RightToLeft = false;
+  /// The ICU name the settings came from ("de_DE"); "en_US" for the built-in ones.
+  std::string LocaleName = "en_US";
+
   TFormatSettings();  // English (United States) names and patterns
 };
 
@@ -49,6 +62,10 @@ TFormatSettings FormatSettingsFor(const std::string& icuLocale);
 
 // Installs the settings of an ICU locale; on error the settings in use stay.
 void LoadFormatSettings(const std::string& icuLocale);
+
+/// A whole number in the digits of the settings' locale (Arabic-Indic under
+/// ar_EG, Latin under de_DE), without grouping separators.
+std::string LocaleDigits(int value);
 
 // Back to the process locale's settings.
 void ResetFormatSettings();

@@ -300,22 +300,32 @@ TEST_F(CalendarGridTest, AChangeHandlerMayFreeTheGridOrReplaceItself) {
   EXPECT_EQ(Form->GetControlCount(), 0);
 }
 
-TEST_F(CalendarGridTest, ArrowKeysMoveTheDayWithinTheShownMonth) {
+TEST_F(CalendarGridTest, ArrowKeysMoveTheDayAndCrossIntoTheNeighbouringMonths) {
   struct TCase {
-    int From;
+    TDateTime From;
     unsigned Key;
-    int To;
+    TDateTime To;
   } cases[] = {
-      {15, VK_LEFT, 14}, {15, VK_RIGHT, 16}, {15, VK_UP, 8},  {15, VK_DOWN, 22},
-      {1, VK_LEFT, 1},   {28, VK_RIGHT, 28}, {7, VK_UP, 7},   {22, VK_DOWN, 22},
-      {8, VK_UP, 1},     {21, VK_DOWN, 28},
+      {EncodeDate(2001, 2, 15), VK_LEFT, EncodeDate(2001, 2, 14)},
+      {EncodeDate(2001, 2, 15), VK_RIGHT, EncodeDate(2001, 2, 16)},
+      {EncodeDate(2001, 2, 15), VK_UP, EncodeDate(2001, 2, 8)},
+      {EncodeDate(2001, 2, 15), VK_DOWN, EncodeDate(2001, 2, 22)},
+      {EncodeDate(2001, 2, 1), VK_LEFT, EncodeDate(2001, 1, 31)},
+      {EncodeDate(2001, 6, 30), VK_RIGHT, EncodeDate(2001, 7, 1)},
+      {EncodeDate(2001, 2, 7), VK_UP, EncodeDate(2001, 1, 31)},
+      {EncodeDate(2001, 2, 22), VK_DOWN, EncodeDate(2001, 3, 1)},
+      {EncodeDate(2001, 12, 31), VK_RIGHT, EncodeDate(2002, 1, 1)},
+      {EncodeDate(1, 1, 1), VK_LEFT, EncodeDate(1, 1, 1)},  // no day before the first
+      {EncodeDate(9999, 12, 31), VK_RIGHT, EncodeDate(9999, 12, 31)},  // nor after the last
+      {EncodeDate(9999, 12, 30), VK_DOWN, EncodeDate(9999, 12, 30)},
   };
   Screen.Focus(Grid);
   for (const TCase& c : cases) {
-    Grid->SetDay(c.From);
+    Grid->SetCalendarDate(c.From);
     Screen.PressKey(c.Key);
-    EXPECT_EQ(Grid->GetCalendarDate(), EncodeDate(2001, 2, c.To)) << c.From << " key " << c.Key;
+    EXPECT_EQ(Grid->GetCalendarDate(), c.To) << DateToStr(c.From) << " key " << c.Key;
   }
+  Grid->SetCalendarDate(EncodeDate(2001, 2, 28));
   Grid->SetReadOnly(true);
   Screen.PressKey(VK_LEFT);
   EXPECT_EQ(Grid->GetDay(), 28);

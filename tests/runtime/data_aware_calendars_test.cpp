@@ -564,6 +564,30 @@ TEST_P(FieldBinding, ARowWhoseDateCannotBeReadShowsAsEmpty) {
   }
 }
 
+// A record's date outside MinDate..MaxDate is shown as it is; steps further
+// out are refused, a step back towards the range is taken and written.
+TEST_P(FieldBinding, AFieldDateOutsideTheRangeShowsButStepsFurtherOutAreRefused) {
+  F.reset();
+  F = std::make_unique<OnForm<TDBFullCalendarLight>>(*Db);
+  F->Cal->SetMinDate(D(2001, 1, 1));
+  F->Cal->SetMaxDate(D(2001, 12, 31));
+  F->Bind("appt", "at");
+  F->Show();
+  EXPECT_EQ(F->Cal->GetDate(), D(2000, 12, 5));
+  EXPECT_EQ(F->Cal->Calendar()->GetCalendarDate(), D(2000, 12, 5));
+  EXPECT_FALSE(F->Cal->ArrowButton(4)->GetEnabled());  // previous month: further out
+  Click(F->Cal->ArrowButton(4));
+  Click(F->Cal->ArrowButton(6));
+  EXPECT_EQ(F->Cal->GetDate(), D(2000, 12, 5));
+  EXPECT_EQ(F->Table->GetState(), dsBrowse);
+  Click(F->Cal->ArrowButton(3));  // next month: into the range
+  EXPECT_EQ(F->Cal->GetDate(), D(2001, 1, 5));
+  EXPECT_EQ(Field()->GetAsDateTime(), D(2001, 1, 5));
+  // Code outside the binding is held to the range.
+  F->Cal->SetDate(D(1999, 1, 1));
+  EXPECT_EQ(F->Cal->GetDate(), D(2001, 1, 1));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, FieldBinding, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          [](const auto& info) { return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL"; });
 
