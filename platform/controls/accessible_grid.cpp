@@ -71,10 +71,10 @@ class TGridAccessible : public TControlAccessible {
     return FCells[static_cast<std::size_t>(row * 7 + column)].get();
   }
   std::string ColumnHeader(int column) const override {
-    // Day names as the locale spells them in full, from StartOfWeek on.
+    // The day name in full: the weekday of the column's first-row day.
     if (column < 0 || column >= 7) return {};
-    int weekday = (Grid()->GetStartOfWeek() + column) % 7;  // 0 Sunday
-    return FormatSettings().LongDayNames[static_cast<std::size_t>(weekday + 1)];
+    TDateTime d = Grid()->CellDate(column, 1);
+    return d == 0 ? std::string() : FormatSettings().LongDayNames[static_cast<std::size_t>(DayOfWeek(d))];
   }
   bool CellPosition(const TAccessible* cell, int& row, int& column) const override {
     for (const auto& c : FCells)
@@ -92,27 +92,17 @@ class TGridAccessible : public TControlAccessible {
   }
 
   TCalendar* Grid() const { return static_cast<TCalendar*>(Control()); }
-  // Where day 1 of the shown month sits in the cell rows: found from the
-  // cell texts, so that any layout of the grid is followed.
-  int FirstIndex() const {
-    TCalendar* g = Grid();
-    for (int i = 0; i < kRows * 7; ++i)
-      if (g->GetCellText(i % 7, i / 7 + 1) == "1") return i;
-    return 0;
-  }
 
  private:
   std::vector<std::unique_ptr<TDayCellAccessible>> FCells;
 };
 
-TDateTime TDayCellAccessible::Date() const {
-  TCalendar* g = FGrid->Grid();
-  TDateTime first = EncodeDate(static_cast<std::uint16_t>(g->GetYear()), static_cast<std::uint16_t>(g->GetMonth()), 1);
-  return first + (FRow * 7 + FCol - FGrid->FirstIndex());
-}
+// 0 for a cell before 1 January of year 1 or after 9999.
+TDateTime TDayCellAccessible::Date() const { return FGrid->Grid()->CellDate(FCol, FRow + 1); }
 
 std::string TDayCellAccessible::Name() const {
   TDateTime d = Date();
+  if (d == 0) return {};
   const std::string& format = FormatSettings().LongDateFormat;
   std::string text = FormatDateTime(format, d);
   // "Monday, 1 February 2027": the weekday first unless the locale's long
@@ -124,8 +114,11 @@ std::string TDayCellAccessible::Name() const {
 TAccessibleStates TDayCellAccessible::States() const {
   TCalendar* g = FGrid->Grid();
   TAccessibleStates s = FGrid->States() * TAccessibleStates{asEnabled, asVisible, asShowing};
-  s.Include(asSelectable);
   TDateTime d = Date();
+  if (d == 0) return s - TAccessibleStates{asEnabled};
+  // A day outside MinDate..MaxDate cannot be chosen.
+  if (!g->DateInRange(d)) s.Exclude(asEnabled);
+  else s.Include(asSelectable);
   std::uint16_t y = 0, m = 0, day = 0;
   DecodeDate(d, y, m, day);
   bool inMonth = y == g->GetYear() && m == g->GetMonth();
@@ -172,10 +165,13 @@ TRect TDayCellAccessible::ScreenBounds() const {
 
 TAccessible* TDayCellAccessible::Parent() const { return FGrid; }
 
-// Selects the day as a click on it would (days of the shown month only).
+// Selects the day as a click on it would.
 bool TDayCellAccessible::DoAction(int index) {
   TCalendar* g = FGrid->Grid();
-  if (index != 0 || States().Contains(asOutsideMonth) || !FGrid->States().Contains(asEnabled)) return false;
+  // Another month's day is a click target only where the grid shows it.
+  const TAccessibleStates st = States();
+  if (index != 0 || !st.Contains(asEnabled) || (st.Contains(asOutsideMonth) && !g->GetShowOtherMonths()))
+    return false;
   TRect r = g->CellRect(FCol, FRow + 1);
   TPoint centre{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
   LPARAM at = static_cast<LPARAM>((centre.X & 0xFFFF) | ((centre.Y & 0xFFFF) << 16));

@@ -175,6 +175,25 @@ TEST_F(CalendarAccessible, DayCellsAreNamedAsSpokenAndSayLitSelectedTodayOrOutsi
   EXPECT_TRUE(Day("Thursday, 18 February 2027")->States().Contains(asSelected));
 }
 
+TEST_F(CalendarAccessible, DaysOutsideTheRangeCannotBeChosenAndShownNeighboursCan) {
+  Cal->SetMinDate(EncodeDate(2027, 2, 5));
+  Screen.ProcessMessages();
+  TAccessible* early = Day("Thursday, 4 February 2027");
+  EXPECT_FALSE(early->States().Contains(asEnabled));
+  EXPECT_FALSE(early->DoAction(0));
+  EXPECT_TRUE(Day("Friday, 5 February 2027")->States().Contains(asEnabled));
+
+  // Another month's day acts only where the grid shows it, and moves there.
+  TAccessible* march = Day("Monday, 1 March 2027");
+  EXPECT_FALSE(march->DoAction(0));
+  Cal->SetShowOtherMonths(true);
+  Screen.ProcessMessages();
+  ASSERT_TRUE(march->DoAction(0));
+  Screen.ProcessMessages();
+  EXPECT_EQ(FormatDateTime("yyyy-mm-dd", Cal->GetDate()), "2027-03-01");
+  EXPECT_EQ(Grid()->Name(), "March 2027");
+}
+
 TEST_F(CalendarAccessible, ArrowsAndTheEditWorkThroughTheirInterfaces) {
   TEventLog log;
   TAccessible* next = ByName(Node(Cal), "Next month");
