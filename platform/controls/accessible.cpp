@@ -137,17 +137,24 @@ TAccessibleStates TControlAccessible::States() const {
 }
 
 TRect TControlAccessible::ScreenBounds() const {
+  // A control with a window: where the window system has it on its
+  // top-level window (drop-down lists live there outside the control tree),
+  // plus where the screen has that window.
+  if (auto* w = dynamic_cast<const TWinControl*>(FControl); w && w->HandleAllocated()) {
+    TWindowSystem& ws = WindowSystem();
+    const HWND top = ws.GetTopLevel(w->GetHandle());
+    const TRect placed = ws.GetWindowRect(top);
+    TPoint origin{placed.Left, placed.Top};
+    ws.Backend().ScreenOrigin(top, origin);
+    const TPoint at = top == w->GetHandle() ? TPoint{0, 0} : ws.ClientToTopLevel(w->GetHandle(), {0, 0});
+    return Bounds(origin.X + at.X, origin.Y + at.Y, FControl->GetWidth(), FControl->GetHeight());
+  }
   int x = 0, y = 0;
   for (const TControl* c = FControl; c; c = c->GetParent()) {
-    if (!c->GetParent()) {
-      // The top-level window is where the screen has it, when the screen knows.
-      auto* top = dynamic_cast<const TWinControl*>(c);
-      TPoint origin;
-      if (top && top->HandleAllocated() && WindowSystem().Backend().ScreenOrigin(top->GetHandle(), origin)) {
-        x += origin.X;
-        y += origin.Y;
-        break;
-      }
+    if (c != FControl && !c->GetParent()) {
+      // A windowless control on a shown form: from the form's place.
+      TRect top = c->GetAccessible()->ScreenBounds();
+      return Bounds(top.Left + x, top.Top + y, FControl->GetWidth(), FControl->GetHeight());
     }
     x += c->GetLeft();
     y += c->GetTop();

@@ -164,74 +164,109 @@ class TSpinEditAccessible : public TEditAccessible {
 
 // ---------------------------------------------------------------- lists
 
+// Where a list's lines come from: a list box, or a combo box and its
+// drop-down.
+class TListSource {
+ public:
+  virtual ~TListSource() = default;
+  virtual TStrings* Items() const = 0;
+  virtual int Selected() const = 0;
+  // The control that shows the lines (nullptr: none shows now), and a line's
+  // place in its client area (empty when it is scrolled out of view).
+  virtual TControl* View() const = 0;
+  virtual TRect ItemRect(int index) const = 0;
+};
+
 // One line of a list box or of a combo box's list.
 class TListItemAccessible : public TAccessible {
  public:
-  TListItemAccessible(TAccessible* list, TStrings* (*items)(const TControl*), int (*selected)(const TControl*),
-                      int index)
-      : FList(list), FItems(items), FSelected(selected), FIndex(index) {}
+  TListItemAccessible(TAccessible* list, const TListSource* source, int index)
+      : FList(list), FSource(source), FIndex(index) {}
   TAccessibleRole Role() const override { return TAccessibleRole::ListItem; }
   std::string Name() const override {
-    TStrings* items = FItems(Owner());
+    TStrings* items = FSource->Items();
     return items && FIndex < items->Count() ? items->Get(FIndex) : std::string();
   }
   TAccessibleStates States() const override {
     TAccessibleStates s = FList->States() * TAccessibleStates{asEnabled, asVisible, asShowing};
     s.Include(asSelectable);
-    if (FSelected(Owner()) == FIndex) s.Include(asSelected);
+    if (FSource->Selected() == FIndex) s.Include(asSelected);
+    if (!FSource->View() || FSource->ItemRect(FIndex).IsEmpty()) s.Exclude(asShowing);
     return s;
   }
-  TRect ScreenBounds() const override { return FList->ScreenBounds(); }
+  TRect ScreenBounds() const override {
+    TControl* view = FSource->View();
+    TRect r = view ? FSource->ItemRect(FIndex) : TRect{};
+    if (r.IsEmpty()) return {};
+    TRect v = view->GetAccessible()->ScreenBounds();
+    return Bounds(v.Left + r.Left, v.Top + r.Top, r.Width(), r.Height());
+  }
   TAccessible* Parent() const override { return FList; }
 
  private:
-  TControl* Owner() const {
-    for (TAccessible* a = FList; a; a = a->Parent())
-      if (a->Control()) return a->Control();
-    return nullptr;
-  }
   TAccessible* FList;
-  TStrings* (*FItems)(const TControl*);
-  int (*FSelected)(const TControl*);
+  const TListSource* FSource;
   int FIndex;
 };
 
-// The items of a list, made as they are asked for and kept while the list
+// The lines of a list, made as they are asked for and kept while the list
 // has that many.
 class TListItems {
  public:
-  TListItems(TAccessible* list, TStrings* (*items)(const TControl*), int (*selected)(const TControl*))
-      : FList(list), FItems(items), FSelected(selected) {}
-  int Count(const TControl* c) const {
-    TStrings* items = FItems(c);
+  TListItems(TAccessible* list, std::unique_ptr<TListSource> source) : FList(list), FSource(std::move(source)) {}
+  int Count() const {
+    TStrings* items = FSource->Items();
     return items ? items->Count() : 0;
   }
-  TAccessible* Item(const TControl* c, int index) {
-    if (index < 0 || index >= Count(c)) return nullptr;
+  TAccessible* Item(int index) {
+    if (index < 0 || index >= Count()) return nullptr;
     while (static_cast<int>(FNodes.size()) <= index)
-      FNodes.push_back(std::make_unique<TListItemAccessible>(FList, FItems, FSelected, static_cast<int>(FNodes.size())));
+      FNodes.push_back(std::make_unique<TListItemAccessible>(FList, FSource.get(), static_cast<int>(FNodes.size())));
     return FNodes[static_cast<std::size_t>(index)].get();
   }
+  int Selected() const { return FSource->Selected(); }
 
  private:
   TAccessible* FList;
-  TStrings* (*FItems)(const TControl*);
-  int (*FSelected)(const TControl*);
+  std::unique_ptr<TListSource> FSource;
   std::vector<std::unique_ptr<TListItemAccessible>> FNodes;
 };
 
-TStrings* ListBoxItems(const TControl* c) { return static_cast<const TListBox*>(c)->GetItems(); }
-int ListBoxIndex(const TControl* c) { return static_cast<const TListBox*>(c)->GetItemIndex(); }
-TStrings* ComboItems(const TControl* c) { return static_cast<const TComboBox*>(c)->GetItems(); }
-int ComboIndex(const TControl* c) { return static_cast<const TComboBox*>(c)->GetItemIndex(); }
+class TListBoxSource : public TListSource {
+ public:
+  explicit TListBoxSource(TListBox* list) : FList(list) {}
+  TStrings* Items() const override { return FList->GetItems(); }
+  int Selected() const override { return FList->GetItemIndex(); }
+  TControl* View() const override { return FList; }
+  TRect ItemRect(int index) const override { return FList->ItemRect(index); }
+
+ private:
+  TListBox* FList;
+};
+
+class TComboSource : public TListSource {
+ public:
+  explicit TComboSource(TComboBox* combo) : FCombo(combo) {}
+  TStrings* Items() const override { return FCombo->GetItems(); }
+  int Selected() const override { return FCombo->GetItemIndex(); }
+  TControl* View() const override { return FCombo->GetListBox(); }
+  TRect ItemRect(int index) const override {
+    TComboListBox* list = FCombo->GetListBox();
+    return list ? list->ItemRect(index) : TRect{};
+  }
+
+ private:
+  TComboBox* FCombo;
+};
 
 class TListBoxAccessible : public TControlAccessible {
  public:
-  explicit TListBoxAccessible(TControl* c) : TControlAccessible(c), FItems(this, ListBoxItems, ListBoxIndex) {}
+  explicit TListBoxAccessible(TListBox* c)
+      : TControlAccessible(c), FItems(this, std::make_unique<TListBoxSource>(c)) {}
   TAccessibleRole Role() const override { return TAccessibleRole::List; }
-  int ChildCount() const override { return FItems.Count(Control()); }
-  TAccessible* Child(int index) const override { return FItems.Item(Control(), index); }
-  TAccessible* SelectedChild() const override { return Child(ListBoxIndex(Control())); }
+  int ChildCount() const override { return FItems.Count(); }
+  TAccessible* Child(int index) const override { return FItems.Item(index); }
+  TAccessible* SelectedChild() const override { return Child(FItems.Selected()); }
 
  private:
   mutable TListItems FItems;
@@ -240,25 +275,27 @@ class TListBoxAccessible : public TControlAccessible {
 // The drop-down part of a combo box: a list whose items are the box's.
 class TComboListAccessible : public TAccessible {
  public:
-  explicit TComboListAccessible(TAccessible* combo) : FCombo(combo), FItems(this, ComboItems, ComboIndex) {}
+  TComboListAccessible(TAccessible* combo, TComboBox* box)
+      : FCombo(combo), FBox(box), FItems(this, std::make_unique<TComboSource>(box)) {}
   TAccessibleRole Role() const override { return TAccessibleRole::List; }
   std::string Name() const override { return FCombo->Name(); }
   TAccessibleStates States() const override {
     TAccessibleStates s = FCombo->States() * TAccessibleStates{asEnabled};
-    if (Combo()->GetDroppedDown()) s = s + TAccessibleStates{asVisible, asShowing};
+    if (FBox->GetDroppedDown()) s = s + TAccessibleStates{asVisible, asShowing};
     return s;
   }
   TRect ScreenBounds() const override {
-    TComboListBox* list = Combo()->GetListBox();
+    TComboListBox* list = FBox->GetListBox();
     return list ? list->GetAccessible()->ScreenBounds() : TRect{};
   }
   TAccessible* Parent() const override { return FCombo; }
-  int ChildCount() const override { return FItems.Count(Combo()); }
-  TAccessible* Child(int index) const override { return FItems.Item(Combo(), index); }
+  int ChildCount() const override { return FItems.Count(); }
+  TAccessible* Child(int index) const override { return FItems.Item(index); }
+  TAccessible* SelectedChild() const override { return Child(FItems.Selected()); }
 
  private:
-  TComboBox* Combo() const { return static_cast<TComboBox*>(FCombo->Control()); }
   TAccessible* FCombo;
+  TComboBox* FBox;
   mutable TListItems FItems;
 };
 
@@ -266,7 +303,7 @@ class TComboListAccessible : public TAccessible {
 
 class TComboBoxAccessible : public TControlAccessible {
  public:
-  explicit TComboBoxAccessible(TControl* c) : TControlAccessible(c), FList(this) {}
+  explicit TComboBoxAccessible(TComboBox* c) : TControlAccessible(c), FList(this, c) {}
   TAccessibleRole Role() const override { return TAccessibleRole::ComboBox; }
   // The text is the value; only a label or AccessibleName names the box.
   std::string Name() const override {

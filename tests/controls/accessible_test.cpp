@@ -286,8 +286,16 @@ TEST_F(AccessibleControls, ComboBoxesShowTheirValueAndTheirList) {
   EXPECT_EQ(c->Child(0)->Child(2)->Name(), "Cellar");
   EXPECT_FALSE(c->Child(0)->States().Contains(asShowing));
   Screen.Focus(combo);
+  EXPECT_TRUE(c->Child(0)->Child(0)->ScreenBounds().IsEmpty());  // nothing shows them yet
   ASSERT_TRUE(c->DoAction(0));
   EXPECT_TRUE(c->Child(0)->States().Contains(asShowing));
+  // The lines are where the drop-down shows them: under the box, one below the other.
+  TRect box = c->ScreenBounds(), first = c->Child(0)->Child(0)->ScreenBounds(),
+        second = c->Child(0)->Child(1)->ScreenBounds();
+  EXPECT_FALSE(first.IsEmpty());
+  EXPECT_GE(first.Top, box.Bottom - 1);
+  EXPECT_EQ(second.Top, first.Bottom);
+  EXPECT_TRUE(c->Child(0)->Child(1)->States().Contains(asShowing));
   Screen.PressKey(VK_ESCAPE);
   EXPECT_FALSE(combo->GetDroppedDown());
   EXPECT_EQ(combo->GetText(), "Cellar");  // Escape picks nothing
