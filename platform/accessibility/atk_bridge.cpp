@@ -576,11 +576,50 @@ void TableCellInit(gpointer g, gpointer) {
   iface->get_table = CellGetTable;
 }
 
+// ---------------------------------------------------------------- AtkSelection
+
+gboolean SelectChild(AtkSelection* sel, gint i) {
+  TAccessible* node = NodeOf(sel);
+  if (!node || !node->Child(i)) return FALSE;
+  Defer(node, [i](TAccessible* n) { n->SelectChild(i); });
+  return TRUE;
+}
+AtkObject* RefSelectedChild(AtkSelection* sel, gint i) {
+  TAccessible* node = NodeOf(sel);
+  TAccessible* selected = node && i == 0 ? node->SelectedChild() : nullptr;
+  return selected ? ATK_OBJECT(g_object_ref(Wrap(selected))) : nullptr;
+}
+gint SelectedChildCount(AtkSelection* sel) {
+  TAccessible* node = NodeOf(sel);
+  return node && node->SelectedChild() ? 1 : 0;
+}
+gboolean ChildSelected(AtkSelection* sel, gint i) {
+  TAccessible* node = NodeOf(sel);
+  return node && node->SelectedChild() && node->SelectedChild() == node->Child(i);
+}
+
+void SelectionInit(gpointer g, gpointer) {
+  auto* iface = static_cast<AtkSelectionIface*>(g);
+  iface->add_selection = SelectChild;
+  iface->ref_selection = RefSelectedChild;
+  iface->get_selection_count = SelectedChildCount;
+  iface->is_child_selected = ChildSelected;
+}
+
 void WindowInit(gpointer, gpointer) {}
 
 // ---------------------------------------------------------------- types by features
 
-enum TTypeBit { tbAction = 1, tbText = 2, tbEditable = 4, tbValue = 8, tbTable = 16, tbWindow = 32, tbCell = 64 };
+enum TTypeBit {
+  tbAction = 1,
+  tbText = 2,
+  tbEditable = 4,
+  tbValue = 8,
+  tbTable = 16,
+  tbWindow = 32,
+  tbCell = 64,
+  tbSelection = 128
+};
 
 GType TypeFor(unsigned mask) {
   static std::map<unsigned, GType> types;
@@ -602,6 +641,7 @@ GType TypeFor(unsigned mask) {
   if (mask & tbTable) add(ATK_TYPE_TABLE, TableInit);
   if (mask & tbWindow) add(ATK_TYPE_WINDOW, WindowInit);
   if (mask & tbCell) add(ATK_TYPE_TABLE_CELL, TableCellInit);
+  if (mask & tbSelection) add(ATK_TYPE_SELECTION, SelectionInit);
   types[mask] = type;
   return type;
 }
@@ -614,6 +654,7 @@ unsigned MaskOf(TAccessible* node) {
   if (f.Contains(afEditableText)) mask |= tbEditable;
   if (f.Contains(afValue)) mask |= tbValue;
   if (f.Contains(afTable)) mask |= tbTable;
+  if (f.Contains(afSelection)) mask |= tbSelection;
   if (node->Role() == TAccessibleRole::Frame) mask |= tbWindow;
   if (node->Role() == TAccessibleRole::TableCell) mask |= tbCell;
   return mask;
@@ -884,6 +925,7 @@ void TAccessibilityBridge::AccessibleEvent(TAccessible* node, TAccessibleEvent e
         NotifyStates(selected);
         g_signal_emit_by_name(object, "active-descendant-changed", cell);
       }
+      if (node->Features().Contains(afSelection)) g_signal_emit_by_name(object, "selection-changed");
       break;
     }
     case TAccessibleEvent::ChildrenChanged: break;  // readers ask again on the next walk

@@ -56,6 +56,7 @@ int TAccessible::IndexInParent() const {
 }
 
 bool TAccessible::DoAction(int) { return false; }
+bool TAccessible::SelectChild(int) { return false; }
 bool TAccessible::SetCaretOffset(int) { return false; }
 bool TAccessible::GetSelection(int& start, int& end) const {
   start = end = 0;

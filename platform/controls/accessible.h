@@ -96,7 +96,7 @@ enum class TAccessibleEvent {
 };
 
 /// The parts a node offers beyond role, name and states.
-enum TAccessibleFeature { afAction, afText, afEditableText, afValue, afTable };
+enum TAccessibleFeature { afAction, afText, afEditableText, afValue, afTable, afSelection };
 using TAccessibleFeatures = TSet<TAccessibleFeature>;
 
 /// One node of the accessible tree. Everything is read from the thing
@@ -139,6 +139,9 @@ class TAccessible {
   /// The child that holds the selection (the grid's selected day, a list's
   /// item), or nullptr.
   virtual TAccessible* SelectedChild() const { return nullptr; }
+  /// Selects a child as a person would (afSelection); false when it cannot
+  /// be selected now.
+  virtual bool SelectChild(int index);
 
   // ---- actions (afAction)
   /// The actions' names ("press", "click"), index for DoAction.

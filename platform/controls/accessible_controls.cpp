@@ -259,19 +259,6 @@ class TComboSource : public TListSource {
   TComboBox* FCombo;
 };
 
-class TListBoxAccessible : public TControlAccessible {
- public:
-  explicit TListBoxAccessible(TListBox* c)
-      : TControlAccessible(c), FItems(this, std::make_unique<TListBoxSource>(c)) {}
-  TAccessibleRole Role() const override { return TAccessibleRole::List; }
-  int ChildCount() const override { return FItems.Count(); }
-  TAccessible* Child(int index) const override { return FItems.Item(index); }
-  TAccessible* SelectedChild() const override { return Child(FItems.Selected()); }
-
- private:
-  mutable TListItems FItems;
-};
-
 // The drop-down part of a combo box: a list whose items are the box's.
 class TComboListAccessible : public TAccessible {
  public:
@@ -300,6 +287,26 @@ class TComboListAccessible : public TAccessible {
 };
 
 }  // namespace
+
+class TListBoxAccessible : public TControlAccessible {
+ public:
+  explicit TListBoxAccessible(TListBox* c)
+      : TControlAccessible(c), FItems(this, std::make_unique<TListBoxSource>(c)) {}
+  TAccessibleRole Role() const override { return TAccessibleRole::List; }
+  int ChildCount() const override { return FItems.Count(); }
+  TAccessible* Child(int index) const override { return FItems.Item(index); }
+  TAccessible* SelectedChild() const override { return Child(FItems.Selected()); }
+  TAccessibleFeatures Features() const override { return {afSelection}; }
+  // As a click on the line: OnClick follows.
+  bool SelectChild(int index) override {
+    if (!Child(index) || !States().Contains(asEnabled) || Control()->HasState(csDesigning)) return false;
+    static_cast<TListBox*>(Control())->UserSelect(index);
+    return true;
+  }
+
+ private:
+  mutable TListItems FItems;
+};
 
 class TComboBoxAccessible : public TControlAccessible {
  public:

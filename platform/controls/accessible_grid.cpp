@@ -63,7 +63,12 @@ class TGridAccessible : public TControlAccessible {
   TAccessible* Child(int index) const override {
     return index >= 0 && index < ChildCount() ? FCells[static_cast<std::size_t>(index)].get() : nullptr;
   }
-  TAccessibleFeatures Features() const override { return {afTable}; }
+  TAccessibleFeatures Features() const override { return {afTable, afSelection}; }
+  // Choosing a day is activating its cell.
+  bool SelectChild(int index) override {
+    TAccessible* cell = Child(index);
+    return cell && cell->DoAction(0);
+  }
   int RowCount() const override { return kRows; }
   int ColumnCount() const override { return 7; }
   TAccessible* Cell(int row, int column) const override {

@@ -59,6 +59,7 @@ class TListBox : public TCustomControl {
  private:
   void ItemsChanged(TObject* sender);
   void UserSelect(int index);
+  friend class TListBoxAccessible;  // a choice made through the accessibility bus
   void ScrollInView(int index);
   TRect ListRect() const;  // inside the border, left of the scroll bar
   TRect BarRect() const;

@@ -141,6 +141,11 @@ TEST_F(AccessibilityOnTheDesktop, AReaderWalksReadsAndDrivesTheCalendarDemo) {
   // A date typed through the text interface is taken as typed.
   EXPECT_EQ(Kind(out, "text").at(0).at(0), DateToStr(typed));
   EXPECT_EQ(grids[2][0], MonthName(typed));
+  auto selected = Kind(out, "selected");
+  ASSERT_EQ(selected.size(), 1u) << out;
+  EXPECT_EQ(selected[0][0], "1");
+  EXPECT_EQ(selected[0][1], FormatSettings().LongDayNames[DayOfWeek(typed)] + ", " +
+                                FormatDateTime(FormatSettings().LongDateFormat, typed));
 }
 
 TEST_F(AccessibilityOnTheDesktop, TheAppointmentsApplicationShowsEveryControl) {

@@ -9,7 +9,8 @@ separated by tabs.
   atspi_reader.py calendar APP DAY TYPED
       the dump, then: the grid's name and the cell named DAY; the focus
       events of four Tab presses; "Next month" pressed through the action
-      interface; TYPED set into the date edit through the text interface.
+      interface; TYPED set into the date edit through the text interface, and
+      the grid's selected cell after it.
 """
 import subprocess
 import sys
@@ -131,6 +132,8 @@ def calendar(app, day, typed):
     text = fresh(edit).queryText()
     line("text", text.getText(0, -1))
     line("grid", fresh(grid).name)
+    selection = fresh(grid).querySelection()
+    line("selected", selection.nSelectedChildren, selection.getSelectedChild(0).name)
     pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
 
 

@@ -194,6 +194,12 @@ TEST_F(AccessibleControls, EventsTellFocusTextValueAndWindows) {
   ASSERT_EQ(list->GetAccessible()->ChildCount(), 2);
   EXPECT_EQ(list->GetAccessible()->SelectedChild()->Name(), "Double");
   EXPECT_TRUE(log.Has(TAccessibleEvent::SelectionChanged, list->GetAccessible()));
+  int clicks = 0;
+  list->SetOnClick([&](TObject*) { ++clicks; });
+  ASSERT_TRUE(list->GetAccessible()->SelectChild(0));  // as a click on the line
+  EXPECT_EQ(list->GetItemIndex(), 0);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(list->GetAccessible()->SelectChild(5));
 
   auto* memo = new TMemo(Form.get());
   memo->SetParent(Form.get());
