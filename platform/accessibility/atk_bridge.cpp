@@ -32,6 +32,7 @@ struct TEntry {
   std::string Name, Description;
   std::vector<std::string> Actions;
   std::map<int, std::string> Headers;
+  int Children = 0;  // the child count readers last heard of
 };
 
 struct TLcAtkObject {
@@ -191,7 +192,10 @@ AtkObject* GetParent(AtkObject* obj) {
 
 gint GetNChildren(AtkObject* obj) {
   TAccessible* node = NodeOf(obj);
-  return node ? node->ChildCount() : 0;
+  if (!node) return 0;
+  TEntry* e = EntryOf(obj);
+  e->Children = node->ChildCount();
+  return e->Children;
 }
 
 AtkObject* RefChild(AtkObject* obj, gint i) {
@@ -668,6 +672,7 @@ AtkObject* Wrap(TAccessible* node) {
   TEntry& e = s.Entries[node];
   e.Object = ATK_OBJECT(object);
   e.States = node->States();
+  e.Children = node->ChildCount();
   if (node->Features().Contains(afText)) e.Text = node->GetText();
   atk_object_initialize(e.Object, nullptr);
   e.Object->role = RoleOf(node->Role());
@@ -928,7 +933,25 @@ void TAccessibilityBridge::AccessibleEvent(TAccessible* node, TAccessibleEvent e
       if (node->Features().Contains(afSelection)) g_signal_emit_by_name(object, "selection-changed");
       break;
     }
-    case TAccessibleEvent::ChildrenChanged: break;  // readers ask again on the next walk
+    case TAccessibleEvent::ChildrenChanged: {
+      // Lines or controls came or went: the ones past the old count are
+      // added, the ones past the new count removed; the ones that stayed
+      // may show something else now (a list's lines after a new day).
+      TEntry& e = s.Entries[node];
+      const int was = e.Children, now = node->ChildCount();
+      e.Children = now;
+      for (int i = 0; i < std::min(was, now); ++i)
+        if (TAccessible* child = node->Child(i); AtkObject* c = Wrapped(child)) {
+          g_object_notify(G_OBJECT(c), "accessible-name");
+          NotifyStates(child);
+        }
+      for (int i = was - 1; i >= now; --i)
+        g_signal_emit_by_name(object, "children-changed::remove", i, nullptr);
+      for (int i = was; i < now; ++i)
+        if (TAccessible* child = node->Child(i))
+          g_signal_emit_by_name(object, "children-changed::add", i, Wrap(child));
+      break;
+    }
     case TAccessibleEvent::MenuOpened:
     case TAccessibleEvent::MenuClosed: {
       const bool open = event == TAccessibleEvent::MenuOpened;

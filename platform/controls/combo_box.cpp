@@ -395,6 +395,7 @@ void TComboBox::ItemsChanged() {
     FList->Invalidate();
   }
   Invalidate();
+  if (GetAccessibilityListener()) AccessibleNotify(ComboListNode(this), TAccessibleEvent::ChildrenChanged);
 }
 
 // ---------------------------------------------------------------- opening and closing

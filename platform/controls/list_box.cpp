@@ -39,6 +39,7 @@ void TListBox::ItemsChanged(TObject*) {
   if (FItemIndex >= GetCount()) FItemIndex = -1;
   FTopIndex = std::clamp(FTopIndex, 0, MaxTop());
   Invalidate();
+  AccessibleNotify(this, TAccessibleEvent::ChildrenChanged);
 }
 
 void TListBox::SetItemIndex(int index) {

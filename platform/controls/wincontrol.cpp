@@ -55,6 +55,7 @@ void TWinControl::InsertControl(TControl* control) {
   if (wc) wc->UpdateHandles();
   else control->Invalidate();
   if (control->GetAlign() != alNone) Realign();
+  AccessibleNotify(this, TAccessibleEvent::ChildrenChanged);
 }
 
 void TWinControl::RemoveControl(TControl* control) {
@@ -71,6 +72,7 @@ void TWinControl::RemoveControl(TControl* control) {
   control->SetParentField(nullptr);
   if (wc) wc->UpdateHandles();
   if (control->GetAlign() != alNone && !HasState(csDestroying)) Realign();
+  AccessibleNotify(this, TAccessibleEvent::ChildrenChanged);
 }
 
 void TWinControl::AddToTabList(TWinControl* control) { FTabList.push_back(control); }
