@@ -216,8 +216,11 @@ TEST_F(AccessibleControls, EventsTellFocusTextValueAndWindows) {
   const int children = Form->GetAccessible()->ChildCount();
   log.Events.clear();
   delete memo;
-  ASSERT_EQ(log.Events.size(), 1u);  // and no node made anew on the way out
-  EXPECT_EQ(log.Events[0], std::make_pair(TAccessibleEvent::Destroyed, gone));
+  // The parent tells that a child left, the node says it goes; no node is
+  // made anew on the way out.
+  ASSERT_EQ(log.Events.size(), 2u);
+  EXPECT_TRUE(log.Has(TAccessibleEvent::Destroyed, gone));
+  EXPECT_TRUE(log.Has(TAccessibleEvent::ChildrenChanged, Form->GetAccessible()));
   EXPECT_EQ(Form->GetAccessible()->ChildCount(), children - 1);
 }
 
