@@ -263,6 +263,7 @@ TEST_F(AccessibleControls, MenusOpenOnTheirFormWithNamedItemsAndCloseWithEscape)
   EXPECT_TRUE(m->Child(0)->States().Contains(asSelected));
   Screen.PressKey(VK_ESCAPE);
   EXPECT_FALSE(menu->IsOpen());
+  EXPECT_EQ(Cancels, 0);  // Escape closed the menu, not the form's Cancel button
   EXPECT_TRUE(log.Has(TAccessibleEvent::MenuClosed, m));
   EXPECT_EQ(form->ChildCount(), 3);
 
@@ -308,6 +309,9 @@ TEST_F(AccessibleControls, ComboBoxesShowTheirValueAndTheirList) {
   Screen.PressKey(VK_ESCAPE);
   EXPECT_FALSE(combo->GetDroppedDown());
   EXPECT_EQ(combo->GetText(), "Cellar");  // Escape picks nothing
+  EXPECT_EQ(Cancels, 0);                  // and leaves the Cancel button alone
+  Screen.PressKey(VK_ESCAPE);             // until the list is closed
+  EXPECT_EQ(Cancels, 1);
 }
 
 }  // namespace
