@@ -246,10 +246,26 @@ int RunTour(const std::vector<TDateTime>& lit) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Asked for help, the program says how to use it and starts nothing.
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::printf(
+          "usage: calendar_demo [--headless|--desktop] [DATE...]\n"
+          "A calendar that fills its window; each DATE (the locale's short date or yyyy-mm-dd) is lit.\n"
+          "Right-click a day for a menu that lights or unlights it. Without a display (or with\n"
+          "--headless) a scripted tour writes its pictures to out/ (or LC_DEMO_OUT).\n");
+      return 0;
+    }
+  }
   try {
     const TBackendKind kind = SelectBackend(argc, argv);
     std::vector<TDateTime> lit;
     for (int i = 1; i < argc; ++i) {
+      if (argv[i][0] == '-' && argv[i][1] == '-') {
+        std::fprintf(stderr, "calendar_demo: unknown option '%s' (--help lists the options)\n", argv[i]);
+        return 2;
+      }
       TDateTime d = 0;
       if (!ReadDate(argv[i], d)) {
         std::fprintf(stderr, "calendar_demo: '%s' is not a date\n", argv[i]);

@@ -203,9 +203,11 @@ void TDBFullCalendarLight::WriteField() {
 
 void TDBFullCalendarLight::Change() {
   if (FRefusing) return;
-  // Taken before OnChange runs, so a date its handler sets is written.
-  const bool fromField = std::exchange(FTakingField, false);
   const bool showing = std::exchange(FShowing, false);
+  // Taken before OnChange runs, so a date its handler sets is written. The
+  // once-only Change of a refresh inside SetDate leaves the mark to the
+  // Change SetDate fires next, which also comes from the field.
+  const bool fromField = showing ? FTakingField : std::exchange(FTakingField, false);
   // Any step picks the date it shows, but for a pass through the date edit
   // with nothing typed.
   const bool pick = FStepSender != nullptr && (FStepSender != DateEdit() || FStepTyped);
@@ -213,7 +215,18 @@ void TDBFullCalendarLight::Change() {
   if (wanted(GetField()) && !CanWrite()) return Refuse();
   TFullCalendarLight::Change();
   if (!wanted(GetField())) return;
-  if (FStepSender != YearSpin() || !FStepTyped) return WriteField();
+  if (FStepSender != YearSpin() || !FStepTyped) {
+    try {
+      WriteField();
+    } catch (...) {
+      // The dataset refused the date (its Edit raised): the calendar shows
+      // the record's date again rather than one nobody stored, and the
+      // error goes on to be reported.
+      Refuse();
+      throw;
+    }
+    return;
+  }
   // A year being typed passes through years nobody means (2, 20, 200 on the
   // way to 2006): the record is edited now and gets the date once confirmed.
   FStandIn = false;

@@ -41,6 +41,8 @@ void TCalendarLighted::RemoveDate(TDateTime D) {
 }
 
 bool TCalendarLighted::ListDate(TDateTime D) {
+  // Exactly 0.0 is no date at all; any other value of day 0 is a real date.
+  if (D == 0.0) return false;
   // AddDate leaves the list ascending.
   return FDates->AddDate(D);
 }
@@ -48,7 +50,7 @@ bool TCalendarLighted::ListDate(TDateTime D) {
 int TCalendarLighted::ListDates(std::span<const TDateTime> Dates) {
   int added = 0;
   for (TDateTime D : Dates)
-    if (FDates->AddDateFast(D)) ++added;
+    if (D != 0.0 && FDates->AddDateFast(D)) ++added;
   FDates->SortAsDate();
   return added;
 }
@@ -58,7 +60,7 @@ bool TCalendarLighted::UnlistDate(TDateTime D) { return FDates->RemoveDate(D); }
 void TCalendarLighted::Clear() { FDates->Clear(); }
 
 bool TCalendarLighted::DateIsInList(TDateTime D) const {
-  if (!(D >= 1.0)) return false;
+  if (D == 0.0 || D != D) return false;
   return FDates->DateIsInList(D);
 }
 
@@ -121,7 +123,8 @@ void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDra
                                  static_cast<std::uint16_t>(dayOfMonth));
   const auto W = static_cast<TDayOfWeek>(DayOfWeek(D) - 1);
   const bool weekend = EffectiveWeekEnd().Contains(W);
-  const bool lit = DateIsInList(D);
+  // The cell's day itself, which on 30 December 1899 is the value 0.0.
+  const bool lit = FDates->DateIsInList(D);
   const bool selected = AState.Contains(gdSelected);
 
   TCanvas* canvas = GetCanvas();

@@ -1,6 +1,7 @@
 #include "apps/appointments/appointments_form.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "apps/appointments/store.h"
 #include "platform/controls/application.h"
@@ -38,11 +39,29 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   FLookUp->SetTableName(kTable);
 
   FDay = new TDayAppointments(this);
+  FDay->SetName("Appointments");  // the name its errors begin with
   FDay->SetDatabaseName(databaseName);
   FDay->SetTableName(kTable);
   FDay->SetDateField(kStartField);
   FDay->SetDay(today);
   FDay->OnNewRecord = TDataSetNotifyEvent(this, &TAppointmentsForm::NewRecord);
+  // The fields' rules, set again on every open (each open makes new fields):
+  // the names the form shows, a title, a start and a length of a day at most.
+  FDay->AfterOpen = [](TDataSet* ds) {
+    for (auto [name, label] : {std::pair{"title", "Title"}, {"start", "Start"}, {"duration", "Minutes"},
+                               {"place", "Place"}})
+      if (TField* f = ds->FindField(name)) f->SetDisplayLabel(label);
+    if (TField* f = ds->FindField("title")) f->SetRequired(true);
+    if (TField* f = ds->FindField(kStartField)) {
+      f->SetRequired(true);
+      // The calendar's own date format, with the time of day.
+      if (auto* d = dynamic_cast<TDateTimeField*>(f)) d->SetDisplayFormat("ddddd hh:nn");
+    }
+    if (TField* f = ds->FindField("duration")) {
+      f->SetMinValue(1);
+      f->SetMaxValue(24 * 60);
+    }
+  };
   FDay->AfterPost = TDataSetNotifyEvent(this, &TAppointmentsForm::Written);
   FDay->AfterDelete = TDataSetNotifyEvent(this, &TAppointmentsForm::Written);
   // The day's last appointment going leaves no date to show: the calendar
@@ -65,15 +84,34 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   FStatus->SetBevelOuter(bvLowered);
   FStatus->SetAlignment(taLeftJustify);
 
+  // The window's spare room goes to the calendar and the day's list; the
+  // fields and the navigator keep their size by the right and bottom edges.
+  // The calendar fills a plain panel that follows the window, so that its
+  // font fits the width it is given as well as the height.
+  FCalendarPanel = new TPanel(this);
+  FCalendarPanel->SetParent(this);
+  FCalendarPanel->SetBounds(8, 8, 330, 300);
+  FCalendarPanel->SetBevelOuter(bvNone);
+  FCalendarPanel->SetAnchors({akLeft, akTop, akRight, akBottom});
   FCalendar = new TDBQFullCalendarLight(this);
-  FCalendar->SetParent(this);
-  FCalendar->SetBounds(8, 8, 330, 300);
+  FCalendar->SetParent(FCalendarPanel);
+  FCalendar->SetAlign(alClient);
   FCalendar->SetShowToday(true);
   FCalendar->SetLookUpTable(FLookUp);
   FCalendar->SetLookUpField(kStartField);
   FCalendar->SetDataSource(FCalendarSource);
   FCalendar->SetDataField(kStartField);
   FCalendar->SetDate(today);
+  FToday = new TButton(this);
+  FToday->SetParent(this);
+  FToday->SetBounds(8, 316, 90, 26);
+  FToday->SetCaption("T&oday");
+  FToday->SetAnchors({akLeft, akBottom});
+  FToday->SetOnClick([this, today](TObject*) {
+    // A pending edit is saved first, as when another day is picked from the menu.
+    FDay->CheckBrowseMode();
+    ShowDay(today);
+  });
   FCalendar->SetOnChange(TNotifyEvent(this, &TAppointmentsForm::CalendarChange));
 
   const int x = 350, w = 470;
@@ -82,10 +120,12 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   FDayLabel->SetBounds(x, 8, w, 0);
   FDayLabel->SetAutoSize(false);
   FDayLabel->SetHeight(20);
+  FDayLabel->SetAnchors({akTop, akRight});
   FDayLabel->GetFont()->SetStyle(TFontStyles{fsBold});
   FList = new TListBox(this);
   FList->SetParent(this);
   FList->SetBounds(x, 30, w, 170);
+  FList->SetAnchors({akTop, akRight, akBottom});
   FList->SetOnClick(TNotifyEvent(this, &TAppointmentsForm::ListClick));
   FDayLabel->SetFocusControl(FList);
 
@@ -94,9 +134,11 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
     label->SetParent(this);
     label->SetBounds(x, y + 4, 0, 0);
     label->SetCaption(caption);
+    label->SetAnchors({akRight, akBottom});
     auto* e = new TDBEdit(this);
     e->SetParent(this);
     e->SetBounds(x + 80, y, width, 0);
+    e->SetAnchors({akRight, akBottom});
     e->SetDataSource(FDaySource);
     e->SetDataField(field);
     label->SetFocusControl(e);
@@ -110,15 +152,18 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   keyLabel->SetParent(this);
   keyLabel->SetBounds(x + 280, 246, 0, 0);
   keyLabel->SetCaption("No.");
+  keyLabel->SetAnchors({akRight, akBottom});
   FKey = new TDBText(this);
   FKey->SetParent(this);
   FKey->SetBounds(x + 310, 242, 100, 24);
+  FKey->SetAnchors({akRight, akBottom});
   FKey->SetDataSource(FDaySource);
   FKey->SetDataField("id");
 
   FNavigator = new TDBNavigator(this);
   FNavigator->SetParent(this);
   FNavigator->SetBounds(x, 340, w, 28);
+  FNavigator->SetAnchors({akRight, akBottom});
   FNavigator->SetDataSource(FDaySource);
   FNavigator->SetOnConfirmDelete(TConfirmEvent(this, &TAppointmentsForm::AskDelete));
   // Refresh reads what other users wrote: the day and the lit days both.
@@ -132,6 +177,7 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
   FConfirm = new TPanel(this);
   FConfirm->SetParent(this);
   FConfirm->SetBounds(x, 378, w, 60);
+  FConfirm->SetAnchors({akRight, akBottom});
   FConfirm->SetBevelOuter(bvLowered);
   FConfirm->SetVisible(false);
   FConfirmText = new TLabel(this);
@@ -184,7 +230,37 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
     if (button == mbRight) FMenuDay = std::floor(day);
   });
 
+  // Asked when a close cannot save the pending edit; it stands where the
+  // delete question does, which it hides.
+  FQuestion = new TPanel(this);
+  FQuestion->SetParent(this);
+  FQuestion->SetBounds(x, 378, w, 60);
+  FQuestion->SetAnchors({akRight, akBottom});
+  FQuestion->SetBevelOuter(bvLowered);
+  FQuestion->SetVisible(false);
+  FQuestionText = new TLabel(this);
+  FQuestionText->SetParent(FQuestion);
+  FQuestionText->SetBounds(10, 8, 0, 0);
+  FQuestionText->SetShowAccelChar(false);
+  auto answer = [&](const char* caption, int left, int code) {
+    auto* b = new TButton(this);
+    b->SetParent(FQuestion);
+    b->SetBounds(left, 28, 90, 26);
+    b->SetCaption(caption);
+    b->SetOnClick([this, code](TObject*) { AnswerClose(code); });
+    return b;
+  };
+  FQuestionRetry = answer("&Retry", w - 300, 0);
+  FQuestionDiscard = answer("&Discard", w - 200, 1);
+  FQuestionCancel = answer("&Cancel", w - 100, 2);
+  FQuestionCancel->SetCancel(true);
+
+  FPreviousOnException = Application().GetOnException();
+  Application().SetOnException(TExceptionEvent(this, &TAppointmentsForm::AppException));
   SetOnClose(TCloseEvent(this, &TAppointmentsForm::FormClose));
+  // Small enough for a small screen, large enough that every field and
+  // button stays in reach and the calendar readable.
+  SetConstraints({kMinWidth, kMinHeight, 0, 0});
   SetActiveControl(FList);
   FDay->Open();
   ShowDay(today);
@@ -192,6 +268,7 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
 }
 
 TAppointmentsForm::~TAppointmentsForm() {
+  Application().SetOnException(std::move(FPreviousOnException));
   FCalendar->SetOnChange(nullptr);
   FDaySource->OnStateChange = nullptr;
   FDaySource->OnDataChange = nullptr;
@@ -199,6 +276,10 @@ TAppointmentsForm::~TAppointmentsForm() {
 
 void TAppointmentsForm::WndProc(TMessage& m) {
   if (m.Msg == kAfterWrite) return AfterWrite();
+  if (m.Msg == CM_DIALOGKEY && FieldKey(static_cast<unsigned>(m.WParam))) {
+    m.Result = 1;
+    return;
+  }
   TForm::WndProc(m);
 }
 
@@ -260,11 +341,14 @@ void TAppointmentsForm::UpdateCalendarLink() {
 
 void TAppointmentsForm::DayStateChange(TObject*) {
   if (!FShowing) UpdateCalendarLink();
+  // The edit ended (saved or dropped): its error is over.
+  if (FDay->GetState() == dsBrowse || FDay->GetState() == dsInactive) FError.clear();
   UpdateStatus();
 }
 
 void TAppointmentsForm::DayDataChange(TObject*, TField* field) {
   if (field == nullptr && !FShowing) SyncList();
+  if (field != nullptr) FError.clear();  // the field took a value: the person mends
   if (field != nullptr || !FShowing) UpdateStatus();
 }
 
@@ -286,6 +370,7 @@ void TAppointmentsForm::NewRecord(TDataSet* ds) {
 }
 
 void TAppointmentsForm::Written(TDataSet*) {
+  FError.clear();
   FWrittenKey = FDay->CurrentKey();
   if (FWritePending) return;
   FWritePending = true;
@@ -379,7 +464,11 @@ void TAppointmentsForm::UpdateStatus() {
   }
   std::string text;
   const TDataSetState state = FDay->GetState();
-  if (state == dsEdit) {
+  // An error stays in sight, in its own colour, until it is over.
+  FStatus->GetFont()->SetColor(FError.empty() ? GetFont()->GetColor() : clMaroon);
+  if (!FError.empty()) {
+    text = (state == dsEdit || state == dsInsert ? "Not saved: " : "") + FError;
+  } else if (state == dsEdit) {
     text = "Editing \u201C" + FDay->FieldByName("title")->GetAsString() +
            "\u201D: pick a day to move it, Post (\u2713) saves, Cancel (\u2717) undoes";
   } else if (state == dsInsert) {
@@ -393,7 +482,7 @@ void TAppointmentsForm::UpdateStatus() {
 
 void TAppointmentsForm::MenuPopup(TObject*) {
   // The context key opens the menu on no day in particular: the shown one.
-  if (FMenuDay == 0) FMenuDay = std::floor(FCalendar->GetDate());
+  if (std::isnan(FMenuDay)) FMenuDay = std::floor(FCalendar->GetDate());
   const std::string day = FormatDateTime("d mmm", FMenuDay);
   FMenuShow->SetCaption("&Show " + day);
   FMenuNew->SetCaption("&New appointment on " + day);
@@ -405,15 +494,15 @@ void TAppointmentsForm::MenuPopup(TObject*) {
 
 void TAppointmentsForm::ShowMenuDay() {
   const TDateTime day = FMenuDay;
-  FMenuDay = 0;
-  if (day == 0) return;
+  FMenuDay = kNoDay;
+  if (std::isnan(day)) return;
   FDay->CheckBrowseMode();
   if (day != FShownDay) ShowDay(day);
 }
 
 void TAppointmentsForm::MoveCurrentTo(TDateTime day) {
-  FMenuDay = 0;
-  if (day == 0 || !FDay->GetActive() || FDay->IsEmpty()) return;
+  FMenuDay = kNoDay;
+  if (std::isnan(day) || !FDay->GetActive() || FDay->IsEmpty()) return;
   FDay->Edit();
   TField* start = FDay->FieldByName(kStartField);
   const TDateTime v = start->GetAsDateTime();
@@ -422,13 +511,64 @@ void TAppointmentsForm::MoveCurrentTo(TDateTime day) {
 }
 
 void TAppointmentsForm::FormClose(TObject*, TCloseAction& action) {
-  // A pending edit is saved; one the database refuses keeps the window open.
+  // A pending edit is saved; one the database refuses keeps the window open
+  // and asks what to do with it.
   try {
     if (FDay->GetActive()) FDay->CheckBrowseMode();
+  } catch (const std::exception& e) {
+    action = caNone;
+    AskOnClose(e.what());
   } catch (...) {
     action = caNone;
-    Application().HandleException(this);
+    AskOnClose("the edit could not be saved");
   }
+}
+
+bool TAppointmentsForm::FieldKey(unsigned key) {
+  // Enter in a field posts the appointment, Escape drops the edit; a
+  // question on show takes its own keys.
+  if (key != VK_RETURN && key != VK_ESCAPE) return false;
+  if (FConfirm->GetVisible() || FQuestion->GetVisible()) return false;
+  const TDataSetState state = FDay->GetState();
+  if (state != dsEdit && state != dsInsert) return false;
+  if (!FTitle->Focused() && !FStart->Focused() && !FDuration->Focused() && !FPlace->Focused()) return false;
+  if (key == VK_RETURN) FDay->Post();
+  else FDay->Cancel();
+  return true;
+}
+
+void TAppointmentsForm::AskOnClose(const std::string& shown) {
+  const std::string error = HideUserInfo(shown, FDatabaseName);
+  std::fprintf(stderr, "appointments: %s\n", error.c_str());
+  FError = error;
+  UpdateStatus();
+  FConfirm->SetVisible(false);
+  FQuestionText->SetCaption("Not saved: " + error);
+  FQuestion->SetVisible(true);
+  FQuestionRetry->SetFocus();
+}
+
+void TAppointmentsForm::AnswerClose(int answer) {
+  FQuestion->SetVisible(false);
+  if (answer == 2) {
+    // Back to the edit, as it was.
+    if (FTitle->CanFocus()) FTitle->SetFocus();
+    return;
+  }
+  if (answer == 1 && FDay->GetActive()) FDay->Cancel();
+  Close();
+}
+
+void TAppointmentsForm::AppException(TObject* sender, const std::exception& error) {
+  const std::string text = HideUserInfo(error.what(), FDatabaseName);
+  std::fprintf(stderr, "appointments: %s\n", text.c_str());
+  ShowError(text);
+  if (FPreviousOnException.Assigned()) FPreviousOnException(sender, error);
+}
+
+void TAppointmentsForm::ShowError(const std::string& text) {
+  FError = text;
+  UpdateStatus();
 }
 
 }  // namespace appts

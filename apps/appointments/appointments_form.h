@@ -9,10 +9,12 @@
 // the navigator, or typing in its fields), picking a day moves it there;
 // Post writes it, and the calendar looks its months up again so the new day
 // lights and an emptied day goes dark.
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "apps/appointments/day_appointments.h"
+#include "platform/controls/application.h"
 #include "platform/controls/button.h"
 #include "platform/controls/form.h"
 #include "platform/controls/label.h"
@@ -30,6 +32,9 @@ namespace appts {
 
 class TAppointmentsForm : public plat::TForm {
  public:
+  // The smallest window that shows every field and button whole.
+  static constexpr int kMinWidth = 700, kMinHeight = 460;
+
   // Opens the appointments of `databaseName` (prepared already) on `today`.
   TAppointmentsForm(plat::TComponent* owner, const std::string& databaseName, plat::TDateTime today);
   ~TAppointmentsForm() override;
@@ -51,9 +56,22 @@ class TAppointmentsForm : public plat::TForm {
   plat::TDBEdit* StartEdit() const { return FStart; }
   plat::TDBEdit* DurationEdit() const { return FDuration; }
   plat::TDBEdit* PlaceEdit() const { return FPlace; }
+  // Shows today (a pending edit is saved first).
+  plat::TButton* TodayButton() const { return FToday; }
   plat::TButton* ConfirmYes() const { return FConfirmYes; }
   plat::TButton* ConfirmNo() const { return FConfirmNo; }
   plat::TPanel* Status() const { return FStatus; }
+  // The last error a write or a typed value met ("" when none): shown in the
+  // status line until a write succeeds, the edit ends or a field takes a value.
+  const std::string& ErrorText() const { return FError; }
+  // The question a close asks when the pending edit cannot be saved: Retry
+  // saves again (and closes once it is saved), Discard drops the edit and
+  // closes, Cancel keeps the window and the edit.
+  bool CloseQuestionShowing() const { return FQuestion->GetVisible(); }
+  std::string CloseQuestionText() const { return FQuestionText->GetCaption(); }
+  plat::TButton* QuestionRetry() const { return FQuestionRetry; }
+  plat::TButton* QuestionDiscard() const { return FQuestionDiscard; }
+  plat::TButton* QuestionCancel() const { return FQuestionCancel; }
   // The calendar's pop-up menu and its items.
   plat::TPopupMenu* CalendarMenu() const { return FMenu; }
   plat::TMenuItem* MenuShow() const { return FMenuShow; }
@@ -76,6 +94,13 @@ class TAppointmentsForm : public plat::TForm {
   void UpdateStatus();
   void AfterWrite();
   void FormClose(plat::TObject* sender, plat::TCloseAction& action);
+  // Every error that reaches the application while the form lives.
+  void AppException(plat::TObject* sender, const std::exception& error);
+  void ShowError(const std::string& text);
+  void AskOnClose(const std::string& error);
+  // Enter or Escape the focused field left alone; true when taken.
+  bool FieldKey(unsigned key);
+  void AnswerClose(int answer);
   void MenuPopup(plat::TObject* sender);
   // Shows the day the menu was opened on (a pending edit is posted first).
   void ShowMenuDay();
@@ -87,6 +112,7 @@ class TAppointmentsForm : public plat::TForm {
   // The calendar's own source on the same day: switched off while the day
   // has no appointment, so that browsing an empty day writes nothing.
   plat::TDataSource* FCalendarSource = nullptr;
+  plat::TPanel* FCalendarPanel = nullptr;
   Zarcldrr::TDBQFullCalendarLight* FCalendar = nullptr;
   plat::TLabel* FDayLabel = nullptr;
   plat::TListBox* FList = nullptr;
@@ -97,9 +123,18 @@ class TAppointmentsForm : public plat::TForm {
   plat::TLabel* FConfirmText = nullptr;
   plat::TButton *FConfirmYes = nullptr, *FConfirmNo = nullptr;
   plat::TPanel* FStatus = nullptr;
+  plat::TButton* FToday = nullptr;
+  plat::TPanel* FQuestion = nullptr;
+  plat::TLabel* FQuestionText = nullptr;
+  plat::TButton *FQuestionRetry = nullptr, *FQuestionDiscard = nullptr, *FQuestionCancel = nullptr;
+  plat::TExceptionEvent FPreviousOnException;
+  std::string FError;
   plat::TPopupMenu* FMenu = nullptr;
   plat::TMenuItem *FMenuShow = nullptr, *FMenuNew = nullptr, *FMenuMove = nullptr;
-  plat::TDateTime FMenuDay = 0;  // the day right-clicked last
+  // The day right-clicked last; not a number for none (30 December 1899,
+  // day 0, is a day like any other).
+  static constexpr plat::TDateTime kNoDay = std::numeric_limits<double>::quiet_NaN();
+  plat::TDateTime FMenuDay = kNoDay;
   std::vector<std::string> FKeys;  // per list line
   plat::TDateTime FShownDay = 0;
   std::string FDatabaseName;

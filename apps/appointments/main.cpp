@@ -26,6 +26,19 @@
 using namespace plat;
 
 int main(int argc, char** argv) {
+  // Asked for help, the program says how to use it and opens nothing.
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::printf(
+          "usage: appointments [--headless|--desktop] [--db PATH|postgresql://...]\n"
+          "A calendar lit from every day that has an appointment, the day's list and its fields.\n"
+          "--db names an SQLite file or a PostgreSQL URL (default: $XDG_DATA_HOME/litcalendars/\n"
+          "appointments.db); a new database starts with a sample year. Without a display (or with\n"
+          "--headless) a scripted tour writes its pictures to out/ (or LC_DEMO_OUT).\n");
+      return 0;
+    }
+  }
   try {
     const TBackendKind kind = SelectBackend(argc, argv);
     std::string db;
@@ -39,9 +52,6 @@ int main(int argc, char** argv) {
         }
         db = a == "--db" ? argv[++i] : a.substr(5);
         dbGiven = true;
-      } else if (a == "--help" || a == "-h") {
-        std::printf("usage: appointments [--headless|--desktop] [--db PATH|postgresql://...]\n");
-        return 0;
       } else {
         std::fprintf(stderr, "appointments: unknown argument '%s'\n", argv[i]);
         return 2;
@@ -54,7 +64,7 @@ int main(int argc, char** argv) {
       prepared = appts::PrepareDatabase(db, today);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "appointments: cannot use the database %s: %s\n",
-                   db.empty() ? "''" : appts::DisplayName(db).c_str(), e.what());
+                   db.empty() ? "''" : appts::DisplayName(db).c_str(), appts::HideUserInfo(e.what(), db).c_str());
       return 1;
     }
     if (prepared.CreatedTable)

@@ -35,13 +35,35 @@ bool IsPostgresUrl(const std::string& name) {
 
 std::string DisplayName(const std::string& name) {
   if (!IsPostgresUrl(name)) return name;
-  std::size_t scheme = name.find("://") + 3;
-  std::size_t at = name.find('@', scheme);
-  std::size_t slash = name.find('/', scheme);
-  std::string rest = at != std::string::npos && (slash == std::string::npos || at < slash) ? name.substr(at + 1)
-                                                                                            : name.substr(scheme);
-  std::size_t query = rest.find('?');
-  return name.substr(0, scheme) + rest.substr(0, query);
+  const std::size_t scheme = name.find("://") + 3;
+  // The parameters may hold a user or a password: they are never shown.
+  const std::string rest = name.substr(scheme, name.find('?', scheme) - scheme);
+  // A password may hold a raw '@' or '/' that the engine reads as part of
+  // it: everything up to the last '@' is user information, whichever '@'
+  // ends it, and none of it is shown.
+  const std::size_t at = rest.rfind('@');
+  return name.substr(0, scheme) + (at == std::string::npos ? rest : rest.substr(at + 1));
+}
+
+std::string HideUserInfo(const std::string& message, const std::string& databaseName) {
+  if (!IsPostgresUrl(databaseName)) return message;
+  const std::size_t scheme = databaseName.find("://") + 3;
+  const std::string rest = databaseName.substr(scheme, databaseName.find('?', scheme) - scheme);
+  const std::size_t at = rest.rfind('@');
+  if (at == std::string::npos) return message;
+  const std::string info = rest.substr(0, at);
+  const std::size_t colon = info.find(':');
+  const std::string user = info.substr(0, colon);
+  const std::string password = colon == std::string::npos ? std::string() : info.substr(colon + 1);
+  std::string out = message;
+  auto hide = [&out](const std::string& secret, const std::string& shown) {
+    if (secret.empty()) return;
+    for (std::size_t i = out.find(secret); i != std::string::npos; i = out.find(secret, i + shown.size()))
+      out.replace(i, secret.size(), shown);
+  };
+  hide(password, "...");
+  if (!user.empty()) hide("\"" + user + "\"", "\"...\"");
+  return out;
 }
 
 namespace {
@@ -90,6 +112,9 @@ std::vector<std::filesystem::path> MakeFolders(const std::filesystem::path& file
   return missing;
 }
 
+// The server lock two first starts on one PostgreSQL database share.
+constexpr long long kSetupLock = 0x4c43417070747331;  // "LCAppts1"
+
 bool HasTable(TDbConnection& conn) {
   try {
     conn.DescribeTable(kTable);
@@ -97,6 +122,22 @@ bool HasTable(TDbConnection& conn) {
   } catch (const EDatabaseError&) {
     return false;
   }
+}
+
+// A table of that name made by something else is left as it is; one that
+// lacks a column the program reads is refused before any window opens.
+void CheckColumns(TDbConnection& conn) {
+  const TDbTableInfo info = conn.DescribeTable(kTable);
+  std::string missing, have;
+  for (const char* needed : {"title", kStartField, "duration", "place"}) {
+    bool found = false;
+    for (const TDbColumn& c : info.Columns) found |= SameText(c.Name, needed);
+    if (!found) missing += std::string(missing.empty() ? "" : ", ") + needed;
+  }
+  if (missing.empty()) return;
+  for (const TDbColumn& c : info.Columns) have += (have.empty() ? "" : ", ") + c.Name;
+  throw EDatabaseError("its table '" + std::string(kTable) + "' lacks the column(s) " + missing + " (it has " +
+                       have + "); it was left as it is");
 }
 
 int InsertSampleYear(TDbConnection& conn, TDateTime today);
@@ -118,10 +159,28 @@ TPrepared PrepareDatabase(const std::string& databaseName, TDateTime today, bool
     // A new SQLite file is made here, on purpose, and never by a typing
     // mistake later on: the datasets open existing files only.
     TDbConnection& conn = database->Connection(!pg);
-    if (HasTable(conn)) return result;
+    if (HasTable(conn)) {
+      CheckColumns(conn);
+      return result;
+    }
     // The table, its index and the sample year come as a whole or not at all.
-    conn.Execute("BEGIN", {});
+    // Two first starts at once: the second waits for the first one's
+    // transaction (SQLite's write lock, taken at once; a lock of the
+    // program's own on the server) and then finds the table made.
+    conn.Execute(pg ? "BEGIN" : "BEGIN IMMEDIATE", {});
     try {
+      if (pg) {
+        // Its one row comes once the lock is held.
+        auto lock = conn.OpenCursor("SELECT pg_advisory_xact_lock(" + std::to_string(kSetupLock) + ")", {});
+        std::vector<TDbValue> row;
+        while (lock->Fetch(row)) {
+        }
+      }
+      if (HasTable(conn)) {
+        conn.Execute("COMMIT", {});
+        CheckColumns(conn);
+        return result;
+      }
       if (pg) {
         conn.Execute(
             "CREATE TABLE IF NOT EXISTS appointments (id SERIAL PRIMARY KEY, title VARCHAR(200) NOT NULL, "

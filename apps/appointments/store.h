@@ -15,7 +15,11 @@ inline constexpr const char* kStartField = "start";
 // unset or relative XDG_DATA_HOME.
 std::string DefaultDatabasePath();
 bool IsPostgresUrl(const std::string& name);
-// A database name fit to show: a server URL without its user and password.
+// A message about the database fit to show: the user name (where quoted, as
+// the server quotes it) and the password of `databaseName` taken out.
+std::string HideUserInfo(const std::string& message, const std::string& databaseName);
+// A database name fit to show: a server URL without its user, password
+// and parameters (a raw '@' in the password included).
 std::string DisplayName(const std::string& name);
 
 struct TPrepared {
@@ -31,7 +35,8 @@ struct TPrepared {
 // database is then removed again.
 TPrepared PrepareDatabase(const std::string& databaseName, plat::TDateTime today, bool sample = true);
 
-// The sample year: about 300 appointments on the working days of the twelve
+// The sample year: about 240 appointments (210 to 265, by the month of
+// `today`) on the working days of the twelve
 // months from five months before `today`'s month to six after, the same for
 // the same `today`, two of them on `today`. The number of rows written.
 int WriteSampleYear(const std::string& databaseName, plat::TDateTime today);

@@ -343,6 +343,10 @@ void TSdlBackend::SetWindowText(HWND window, const std::string& text) {
   if (TNative* n = Find(window); n && n->Window) SDL_SetWindowTitle(n->Window, text.c_str());
 }
 
+void TSdlBackend::SetWindowMinSize(HWND window, int width, int height) {
+  if (TNative* n = Find(window); n && n->Window) SDL_SetWindowMinimumSize(n->Window, width, height);
+}
+
 void TSdlBackend::Present(HWND window, const TRect& dirty) {
   TNative* n = Find(window);
   if (!n || !n->Shown || !n->Window || !n->Image) return;

@@ -39,6 +39,7 @@ class TSdlBackend : public TBackend {
   void ShowWindow(HWND window, bool visible) override;
   void SetWindowText(HWND window, const std::string& text) override;
   bool ScreenOrigin(HWND window, TPoint& origin) const override;
+  void SetWindowMinSize(HWND window, int width, int height) override;
   void Present(HWND window, const TRect& dirty) override;
   TClock& Clock() override { return FClock; }
   // Handles every pending native event; with none pending waits up to

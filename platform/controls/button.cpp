@@ -1,10 +1,12 @@
 #include "platform/controls/button.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/classes/properties.h"
 #include "platform/controls/application.h"
 #include "platform/controls/form.h"
+#include "platform/controls/menu.h"
 #include "platform/graphics/theme.h"
 
 namespace plat {
@@ -55,6 +57,17 @@ void TButton::Dispatch(TMessage& m) {
   if (m.Msg == CM_DIALOGKEY) {
     bool mine = (m.WParam == VK_RETURN && FDefault) || (m.WParam == VK_ESCAPE && FCancel);
     if (mine && IsShowing() && GetEnabled()) {
+      m.Result = 1;
+      Click();
+    }
+    return;
+  }
+  if (m.Msg == CM_DIALOGCHAR) {
+    // Alt and the caption's accelerator press the button.
+    const char32_t hotkey = GetHotkey(GetCaption());
+    const auto key = static_cast<char32_t>(m.WParam);
+    const char32_t lower = key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key;
+    if (hotkey != 0 && hotkey == lower && IsShowing() && GetEnabled()) {
       m.Result = 1;
       Click();
     }
@@ -144,13 +157,26 @@ void TButton::Paint() {
   c->GetBrush()->SetStyle(bsSolid);
   c->GetBrush()->SetColor(GetColor());
   c->FillRect(r);
-  const std::string& caption = GetCaption();
+  // "&Delete" shows "Delete" with the D underlined; "&&" is an ampersand.
+  int accel = -1;
+  const std::string caption = StripHotkey(GetCaption(), &accel);
   int tw = c->TextWidth(caption), th = c->TextHeight(caption);
   int x = r.Left + (r.Width() - tw) / 2 + (down ? 1 : 0);
   int y = r.Top + (r.Height() - th) / 2 + (down ? 1 : 0);
   c->GetBrush()->SetStyle(bsClear);
   c->GetFont()->SetColor(GetEnabled() ? GetFont()->GetColor() : clGrayText);
   if (!caption.empty()) c->TextRect(r, x, y, caption);
+  if (accel >= 0) {
+    const auto at = static_cast<std::size_t>(accel);
+    const auto lead = static_cast<unsigned char>(caption[at]);
+    const std::size_t len = std::min<std::size_t>(lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1,
+                                                  caption.size() - at);
+    const int ux = x + c->TextWidth(caption.substr(0, at));
+    const int uw = c->TextWidth(caption.substr(at, len));
+    c->GetPen()->SetColor(c->GetFont()->GetColor());
+    c->MoveTo(ux, y + th - 2);
+    c->LineTo(ux + uw, y + th - 2);
+  }
   if (Focused()) {
     TRect f{r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
     c->GetPen()->SetColor(clWindowFrame);

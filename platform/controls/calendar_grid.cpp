@@ -376,6 +376,11 @@ void TCalendar::Paint() {
   bool focused = Focused();
   int selCol, selRow;
   DayCell(FDay, selCol, selRow);
+  // As soon as one short day name is wider than its column, the locale's
+  // narrow names stand in for all seven: the header reads one way.
+  FNarrowHeader = false;
+  for (int col = 0; col < kCols && !FNarrowHeader; ++col)
+    FNarrowHeader = canvas->TextWidth(GetCellText(col, 0)) > CellRect(col, 0).Width() - 2;
   // Cells outside the region being repainted would be clipped away whole.
   const TRect clip = canvas->GetClipRect();
   for (int row = 0; row < kRows; ++row)
@@ -554,8 +559,7 @@ void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     canvas->FillRect(ARect);
     return;
   }
-  // A day name wider than its column gives way to the locale's narrow name.
-  if (ARow == 0 && canvas->TextWidth(s) > ARect.Width() - 2) {
+  if (ARow == 0 && FNarrowHeader) {
     const std::string& narrow =
         FormatSettings().NarrowDayNames[static_cast<std::size_t>((EffectiveStartOfWeek() + ACol) % kCols + 1)];
     if (!narrow.empty()) s = narrow;

@@ -234,6 +234,7 @@ class TCalendar : public TCustomControl {
   TDateTime FMinDate = 0;
   TDateTime FMaxDate = 0;
   bool FTodayTimer = false;
+  bool FNarrowHeader = false;  // this paint's header shows the narrow day names
   bool FPressedDay = false;  // the last press was on a day cell: its double click activates
   std::int32_t FPaintedToday = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/controls/control.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/classes/properties.h"
 #include "platform/controls/accessible.h"
@@ -71,6 +72,17 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   top = ClampCoord(top);
   width = std::max(ClampCoord(width), 0);
   height = std::max(ClampCoord(height), 0);
+  if (FConstraints.MaxWidth > 0) width = std::min(width, FConstraints.MaxWidth);
+  if (FConstraints.MaxHeight > 0) height = std::min(height, FConstraints.MaxHeight);
+  width = std::max(width, FConstraints.MinWidth);
+  height = std::max(height, FConstraints.MinHeight);
+  // Bounds from code (not from following the parent) are the new base.
+  struct TKeep {
+    TControl* C;
+    ~TKeep() {
+      if (!C->FAnchoring) C->KeepAnchorBase();
+    }
+  } keep{this};
   if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
   bool moved = left != FLeft || top != FTop;
   bool resized = width != FWidth || height != FHeight;
@@ -79,6 +91,32 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   FWidth = width;
   FHeight = height;
   BoundsChanged(moved, resized);
+}
+
+void TControl::KeepAnchorBase() {
+  FAnchorBounds = GetBoundsRect();
+  FAnchorParentWidth = FParent ? FParent->GetClientWidth() : -1;
+  FAnchorParentHeight = FParent ? FParent->GetClientHeight() : -1;
+}
+
+void TControl::SetAnchors(TAnchors anchors) {
+  if (anchors == FAnchors) return;
+  FAnchors = anchors;
+  KeepAnchorBase();
+}
+
+void TControl::SetConstraints(const TSizeConstraints& constraints) {
+  if (constraints == FConstraints) return;
+  FConstraints = constraints;
+  // The limits apply now; the bounds code gave stay the anchors' base.
+  const bool was = std::exchange(FAnchoring, true);
+  try {
+    SetBounds(FLeft, FTop, FWidth, FHeight);
+  } catch (...) {
+    FAnchoring = was;
+    throw;
+  }
+  FAnchoring = was;
 }
 
 void TControl::BoundsChanged(bool, bool) {
@@ -120,6 +158,7 @@ void TControl::SetParent(TWinControl* parent) {
   if (parent) parent->InsertControl(this);
   // A control that follows its parent's reading direction may now read the other way.
   if (FParentBiDiMode && wasRtl != UseRightToLeftReading()) BiDiModeChanged();
+  KeepAnchorBase();
 }
 
 TCustomForm* TControl::GetParentForm() const {
@@ -353,6 +392,7 @@ static const bool kControlTypes = [] {
   RegisterEnumType<TMouseButton>("TMouseButton", {"mbLeft", "mbRight", "mbMiddle"});
   RegisterSetType<TShiftStateFlag>("TShiftState",
                                    {"ssShift", "ssAlt", "ssCtrl", "ssLeft", "ssRight", "ssMiddle", "ssDouble"});
+  RegisterSetType<TAnchorKind>("TAnchors", {"akLeft", "akTop", "akRight", "akBottom"});
   return true;
 }();
 
@@ -370,6 +410,8 @@ static const TClassInfo& kControlInfo =
         .Property("Height", &TControl::GetHeight, &TControl::SetHeight)
         .Property("Align", &TControl::GetAlign, &TControl::SetAlign)
         .Default(static_cast<int>(alNone))
+        .Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors)
+        .Default(TAnchors{akLeft, akTop})
         .Property("Caption", &TControl::GetText, &TControl::SetText)
         .Property("Color", &TControl::GetColor, &TControl::SetColor)
         .Type("TColor")

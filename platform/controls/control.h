@@ -48,6 +48,19 @@ enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using TShiftState = TSet<TShiftStateFlag>;
 
+/// The parent's edges a control keeps its distance to when the parent is
+/// resized: left and top only (the default) never move it; left and right
+/// stretch it; right alone moves it along.
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = TSet<TAnchorKind>;
+
+/// The smallest and largest size (pixels) a control takes, whoever sets its
+/// bounds; 0 for no limit.
+struct TSizeConstraints {
+  int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;
+  bool operator==(const TSizeConstraints&) const = default;
+};
+
 // csOpaque: the control's Paint covers every pixel of its client area, so the
 // window's background is not filled before it paints.
 enum TControlStyleFlag { csAcceptsControls, csCaptureMouse, csClickEvents, csDoubleClicks, csOpaque };
@@ -136,6 +149,15 @@ class TControl : public TComponent {
   void SetParentColor(bool v);
   TAlign GetAlign() const { return FAlign; }
   void SetAlign(TAlign align);
+  /// For a control without Align: which parent edges it follows when the
+  /// parent is resized, from the bounds code gave it last.
+  TAnchors GetAnchors() const { return FAnchors; }
+  void SetAnchors(TAnchors anchors);
+  /// Limits on the control's size, applied by SetBounds from now on (and to
+  /// the current size at once). A top-level form declares its minimum to the
+  /// screen, which keeps the user from shrinking the window below it.
+  const TSizeConstraints& GetConstraints() const { return FConstraints; }
+  virtual void SetConstraints(const TSizeConstraints& constraints);
   // Caption and Text are the same string, as in the class library.
   const std::string& GetCaption() const { return FText; }
   void SetCaption(const std::string& s) { SetText(s); }
@@ -268,6 +290,14 @@ class TControl : public TComponent {
   TColor FColor = clWindow;
   bool FParentColor = false;
   TAlign FAlign = alNone;
+  TAnchors FAnchors{akLeft, akTop};
+  TSizeConstraints FConstraints;
+  // The bounds code gave the control last and its parent's client size then:
+  // anchored moves are worked out from these, so they never drift.
+  TRect FAnchorBounds;
+  int FAnchorParentWidth = -1, FAnchorParentHeight = -1;
+  bool FAnchoring = false;
+  void KeepAnchorBase();
   TBiDiMode FBiDiMode = bdLeftToRight;
   bool FParentBiDiMode = true;
   std::string FText;

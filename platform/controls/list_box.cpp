@@ -279,7 +279,8 @@ void TListBox::Paint() {
     c->GetBrush()->SetStyle(bsSolid);
     c->GetBrush()->SetColor(selected ? clHighlight : GetColor());
     c->GetFont()->SetColor(!GetEnabled() ? clGrayText : selected ? clHighlightText : GetFont()->GetColor());
-    c->TextRect(ir, ir.Left + 2, ir.Top + 1, FItems->Get(index));
+    // Clear of the focus rectangle on the item's edge.
+    c->TextRect(ir, ir.Left + 4, ir.Top + 1, FItems->Get(index));
     if (selected && focused) {
       c->GetBrush()->SetStyle(bsClear);
       c->GetPen()->SetColor(clHighlightText);

@@ -214,6 +214,15 @@ void TMenuItem::Changed() const {
   if (FAccessible) AccessibleNotify(FAccessible.get(), TAccessibleEvent::StateChanged);
 }
 
+void TMenuItem::SetVisible(bool visible) {
+  if (visible == FVisible) return;
+  FVisible = visible;
+  TPopupMenu* menu = GetMenu();
+  if (!menu || !menu->IsOpen()) return;
+  // A menu left with no line to show closes.
+  if (!menu->FChain->Relayout()) menu->CloseMenu();
+}
+
 void TMenuItem::SetChecked(bool checked) {
   FChecked = checked;
   if (checked && FRadioItem && FParent)

@@ -77,7 +77,9 @@ class TMenuItem : public TComponent {
     Changed();
   }
   bool GetVisible() const { return FVisible; }
-  void SetVisible(bool visible) { FVisible = visible; }
+  // An open menu lays its lines out again: a hidden item leaves it, and its
+  // highlight with it.
+  void SetVisible(bool visible);
   // The default item is shown in bold.
   bool GetDefault() const { return FDefault; }
   void SetDefault(bool value) {

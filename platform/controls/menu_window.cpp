@@ -141,6 +141,37 @@ void TMenuChain::Repaint() {
     if (ws.IsWindow(l.Window)) ws.InvalidateRect(l.Window, nullptr, true);
 }
 
+bool TMenuChain::Relayout() {
+  TWindowSystem& ws = WindowSystem();
+  const TRect area = FTop ? ws.GetClientRect(FTop) : TRect{};
+  for (std::size_t i = 0; i < FLevels.size(); ++i) {
+    TLevel& l = FLevels[i];
+    TMenuItem* hot = l.Hot >= 0 ? l.Rows[static_cast<std::size_t>(l.Hot)].Item : nullptr;
+    const TPoint at{l.Bounds.Left, l.Bounds.Top};
+    l.Rows.clear();
+    Measure(l);
+    if (l.Rows.empty()) {
+      CloseFrom(static_cast<int>(i));
+      return !FLevels.empty();
+    }
+    const int w = l.Bounds.Width(), h = l.Bounds.Height();
+    l.Bounds = Bounds(std::max(0, std::min(at.X, area.Right - w)), std::max(0, std::min(at.Y, area.Bottom - h)), w, h);
+    l.Hot = -1;
+    for (std::size_t r = 0; r < l.Rows.size(); ++r)
+      if (l.Rows[r].Item == hot) l.Hot = static_cast<int>(r);
+    if (ws.IsWindow(l.Window)) {
+      ws.MoveWindow(l.Window, l.Bounds);
+      ws.InvalidateRect(l.Window, nullptr, true);
+    }
+    // The next level hangs from this level's highlighted row.
+    if (i + 1 < FLevels.size() && (l.Hot < 0 || l.Rows[static_cast<std::size_t>(l.Hot)].Item != FLevels[i + 1].Item)) {
+      CloseFrom(static_cast<int>(i) + 1);
+      break;
+    }
+  }
+  return true;
+}
+
 void TMenuChain::CloseFrom(int level) {
   TWindowSystem& ws = WindowSystem();
   while (static_cast<int>(FLevels.size()) > std::max(level, 0)) {

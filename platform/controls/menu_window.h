@@ -26,6 +26,10 @@ class TMenuChain {
   void Close();
   // Paints every open level again (an item changed).
   void Repaint();
+  // Measures every open level again where it stands (an item was shown or
+  // hidden): a highlight on a hidden item goes, and so does a sub-menu of
+  // one. False when the first level has no line left.
+  bool Relayout();
   int Levels() const { return static_cast<int>(FLevels.size()); }
   // The windows still exist and show.
   bool Showing() const;

@@ -143,6 +143,7 @@ void TWinControl::Realign() {
     // over a size get a few passes, not a hang.
     for (int pass = 0; pass < 4; ++pass) {
       FRealignAgain = false;
+      AnchorControls();
       TRect r = GetAlignRect();
       AlignControls(r);
       if (!FRealignAgain) break;
@@ -159,6 +160,46 @@ void TWinControl::EnableAlign() {
     FRealignPending = false;
     Realign();
   }
+}
+
+void TWinControl::AnchorControls() {
+  const int width = GetClientWidth(), height = GetClientHeight();
+  for (TControl* c : std::vector<TControl*>(FControls)) {
+    const TAnchors a = c->FAnchors;
+    if (c->FAlign != alNone || c->FAnchorParentWidth < 0 ||
+        (!a.Contains(akRight) && !a.Contains(akBottom) && a.Contains(akLeft) && a.Contains(akTop)))
+      continue;
+    TRect b = c->FAnchorBounds;
+    const int dw = width - c->FAnchorParentWidth, dh = height - c->FAnchorParentHeight;
+    int left = b.Left, top = b.Top, w = b.Width(), h = b.Height();
+    if (a.Contains(akRight)) {
+      if (a.Contains(akLeft)) w += dw;
+      else left += dw;
+    } else if (!a.Contains(akLeft)) {
+      left += dw / 2;  // neither edge: it keeps its place in the middle
+    }
+    if (a.Contains(akBottom)) {
+      if (a.Contains(akTop)) h += dh;
+      else top += dh;
+    } else if (!a.Contains(akTop)) {
+      top += dh / 2;
+    }
+    c->FAnchoring = true;
+    try {
+      c->SetBounds(left, top, std::max(w, 0), std::max(h, 0));
+    } catch (...) {
+      c->FAnchoring = false;
+      throw;
+    }
+    c->FAnchoring = false;
+  }
+}
+
+void TWinControl::SetConstraints(const TSizeConstraints& constraints) {
+  if (constraints == GetConstraints()) return;
+  TControl::SetConstraints(constraints);
+  if (IsTopLevel() && FHandle)
+    WindowSystem().SetWindowMinSize(FHandle, constraints.MinWidth, constraints.MinHeight);
 }
 
 void TWinControl::AlignControls(TRect& rect) {
@@ -269,6 +310,8 @@ void TWinControl::CreateHandle() {
   CreateParams(params);
   FHandle = WindowSystem().CreateWindow(params);
   if (!FHandle) throw EInvalidOperation("Cannot create a window for " + ClassName());
+  if (IsTopLevel() && (GetConstraints().MinWidth || GetConstraints().MinHeight))
+    WindowSystem().SetWindowMinSize(FHandle, GetConstraints().MinWidth, GetConstraints().MinHeight);
   for (TControl* c : std::vector<TControl*>(FControls))
     if (auto* wc = dynamic_cast<TWinControl*>(c)) wc->UpdateHandles();
   CreateWnd();

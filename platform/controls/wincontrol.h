@@ -29,6 +29,8 @@ class TWinControl : public TControl {
   // window manager places it.
   bool GetPlacedByCode() const { return FPlacedByCode; }
   bool HandleAllocated() const { return FHandle != 0; }
+  /// A top-level control also tells the screen its minimum size.
+  void SetConstraints(const TSizeConstraints& constraints) override;
   // The control behind a window of this application (nullptr if none).
   static TWinControl* FindControl(HWND window);
 
@@ -145,6 +147,8 @@ class TWinControl : public TControl {
  private:
   friend class TCustomForm;
   void AlignControls(TRect& rect);
+  // Moves and stretches the children anchored to the right or bottom edge.
+  void AnchorControls();
   void AddToTabList(TWinControl* control);
   void RemoveFromTabList(TWinControl* control);
   void ProcWndMessage(TMessage& m);

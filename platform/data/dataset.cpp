@@ -31,7 +31,10 @@ void TDataSet::CheckInactive(const char* what) const {
 }
 
 void TDataSet::CheckCanModify() const {
-  if (!CanModify()) throw EDatabaseError(DisplayName() + ": cannot modify a read-only dataset");
+  if (CanModify()) return;
+  // The dataset's own reason, when it has one, says more than the general one.
+  if (GetActive() && !FReadOnly) InternalCheckEdit();
+  throw EDatabaseError(DisplayName() + ": cannot modify a read-only dataset");
 }
 
 bool TDataSet::CanModify() const { return GetActive() && !FReadOnly && InternalCanModify(); }
@@ -267,9 +270,8 @@ void TDataSet::Post() {
     throw EDatabaseError(DisplayName() + ": dataset not in edit or insert mode");
   UpdateRecord();
   if (BeforePost.Assigned()) BeforePost(this);
-  for (auto& f : FFields.FList)
-    if (f->GetRequired() && f->IsNull())
-      throw EDatabaseError("Field '" + f->GetFieldName() + "' must have a value");
+  // The fields' rules: required, range, validation handlers.
+  for (auto& f : FFields.FList) f->Validate();
   bool inserting = FState == dsInsert;
   TRecordValues stored = FBuffer;
   InternalPost(stored, FOldBuffer, FAssigned, inserting);

@@ -8,6 +8,7 @@
 
 #include "platform/data/dataset.h"
 #include "platform/data/iso_dates.h"
+#include "platform/system/dates.h"
 #include "platform/system/sysutils.h"
 
 namespace plat {
@@ -60,11 +61,27 @@ bool TField::IsNull() const { return IsNullValue(GetValue()); }
 
 void TField::CheckCanWrite() const { FDataSet->CheckFieldWrite(this); }
 
+void TField::DisplayChanged() {
+  if (FDataSet && FDataSet->GetActive()) FDataSet->DataEvent(TDataEvent::deFieldChange, this);
+}
+
 void TField::Store(TDbValue value) { FDataSet->SetFieldValue(this, std::move(value)); }
 
 void TField::Clear() {
   CheckCanWrite();
   Store(std::monostate{});
+}
+
+void TField::Validate() {
+  const std::string label = GetDisplayLabel();
+  if (FRequired && (IsNull() || (FDataType == ftString && Trim(GetAsString()).empty())))
+    throw EDatabaseError("Field '" + label + "' must have a value");
+  if (FMinValue != FMaxValue && !IsNull()) {
+    const double v = GetAsFloat();
+    if (v < FMinValue) throw EDatabaseError("Field '" + label + "' must be at least " + FloatText(FMinValue));
+    if (v > FMaxValue) throw EDatabaseError("Field '" + label + "' must be at most " + FloatText(FMaxValue));
+  }
+  if (OnValidate.Assigned()) OnValidate(this);
 }
 
 void TField::AccessError(const char* typeName) const {
@@ -314,12 +331,80 @@ std::string TDateTimeField::GetAsString() const {
   return ToText(GetAsDateTime());
 }
 
+namespace {
+
+// "9:30", "09:30", "09:30:15" as the fraction of a day.
+bool TryTimeOfDayText(std::string t, double& value) {
+  if (t.size() >= 4 && t[1] == ':') t = "0" + t;
+  TDateTime v;
+  if (t.size() < 5 || t[2] != ':' || !TryIsoToDateTime(t, v)) return false;
+  value = v;
+  return true;
+}
+
+// A date as the field shows it (ISO) or as the locale writes it (the
+// calendars' own "1/13/2027"), each with an optional time of day after a
+// blank, or a time of day alone (`timeOnly`).
+bool TryDateTimeText(const std::string& text, TDateTime& value, bool& timeOnly) {
+  timeOnly = false;
+  double t = 0;
+  if (TryTimeOfDayText(text, t)) {
+    timeOnly = true;
+    value = t;
+    return true;
+  }
+  if (TryIsoToDateTime(text, value)) return true;
+  const std::size_t blank = text.find(' ');
+  const std::string date = blank == std::string::npos ? text : text.substr(0, blank);
+  const std::string time = blank == std::string::npos ? std::string() : Trim(text.substr(blank + 1));
+  TDateTime d;
+  if (!TryStrToDate(date, d) || (!time.empty() && !TryTimeOfDayText(time, t))) return false;
+  // Before 1899 the time still counts forward from the day, as ISO texts read.
+  value = d + t;
+  return IsDateInRange(value);
+}
+
+}  // namespace
+
 void TDateTimeField::SetAsString(const std::string& value) {
   CheckCanWrite();
   if (Trim(value).empty()) return Store(std::monostate{});
   TDateTime v;
-  if (!TryIsoToDateTime(Trim(value), v)) ValueError(value, "date");
+  bool timeOnly = false;
+  if (!TryDateTimeText(Trim(value), v, timeOnly)) ValueError(value, "date");
+  if (timeOnly && GetDataType() == ftDate) ValueError(value, "date");
+  if (timeOnly && GetDataType() == ftDateTime) {
+    // A time typed alone moves the time on the record's day; with no day to
+    // keep, it names no moment at all.
+    TDateTime was = 0;
+    bool day = !IsNull();
+    if (day) {
+      try {
+        was = GetAsDateTime();
+      } catch (const EDatabaseError&) {
+        day = false;
+      }
+    }
+    if (!day)
+      throw EDatabaseError("'" + value + "' is a time without a date: field '" + GetFieldName() +
+                           "' needs a date, as in " + DateToStr(EncodeDate(2027, 1, 13)) + " " + Trim(value));
+    v += std::floor(was);
+  }
   SetAsDateTime(v);
+}
+
+void TDateTimeField::SetDisplayFormat(const std::string& value) {
+  if (value == FDisplayFormat) return;
+  FDisplayFormat = value;
+  DisplayChanged();
+}
+
+std::string TDateTimeField::GetDisplayText() const {
+  if (FDisplayFormat.empty() || IsNull()) return GetAsString();
+  TDateTime v;
+  // A text that is no date is shown as it is stored, as GetAsString does.
+  if (auto* s = std::get_if<std::string>(&GetValue()); s && !TryIsoToDateTime(Trim(*s), v)) return *s;
+  return FormatDateTime(FDisplayFormat, GetAsDateTime());
 }
 
 double TDateTimeField::GetAsFloat() const { return GetAsDateTime(); }

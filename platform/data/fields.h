@@ -9,11 +9,16 @@
 
 #include "platform/data/engine.h"
 #include "platform/system/dates.h"
+#include "platform/system/events.h"
 #include "platform/system/object.h"
 
 namespace plat {
 
 class TDataSet;
+class TField;
+
+/// A field event: the field it concerns.
+using TFieldNotifyEvent = TEvent<TField*>;
 
 class TField : public TObject {
  public:
@@ -25,8 +30,27 @@ class TField : public TObject {
   int GetIndex() const { return FIndex; }
   bool GetReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool value) { FReadOnly = value; }
+  /// Post refuses the record while the field is null (or, for a string
+  /// field, blank). Set on Open for NOT NULL columns without a default.
   bool GetRequired() const { return FRequired; }
   void SetRequired(bool value) { FRequired = value; }
+  /// The name the field's errors give it; the field name while empty.
+  std::string GetDisplayLabel() const { return FDisplayLabel.empty() ? FFieldName : FDisplayLabel; }
+  void SetDisplayLabel(const std::string& value) { FDisplayLabel = value; }
+  /// The lowest and highest value Post accepts for a field that reads as a
+  /// number (a null passes); no range while the two are equal (both 0 by
+  /// default).
+  double GetMinValue() const { return FMinValue; }
+  void SetMinValue(double value) { FMinValue = value; }
+  double GetMaxValue() const { return FMaxValue; }
+  void SetMaxValue(double value) { FMaxValue = value; }
+  /// Fired by Post for each field after its Required and range rules pass,
+  /// before anything is written; a handler refuses the record by raising
+  /// (EDatabaseError with a message for the user).
+  TFieldNotifyEvent OnValidate;
+  /// Checks Required, MinValue/MaxValue and OnValidate; raises
+  /// EDatabaseError naming the field (by its DisplayLabel) when one fails.
+  void Validate();
   // Not read-only and in a dataset that may be modified.
   bool CanModify() const;
 
@@ -39,6 +63,9 @@ class TField : public TObject {
   // stored value does not convert; writers raise before anything changes.
   virtual std::string GetAsString() const;
   virtual void SetAsString(const std::string& value);
+  /// The value as controls show it: GetAsString unless the field's class
+  /// has a display format. SetAsString reads this text back.
+  virtual std::string GetDisplayText() const { return GetAsString(); }
   virtual int GetAsInteger() const;
   virtual void SetAsInteger(int value);
   virtual long long GetAsLargeInt() const;
@@ -57,6 +84,8 @@ class TField : public TObject {
  protected:
   // Raises unless the field may be written now; call before converting.
   void CheckCanWrite() const;
+  // The way the value is shown changed: the data links show it again.
+  void DisplayChanged();
   void Store(TDbValue value);
   [[noreturn]] void AccessError(const char* typeName) const;
   [[noreturn]] void ValueError(const std::string& text, const char* typeName) const;
@@ -70,6 +99,8 @@ class TField : public TObject {
   int FIndex = -1;
   bool FReadOnly = false;
   bool FRequired = false;
+  std::string FDisplayLabel;
+  double FMinValue = 0, FMaxValue = 0;
 };
 
 class TStringField : public TField {
@@ -132,10 +163,19 @@ class TDateTimeField : public TField {
   void SetAsFloat(double value) override;
   TDateTime GetAsDateTime() const override;
   void SetAsDateTime(TDateTime value) override;
+  /// A FormatDateTime format for GetDisplayText ("ddddd hh:nn": the
+  /// locale's short date and the time); empty (the default): the ISO text.
+  const std::string& GetDisplayFormat() const { return FDisplayFormat; }
+  /// The controls showing the field show it anew.
+  void SetDisplayFormat(const std::string& value);
+  std::string GetDisplayText() const override;
 
  protected:
   TDateTimeField(TDataSet* dataSet, const std::string& fieldName, TFieldType type) : TField(dataSet, fieldName, type) {}
   virtual std::string ToText(TDateTime value) const;
+
+ private:
+  std::string FDisplayFormat;
 };
 
 // A date without a time of day: a written time is dropped.

@@ -125,10 +125,32 @@ class TPgCursor : public TDbCursor {
   std::string FError;  // a refusal met while settling, raised at its row
 };
 
+// A password written with a raw '@' or '/' ("user:ab@c@host/db") would be
+// split at its first '@' by the URI reader, which then takes the rest of the
+// password for the host and shows it in its errors. Everything before the
+// last '@' of the authority is the user information, so its '@' and '/' are
+// percent-encoded before the URL is handed on.
+std::string WithEncodedUserInfo(const std::string& url) {
+  const std::size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return url;
+  const std::size_t begin = scheme + 3;
+  const std::size_t query = std::min(url.find('?', begin), url.size());
+  const std::size_t at = url.rfind('@', query == 0 ? 0 : query - 1);
+  if (at == std::string::npos || at < begin) return url;
+  std::string out = url.substr(0, begin);
+  for (std::size_t i = begin; i < at; ++i) {
+    if (url[i] == '@') out += "%40";
+    else if (url[i] == '/') out += "%2F";
+    else out += url[i];
+  }
+  return out + url.substr(at);
+}
+
 class TPgConnection : public TDbConnection {
  public:
   explicit TPgConnection(const std::string& url) {
-    FConn = PQconnectdb(url.c_str());
+    const bool isUri = url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0;
+    FConn = PQconnectdb((isUri ? WithEncodedUserInfo(url) : url).c_str());
     if (!FConn || PQstatus(FConn) != CONNECTION_OK) {
       std::string m = FConn ? Trim(PQerrorMessage(FConn)) : "out of memory";
       PQfinish(FConn);

@@ -171,13 +171,15 @@ void TTable::Reposition(const TKey& key) {
   FWindowAtEnd = static_cast<int>(FWindow.size()) < WindowSize;
 }
 
+bool TTable::InternalCanModify() const { return !(FInfo && FInfo->UpdateMovesRow); }
+
 void TTable::InternalCheckEdit() const {
   // The walk goes by row address; an update would move the record elsewhere
-  // in it, and records would be skipped or met twice. Reading, inserting and
-  // deleting keep every other row where it is.
+  // in it, and records would be skipped or met twice. Such a table is
+  // read-only, and says so to every control that asks CanModify.
   if (FInfo && FInfo->UpdateMovesRow)
     throw EDatabaseError(DisplayName() + ": table '" + FTableName +
-                         "' has no primary key, so its records cannot be edited (an update moves the row); "
+                         "' has no primary key, so it is read-only (an update would move the row); "
                          "give the table a primary key");
 }
 

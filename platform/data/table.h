@@ -32,7 +32,8 @@ class TTable : public TDBDataSet {
   bool InternalNext(TRecordValues& row) override;
   bool InternalPrior(TRecordValues& row) override;
   int InternalRecordCount() override;
-  bool InternalCanModify() const override { return true; }
+  // False for a table whose update would move the row within the walk.
+  bool InternalCanModify() const override;
   void InternalCheckEdit() const override;
   void InternalPost(TRecordValues& row, const TRecordValues& old, const std::vector<bool>& assigned,
                     bool inserting) override;

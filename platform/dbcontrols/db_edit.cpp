@@ -42,7 +42,7 @@ void TDBEdit::ShowField() {
   std::string text;
   if (field) {
     try {
-      text = field->GetAsString();
+      text = field->GetDisplayText();
     } catch (const std::exception&) {
       text.clear();  // a value the field cannot read shows as empty, never as garbage
     }

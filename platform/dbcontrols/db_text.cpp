@@ -41,7 +41,7 @@ void TDBText::WndProc(TMessage& m) {
 std::string TDBText::GetFieldText() const {
   if (TField* field = GetField()) {
     try {
-      return field->GetAsString();
+      return field->GetDisplayText();
     } catch (const std::exception&) {
       return std::string();
     }

@@ -41,6 +41,8 @@ class TBackend {
   /// pixels, when the backend knows better than the window's own position
   /// (a window manager placed it); false otherwise.
   virtual bool ScreenOrigin(HWND /*window*/, TPoint& /*origin*/) const { return false; }
+  /// The smallest size the user may give the window (0: no limit).
+  virtual void SetWindowMinSize(HWND /*window*/, int /*width*/, int /*height*/) {}
 
   // The window's image has new pixels in `dirty` (window coordinates): a real
   // screen copies them to the display.

@@ -28,6 +28,7 @@ struct TWindowSystem::TWindow {
   bool Erase = false;
   int PaintCount = 0;  // BeginPaint calls, to tell whether a WM_PAINT painted
   TSurface Surface;    // top-level windows only
+  int MinWidth = 0, MinHeight = 0;  // what a screen lets the user shrink it to
 };
 
 struct TWindowSystem::TTimer {
@@ -145,6 +146,7 @@ void TWindowSystem::SetBackend(std::unique_ptr<TBackend> backend) {
     TWindow* w = Find(h);
     w->Surface = NewImage(h, w->Bounds, false);
     FBackend->SetWindowText(h, w->Text);
+    if (w->MinWidth || w->MinHeight) FBackend->SetWindowMinSize(h, w->MinWidth, w->MinHeight);
     FBackend->ShowWindow(h, w->Visible);
     RefreshDCs(w);
     InvalidateRect(h, nullptr, true);
@@ -441,6 +443,20 @@ bool TWindowSystem::SetWindowText(HWND window, const std::string& text) {
   w->Text = text;
   if (!w->Parent) FBackend->SetWindowText(window, text);
   return true;
+}
+
+bool TWindowSystem::SetWindowMinSize(HWND window, int width, int height) {
+  TWindow* w = Find(window);
+  if (!w) return false;
+  w->MinWidth = std::max(width, 0);
+  w->MinHeight = std::max(height, 0);
+  if (!w->Parent) FBackend->SetWindowMinSize(window, w->MinWidth, w->MinHeight);
+  return true;
+}
+
+TPoint TWindowSystem::GetWindowMinSize(HWND window) const {
+  TWindow* w = Find(window);
+  return w ? TPoint{w->MinWidth, w->MinHeight} : TPoint{};
 }
 
 std::string TWindowSystem::GetWindowText(HWND window) const {
@@ -970,9 +986,15 @@ void TWindowSystem::PaintNow(TWindow* w) {
 bool TWindowSystem::UpdateWindow(HWND window) {
   TWindow* w = Find(window);
   if (!w) return false;
+  // An invalid ancestor paints over this window when its turn comes: it
+  // paints first, so that what is painted now stays.
+  HWND root = window;
+  for (TWindow* p = w->Up; p; p = p->Up)
+    if (!p->Invalid.IsEmpty()) root = p->Handle;
   // Parents first: repaint while anything in this subtree is invalid.
   for (int guard = 0; guard < 10000; ++guard) {
-    TWindow* next = NextToPaintUnder(Find(window));
+    if (!Find(root)) root = window;
+    TWindow* next = NextToPaintUnder(Find(root));
     if (!next || !Showing(next)) break;
     PaintNow(next);
     if (!Find(window)) break;

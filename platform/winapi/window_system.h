@@ -122,6 +122,11 @@ class TWindowSystem {
   bool AcceptsInput(HWND window) const;
   bool SetWindowText(HWND window, const std::string& text);
   std::string GetWindowText(HWND window) const;
+  /// The smallest size (pixels; 0 for no limit) a screen lets the user give
+  /// a top-level window; told to the backend.
+  bool SetWindowMinSize(HWND window, int width, int height);
+  /// X the minimum width, Y the minimum height; 0, 0 for none.
+  TPoint GetWindowMinSize(HWND window) const;
   // The deepest visible window under a point of a top-level window's image.
   HWND WindowFromPoint(HWND topLevel, TPoint p) const;
   // Brings a window to the top of its siblings.

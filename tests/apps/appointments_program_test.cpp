@@ -142,14 +142,17 @@ TEST(AppointmentsProgram, ABadCommandLineOrDatabaseGivesAClearErrorAndTouchesNot
                          {{"--headless", "--db="}, 1},
                          {{"--headless", "--db", file + "/appointments.db"}, 1},
                          {{"--headless", "--db", "mysql://localhost/appointments"}, 1},
-                         {{"--headless", "--db", "postgresql://nobody@127.0.0.1:1/none"}, 1}};
+                         {{"--headless", "--db", "postgresql://nobody@127.0.0.1:1/none"}, 1},
+                         {{"--headless", "--db", "postgresql://nobody:ab@Se7ret@127.0.0.1:1/none"}, 1},
+                         {{"--headless", "--db", "postgresql://nobody:a/b@Se7ret@127.0.0.1:1/none"}, 1}};
   for (const TCase& c : cases) {
     std::vector<std::string> argv{kProgram};
     argv.insert(argv.end(), c.Args.begin(), c.Args.end());
     auto run = RunProgram(argv, {{"LC_DEMO_OUT", (dir.Path / "out").string()}}, 60000, true);
     EXPECT_EQ(run.ExitCode, c.Exit) << c.Args.back();
     EXPECT_NE(run.Output.find("appointments: "), std::string::npos) << c.Args.back() << ": " << run.Output;
-    EXPECT_EQ(run.Output.find("nobody@"), std::string::npos) << run.Output;  // no user names shown
+    EXPECT_EQ(run.Output.find("nobody"), std::string::npos) << run.Output;  // no user names shown
+    EXPECT_EQ(run.Output.find("Se7ret"), std::string::npos) << run.Output;  // nor any part of a password
   }
   // Nothing was made: no pictures, no stray file or folder.
   EXPECT_FALSE(std::filesystem::exists(dir.Path / "out"));

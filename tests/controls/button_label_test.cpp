@@ -116,6 +116,45 @@ TEST_F(ButtonTest, AButtonWithAModalResultEndsTheModalLoopOfItsForm) {
   }
 }
 
+// A button's caption marks its accelerator as a label's does: "&Delete"
+// shows "Delete" with the D underlined ("&&" an ampersand), and Alt with the
+// letter presses the button from wherever the focus is.
+TEST_F(ButtonTest, TheCaptionsAcceleratorIsUnderlinedAndAltWithItPressesTheButton) {
+  TButton* del = MakeButton("&Delete", 10, 100);
+  MakeButton("Save && &close", 100, 100);
+  TButton* plain = MakeButton("Delete", 10, 140);
+  Screen.ProcessMessages();
+  // The same picture as the plain caption but for the underline under the D.
+  auto marked = Screen.Screenshot(del);
+  auto unmarked = Screen.Screenshot(plain);
+  int rowsDiffering = 0, lastRow = -1;
+  for (int y = 0; y < marked->GetHeight(); ++y) {
+    bool differs = false;
+    for (int x = 0; x < marked->GetWidth(); ++x) differs |= marked->ScanLine(y)[x] != unmarked->ScanLine(y)[x];
+    if (differs) {
+      ++rowsDiffering;
+      lastRow = y;
+    }
+  }
+  EXPECT_EQ(rowsDiffering, 1);
+  int underlined = 0;
+  for (int x = 0; x < marked->GetWidth(); ++x) underlined += marked->ScanLine(lastRow)[x] != unmarked->ScanLine(lastRow)[x];
+  EXPECT_GT(underlined, 3);
+  EXPECT_LT(underlined, 15);  // one letter, not the word
+
+  Screen.Focus(Edit);
+  Screen.PressKey('D', TShiftState{ssAlt});
+  EXPECT_EQ(Log, std::vector<std::string>{"&Delete"});
+  Screen.PressKey('C', TShiftState{ssAlt});
+  EXPECT_EQ(Log, (std::vector<std::string>{"&Delete", "Save && &close"}));
+  Screen.PressKey('S', TShiftState{ssAlt});  // "&&" marks nothing
+  del->SetEnabled(false);
+  Screen.PressKey('D', TShiftState{ssAlt});
+  EXPECT_EQ(Log.size(), 2u);
+  Screen.PressKey('D');  // without Alt the letter is typed
+  EXPECT_EQ(Log.size(), 2u);
+}
+
 TEST(Label, AnAcceleratorIsUnderlinedAndAltWithItFocusesTheFocusControl) {
   THeadlessScreen screen;
   auto form = std::make_unique<TForm>(nullptr);

@@ -267,6 +267,51 @@ TEST_F(PopupMenuTest, TheKeyboardWalksTheMenu) {
   EXPECT_EQ(LastLog(), "char y");
 }
 
+// An item hidden or shown while its menu is open leaves or joins the open
+// menu at once: no line, no highlight, no sub-menu of it stays behind.
+TEST_F(PopupMenuTest, HidingAnItemOfTheOpenMenuTakesItAndItsHighlightAway) {
+  Screen.Focus(Pad);
+  RightClickPad(30, 20);
+  Screen.PressKey(VK_DOWN);
+  ASSERT_EQ(Menu->HighlightedItem(0), Light);
+  const int height = Menu->LevelBounds(0).Height();
+  Light->SetVisible(false);
+  Screen.ProcessMessages();
+  ASSERT_TRUE(Menu->IsOpen());
+  EXPECT_EQ(Menu->HighlightedItem(0), nullptr);
+  EXPECT_TRUE(Menu->ItemBounds(Light).IsEmpty());
+  EXPECT_LT(Menu->LevelBounds(0).Height(), height);
+  Log.clear();
+  Screen.PressKey(VK_RETURN);  // nothing highlighted: nothing picked
+  EXPECT_TRUE(Log.empty()) << Log.front();
+  Screen.PressKey(VK_DOWN);
+  EXPECT_EQ(Menu->HighlightedItem(0), More);
+
+  // A highlighted item with its sub-menu open: both go.
+  Screen.PressKey(VK_RIGHT);
+  ASSERT_EQ(Menu->OpenLevels(), 2);
+  More->SetVisible(false);
+  EXPECT_EQ(Menu->OpenLevels(), 1);
+  EXPECT_EQ(Menu->HighlightedItem(0), nullptr);
+  Screen.PressKey(VK_DOWN);
+  EXPECT_EQ(Menu->HighlightedItem(0), Today);
+
+  // Shown again, it is back where it was; the highlight stays on its item.
+  Light->SetVisible(true);
+  EXPECT_EQ(Menu->HighlightedItem(0), Today);
+  EXPECT_FALSE(Menu->ItemBounds(Light).IsEmpty());
+  EXPECT_LT(Menu->ItemBounds(Light).Top, Menu->ItemBounds(Today).Top);
+  Screen.PressKey(VK_RETURN);
+  EXPECT_EQ(LastLog(), "pick &Today");
+  EXPECT_FALSE(Menu->IsOpen());
+
+  // Hiding every line closes the menu.
+  More->SetVisible(true);
+  RightClickPad(30, 20);
+  for (TMenuItem* item : {Light, Unlight, Line, More, Today}) item->SetVisible(false);
+  EXPECT_FALSE(Menu->IsOpen());
+}
+
 TEST_F(PopupMenuTest, AcceleratorsAndShortCutsPick) {
   Screen.Focus(Pad);
   RightClickPad(30, 20);

@@ -328,7 +328,8 @@ TEST_P(TableTest, EventsComeInOrder) {
 
 // Without a primary key rows are found by their address. SQLite's rowid
 // stays put on an update; PostgreSQL's row address moves, which would make a
-// walk skip records, so there an edit is refused before anything changes.
+// walk skip records, so there the table is read-only: CanModify says so, and
+// an edit, insert or delete is refused before anything changes.
 TEST_P(TableTest, ATableWithoutPrimaryKeyIsWalkedAndEditedRecordByRecord) {
   const int n = TTable::WindowSize + 20;
   db->Exec("create table nokey (v integer, d date)");
@@ -341,6 +342,8 @@ TEST_P(TableTest, ATableWithoutPrimaryKeyIsWalkedAndEditedRecordByRecord) {
   t.SetTableName("nokey");
   t.Open();
   bool editable = GetParam() == Engine::SQLite;
+  EXPECT_EQ(t.CanModify(), editable);
+  EXPECT_EQ(t.FieldByName("d")->CanModify(), editable);
   std::vector<int> seen;
   for (t.First(); !t.Eof(); t.Next()) {
     seen.push_back(t.FieldByName("v")->GetAsInteger());
@@ -363,7 +366,20 @@ TEST_P(TableTest, ATableWithoutPrimaryKeyIsWalkedAndEditedRecordByRecord) {
   EXPECT_EQ(seen, all) << "every record once, in order";
   EXPECT_EQ(db->Scalar("select count(*) from nokey where d = '2000-01-02'"), editable ? std::to_string(n) : "0");
 
-  // Inserting and deleting move no other row, on both engines.
+  if (!editable) {
+    for (auto refused : {+[](TTable& t) { t.Append(); }, +[](TTable& t) { t.Delete(); }}) {
+      try {
+        refused(t);
+        ADD_FAILURE() << "a keyless PostgreSQL table was modified";
+      } catch (const EDatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos) << e.what();
+      }
+      EXPECT_EQ(t.GetState(), dsBrowse);
+    }
+    EXPECT_EQ(db->Scalar("select count(*) from nokey"), std::to_string(n));
+    return;
+  }
+  // Inserting and deleting move no other row.
   t.Append();
   t.FieldByName("v")->SetAsInteger(0);
   t.Post();

@@ -591,6 +591,104 @@ TEST_P(FieldBinding, AFieldDateOutsideTheRangeShowsButStepsFurtherOutAreRefused)
 INSTANTIATE_TEST_SUITE_P(Engines, FieldBinding, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          [](const auto& info) { return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL"; });
 
+// The record a table opens on is like any other: opening, showing and
+// passing on write nothing into an empty or unreadable date, whichever of the
+// calendars shows it, before or after the table opens.
+class FirstRecord : public ::testing::TestWithParam<Engine> {};
+
+TEST_P(FirstRecord, OpeningOnAnEmptyOrUnreadableDateWritesNothing) {
+  Database db(GetParam());
+  if (db.Skipped()) GTEST_SKIP() << "LC_PG_URL is not set";
+  std::vector<std::string> values = {"null"};
+  if (db.Postgres()) values.push_back("'infinity'");
+  else values.insert(values.end(), {"'soon'", "1e300", "'10000-01-01'"});
+  db.Exec("create table appt (id integer primary key, at date)");
+  for (const std::string& v : values) {
+    for (bool openFirst : {false, true}) {
+      SCOPED_TRACE(v + (openFirst ? ", opened before binding" : ", bound before opening"));
+      db.Exec("delete from appt");
+      db.Exec("insert into appt (id, at) values (1, " + v + "), (2, '2001-01-01')");
+      const std::string before = db.Scalar("select coalesce(cast(at as text), 'null') from appt where id = 1");
+      auto run = [&](auto* kind) {
+        OnForm<std::remove_pointer_t<decltype(kind)>> f(db);
+        f.Table = new TTable(f.Form.get());
+        f.Table->SetDatabaseName(db.Url());
+        f.Table->SetTableName("appt");
+        f.Source = new TDataSource(f.Form.get());
+        f.Source->SetDataSet(f.Table);
+        if (openFirst) f.Table->Open();
+        f.Cal->SetDataSource(f.Source);
+        f.Cal->SetDataField("at");
+        if (!openFirst) f.Table->Open();
+        EXPECT_EQ(f.Table->GetState(), dsBrowse);
+        f.Show();
+        f.Screen.Wait(700);
+        EXPECT_EQ(f.Table->GetState(), dsBrowse);
+        EXPECT_EQ(f.Cal->GetDate(), D(2005, 6, 15));  // today stands in for it
+        f.Table->Next();
+        EXPECT_EQ(f.Cal->GetDate(), D(2001, 1, 1));
+        f.Table->First();
+        EXPECT_EQ(f.Table->GetState(), dsBrowse);
+        f.Errors.clear();
+      };
+      run(static_cast<TDBFullCalendarLight*>(nullptr));
+      run(static_cast<TDBQFullCalendarLight*>(nullptr));
+      EXPECT_EQ(db.Scalar("select coalesce(cast(at as text), 'null') from appt where id = 1"), before);
+    }
+  }
+}
+
+// A table that cannot be modified (PostgreSQL without a primary key) says
+// so: an arrow step is refused quietly and the record's date stays shown.
+TEST_P(FirstRecord, AnArrowStepOnAKeylessPostgresTableIsRefusedQuietly) {
+  Database db(GetParam());
+  if (db.Skipped()) GTEST_SKIP() << "LC_PG_URL is not set";
+  db.Exec("create table appt (at date)");
+  db.Exec("insert into appt (at) values ('2000-12-01')");
+  OnForm<TDBFullCalendarLight> f(db);
+  f.Bind("appt", "at");
+  f.Show();
+  ASSERT_EQ(f.Cal->GetDate(), D(2000, 12, 1));
+  f.Screen.Click(f.Cal->ArrowButton(1));  // next day
+  f.Screen.Wait(600);
+  if (db.Postgres()) {
+    EXPECT_FALSE(f.Table->CanModify());
+    EXPECT_EQ(f.Cal->GetDate(), D(2000, 12, 1));
+    EXPECT_EQ(f.Table->GetState(), dsBrowse);
+    EXPECT_TRUE(f.Errors.empty()) << f.Errors.front();
+    EXPECT_EQ(db.Scalar("select at from appt"), "2000-12-01");
+  } else {
+    EXPECT_EQ(f.Cal->GetDate(), D(2000, 12, 2));
+    EXPECT_EQ(f.Table->GetState(), dsEdit);
+  }
+}
+
+// A dataset that refuses the edit (its BeforeEdit raises) gets the error
+// reported once, and the calendar shows the record's date, not the refused one.
+TEST_P(FirstRecord, AStepTheDatasetRefusesShowsTheRecordsDateAgain) {
+  Database db(GetParam());
+  if (db.Skipped()) GTEST_SKIP() << "LC_PG_URL is not set";
+  db.Exec("create table appt (id integer primary key, at date)");
+  db.Exec("insert into appt (id, at) values (1, '2000-12-01')");
+  OnForm<TDBFullCalendarLight> f(db);
+  f.Bind("appt", "at");
+  f.Table->BeforeEdit = [](TDataSet*) { throw EDatabaseError("the record is locked elsewhere"); };
+  f.Show();
+  f.Screen.Click(f.Cal->ArrowButton(1));  // next day
+  f.Screen.Wait(600);
+  ASSERT_EQ(f.Errors.size(), 1u);
+  EXPECT_NE(f.Errors.front().find("locked elsewhere"), std::string::npos);
+  EXPECT_EQ(f.Cal->GetDate(), D(2000, 12, 1));
+  EXPECT_EQ(f.Cal->DateEdit()->GetText(), DateToStr(D(2000, 12, 1)));
+  EXPECT_EQ(f.Cal->Calendar()->GetCalendarDate(), D(2000, 12, 1));
+  EXPECT_EQ(f.Table->GetState(), dsBrowse);
+  EXPECT_EQ(db.Scalar("select at from appt"), "2000-12-01");
+  f.Errors.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FirstRecord, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         [](const auto& info) { return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL"; });
+
 // ============================================================ month lookup
 
 class MonthLookup : public ::testing::TestWithParam<Engine> {

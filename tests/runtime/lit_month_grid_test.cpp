@@ -29,18 +29,24 @@ TEST(LitMonthGrid, StartsWithItsDefaults) {
   EXPECT_EQ(sizeof(TLightDay), 1u);
 }
 
-TEST(LitMonthGrid, NeverLightsDayZeroButLightsDayOne) {
+TEST(LitMonthGrid, NoDateIsNeverLitButDayZeroWithATimeIs) {
   TCalendarLighted g(nullptr);
   int changes = 0;
   g.SetOnChange([&](TObject*) { ++changes; });
-  g.AddDate(0.0);
+  g.AddDate(0.0);  // exactly 0.0: no date
   g.AddDate(1.0);
   g.AddDate(1.5);  // the same day again still notifies
   EXPECT_FALSE(g.DateIsInList(0.0));
   EXPECT_FALSE(g.DateIsInList(0.7));
   EXPECT_TRUE(g.DateIsInList(1.0));
-  EXPECT_EQ(g.CountDate(), 2);
+  EXPECT_EQ(g.CountDate(), 1);
   EXPECT_EQ(changes, 3);
+  g.AddDate(0.45);  // 30 December 1899, 10:48
+  g.AddDate(-0.75);  // 29 December 1899, 18:00
+  EXPECT_TRUE(g.DateIsInList(0.7));
+  EXPECT_TRUE(g.DateIsInList(-1.0));
+  EXPECT_EQ(g.CountDate(), 3);
+  changes = 3;
   g.RemoveDate(1.0);
   EXPECT_EQ(changes, 4);
   g.Clear();

@@ -67,6 +67,30 @@ TEST_F(PaintingTest, InvalidationReachesDescendantsAndLaterSiblingsInTheirOwnCoo
   Ws().ReleaseDC(deep, dc);
 }
 
+// Painting a child now while its parent waits to paint would let the
+// parent's later paint cover it: the invalid parent paints first.
+TEST_F(PaintingTest, UpdatingAChildPaintsItsInvalidAncestorsFirst) {
+  HWND top = Make(0, Bounds(0, 0, 200, 100));
+  HWND panel = Make(top, Bounds(10, 10, 150, 80));
+  HWND child = Make(panel, Bounds(10, 10, 50, 30));
+  Ws().UpdateWindow(top);
+  Log.clear();
+  Ws().InvalidateRect(top, nullptr, true);
+  Ws().UpdateWindow(child);
+  std::vector<HWND> painted;
+  for (const TLogged& l : Of(WM_PAINT)) painted.push_back(l.Window);
+  EXPECT_EQ(painted, (std::vector<HWND>{top, panel, child}));
+  Log.clear();
+  Ws().ProcessMessages();
+  EXPECT_TRUE(Of(WM_PAINT).empty());  // nothing left to paint over the child
+  // A valid parent stays out of it.
+  Ws().InvalidateRect(child, nullptr, true);
+  Log.clear();
+  Ws().UpdateWindow(child);
+  ASSERT_EQ(Of(WM_PAINT).size(), 1u);
+  EXPECT_EQ(Of(WM_PAINT)[0].Window, child);
+}
+
 TEST_F(PaintingTest, BitBltCopiesAtAnExactOffsetClippedByTheDestination) {
   HWND a = Make(0, Bounds(0, 0, 20, 20));
   HWND b = Make(0, Bounds(0, 0, 30, 30));
