@@ -123,7 +123,7 @@ TAccessibleStates TDayCellAccessible::States() const {
   if (d == 0) return s - TAccessibleStates{asEnabled};
   // A day outside MinDate..MaxDate cannot be chosen.
   if (!g->DateInRange(d)) s.Exclude(asEnabled);
-  else s.Include(asSelectable);
+  else if (!g->GetReadOnly()) s.Include(asSelectable);  // a read-only grid keeps its day
   std::uint16_t y = 0, m = 0, day = 0;
   DecodeDate(d, y, m, day);
   bool inMonth = y == g->GetYear() && m == g->GetMonth();
@@ -175,7 +175,7 @@ bool TDayCellAccessible::DoAction(int index) {
   TCalendar* g = FGrid->Grid();
   // Another month's day is a click target only where the grid shows it.
   const TAccessibleStates st = States();
-  if (index != 0 || !st.Contains(asEnabled) || (st.Contains(asOutsideMonth) && !g->GetShowOtherMonths()))
+  if (index != 0 || !st.Contains(asSelectable) || (st.Contains(asOutsideMonth) && !g->GetShowOtherMonths()))
     return false;
   TRect r = g->CellRect(FCol, FRow + 1);
   TPoint centre{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};

@@ -182,6 +182,10 @@ TEST_F(CalendarAccessible, DaysOutsideTheRangeCannotBeChosenAndShownNeighboursCa
   EXPECT_FALSE(early->States().Contains(asEnabled));
   EXPECT_FALSE(early->DoAction(0));
   EXPECT_TRUE(Day("Friday, 5 February 2027")->States().Contains(asEnabled));
+  Cal->Calendar()->SetReadOnly(true);
+  EXPECT_FALSE(Day("Friday, 5 February 2027")->States().Contains(asSelectable));
+  EXPECT_FALSE(Day("Friday, 5 February 2027")->DoAction(0));
+  Cal->Calendar()->SetReadOnly(false);
 
   // Another month's day acts only where the grid shows it, and moves there.
   TAccessible* march = Day("Monday, 1 March 2027");
