@@ -848,6 +848,33 @@ bool TAccessibilityBridge::Pump() {
   return ran;
 }
 
+bool TAccessibilityBridge::WaitWith(int fd, int timeoutMs) {
+  GMainContext* context = g_main_context_default();
+  if (!State().AtkReady || !g_main_context_acquire(context)) return false;
+  gint priority = 0;
+  g_main_context_prepare(context, &priority);
+  std::vector<GPollFD> fds(8);
+  gint sourceTimeout = -1;
+  for (;;) {
+    const gint n = g_main_context_query(context, priority, &sourceTimeout, fds.data(), static_cast<gint>(fds.size()));
+    if (n <= static_cast<gint>(fds.size())) {
+      fds.resize(static_cast<std::size_t>(n));
+      break;
+    }
+    fds.resize(static_cast<std::size_t>(n));
+  }
+  fds.push_back(GPollFD{fd, G_IO_IN | G_IO_HUP | G_IO_ERR, 0});
+  int timeout = timeoutMs;
+  if (sourceTimeout >= 0 && (timeout < 0 || sourceTimeout < timeout)) timeout = sourceTimeout;
+  g_poll(fds.data(), static_cast<guint>(fds.size()), timeout);
+  const bool ready = fds.back().revents != 0;
+  fds.pop_back();
+  if (g_main_context_check(context, priority, fds.data(), static_cast<gint>(fds.size())))
+    g_main_context_dispatch(context);
+  g_main_context_release(context);
+  return ready;
+}
+
 bool TAccessibilityBridge::ReaderActive() const {
   return std::chrono::steady_clock::now() - FLastRequest < std::chrono::milliseconds(250);
 }

@@ -42,6 +42,12 @@ class TAccessibilityBridge : public TAccessibilityListener {
   /// A reader's requests come in bursts (a walk of the tree is hundreds of
   /// calls): while one is under way the loop pumps every millisecond.
   bool ReaderActive() const;
+  /// Waits until the file descriptor `fd` (the display connection) can be
+  /// read, a reader's request arrives, or `timeoutMs` passed (-1: no
+  /// limit), answering the requests that came; true when `fd` is readable.
+  /// A message loop that has its display's descriptor waits here instead of
+  /// waking every kPumpIntervalMs.
+  bool WaitWith(int fd, int timeoutMs);
 
   /// Passes a node's event on to the bus as the event readers listen for.
   void AccessibleEvent(TAccessible* node, TAccessibleEvent event) override;

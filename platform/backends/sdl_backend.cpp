@@ -372,6 +372,16 @@ bool TSdlBackend::AnyShown() const {
 
 // ---------------------------------------------------------------- events
 
+Display* TSdlBackend::AnyDisplay() const {
+  for (const auto& [h, n] : FWindows) {
+    if (!n.Window) continue;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(n.Window, &info) && info.subsystem == SDL_SYSWM_X11) return info.info.x11.display;
+  }
+  return nullptr;
+}
+
 bool TSdlBackend::PumpEvents(TWindowSystem& system, TMilliseconds waitMs) {
   SDL_Event e;
   int handled = 0;
@@ -389,10 +399,25 @@ bool TSdlBackend::PumpEvents(TWindowSystem& system, TMilliseconds waitMs) {
   if (FAccessibility) FAccessibility->Pump();
   if (handled == 0 && waitMs != 0 && AnyShown()) {
     if (FAccessibility) {
-      // Readers' requests arrive on the bus, not as SDL events: the wait is
-      // cut into slices with the bridge answering between them.
+      // Readers' requests arrive on the bus, not as SDL events. On X the
+      // wait is on the display connection and the bus together; elsewhere
+      // it is cut into slices with the bridge answering between them.
       const TMilliseconds until = waitMs < 0 ? 0 : FClock.Now() + waitMs;
+      Display* display = AnyDisplay();
       for (;;) {
+        if (display) {
+          XFlush(display);  // what was drawn goes out before the wait
+          const TMilliseconds left = waitMs < 0 ? -1 : std::max<TMilliseconds>(until - FClock.Now(), 0);
+          FAccessibility->WaitWith(ConnectionNumber(display), static_cast<int>(std::min<TMilliseconds>(left, INT_MAX)));
+          if (SDL_PollEvent(&e)) {
+            Handle(system, e);
+            while (SDL_PollEvent(&e)) Handle(system, e);
+            break;
+          }
+          if (FAccessibility->Pump()) break;
+          if (waitMs >= 0 && FClock.Now() >= until) break;
+          continue;
+        }
         TMilliseconds slice = FAccessibility->ReaderActive() ? 1 : TAccessibilityBridge::kPumpIntervalMs;
         if (waitMs >= 0) slice = std::min(slice, std::max<TMilliseconds>(until - FClock.Now(), 0));
         if (SDL_WaitEventTimeout(&e, static_cast<int>(slice))) {

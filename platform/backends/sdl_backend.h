@@ -13,6 +13,7 @@
 
 struct SDL_Window;
 struct SDL_Surface;
+struct _XDisplay;
 union SDL_Event;
 
 namespace plat {
@@ -81,6 +82,8 @@ class TSdlBackend : public TBackend {
   // The window system destroyed a native window behind our back.
   void NativeWindowDestroyed(TWindowSystem& system, unsigned long xWindow);
   void FlushMotion(TWindowSystem& system);
+  // The X display of a native window (nullptr: none, or not on X).
+  ::_XDisplay* AnyDisplay() const;
 
   TMonotonicClock FClock;
   std::unique_ptr<TAccessibilityBridge> FAccessibility;
