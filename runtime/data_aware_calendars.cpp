@@ -3,7 +3,10 @@
 #include "platform/classes/properties.h"
 #include "platform/controls/application.h"
 #include "platform/controls/memo.h"
+#include "platform/data/change_notification.h"
+#include "platform/data/data_source.h"
 #include "platform/data/local_sql.h"
+#include "platform/data/session.h"
 #include "platform/system/locale.h"
 #include "platform/system/sysutils.h"
 
@@ -292,6 +295,11 @@ TDBQFullCalendarLight::TDBQFullCalendarLight(TComponent* owner) : TDBFullCalenda
 }
 
 TDBQFullCalendarLight::~TDBQFullCalendarLight() {
+  if (FNotifyTimer) {
+    FNotifyTimer->SetEnabled(false);
+    delete FNotifyTimer;
+    FNotifyTimer = nullptr;
+  }
   FRedrawTimer->SetEnabled(false);
   FRedrawTimer->SetOnTimer(nullptr);
   delete FRedrawTimer;
@@ -485,6 +493,112 @@ void TDBQFullCalendarLight::CreaQuery() {
   FCacheMonths->AddDate(S, Days);
 }
 
+// ---------------------------------------------------------------- other users' changes
+
+void TDBQFullCalendarLight::SetNotifyChanges(bool Value) {
+  if (Value == FNotifyChanges) return;
+  FNotifyChanges = Value;
+  if (Value && !FNotifyTimer) {
+    FNotifyTimer = new TTimer(this);
+    FNotifyTimer->SetInterval(kNotifyInterval);
+    FNotifyTimer->SetOnTimer(TNotifyEvent(this, &TDBQFullCalendarLight::NotifyTimer));
+  }
+  if (FNotifyTimer) FNotifyTimer->SetEnabled(Value && !HasState(csDesigning));
+  // Listening starts again from now at the next poll.
+  FNotifyDb = nullptr;
+  FNotifyKey.clear();
+}
+
+void TDBQFullCalendarLight::SetNotifyChannel(const std::string& Value) {
+  if (!Value.empty() && (!IsPlainIdentifier(Value) || Value.size() > 63))
+    throw EDatabaseError("'" + Value + "' is no notification channel: use letters, digits and '_' (at most 63)");
+  FNotifyChannel = Value;
+  FNotifyDb = nullptr;
+  FNotifyKey.clear();
+}
+
+void TDBQFullCalendarLight::NotifyTimer(TObject* /*Sender*/) {
+  try {
+    PollChanges();
+  } catch (...) {
+    // A database out of reach now is tried again at the next tick.
+  }
+}
+
+void TDBQFullCalendarLight::RelightMonth(TDateTime MonthStart) {
+  FCacheMonths->RemoveMonth(MonthStart);
+  std::uint16_t y = 0, m = 0, d = 0;
+  DecodeDate(MonthStart, y, m, d);
+  for (int day = 1; day <= DaysInAMonth(y, m); ++day)
+    if (DateIsInList(MonthStart + day - 1)) RemoveDate(MonthStart + day - 1);
+  int sy = 0, sm = 0;
+  YearMonth(GetDate(), sy, sm);
+  // The month shown is looked up now; any other when it is shown next.
+  if (sy == y && sm == m) CreaQuery();
+}
+
+void TDBQFullCalendarLight::PollChanges() {
+  if (!FNotifyChanges || FPolling || !FLookUpTable || FLookUpField.empty() || HasState(csDesigning) ||
+      HasState(csLoading) || FLookUpTable->GetDatabaseName().empty())
+    return;
+  FPolling = true;
+  TFinally done([this] { FPolling = false; });
+  std::string channel =
+      FNotifyChannel.empty() ? DefaultChangeChannel(FLookUpTable->GetTableName()) : FNotifyChannel;
+  TDatabase* db =
+      Sessions().OpenSession(FLookUpTable->GetSessionName())->OpenDatabase(FLookUpTable->GetDatabaseName());
+  std::string key = FLookUpTable->GetSessionName() + '\n' + FLookUpTable->GetDatabaseName() + '\n' + channel;
+  if (db != FNotifyDb || key != FNotifyKey || db->GetLastNotification() < FNotifySeen) {
+    // From now on: what changed before was read by the lookups already.
+    if (!channel.empty() && db->Connection().EngineName() == "PostgreSQL") db->Listen(channel);
+    FNotifySeen = db->PollNotifications();
+    FNotifyDb = db;
+    FNotifyKey = key;
+    return;
+  }
+  db->PollNotifications();
+  bool complete = true;
+  std::vector<TDbNotification> got = db->NotificationsSince(FNotifySeen, complete);
+  bool all = !complete;
+  std::vector<TDateTime> months;
+  for (auto& n : got) {
+    if (n.Channel.empty()) {
+      all = true;
+      continue;
+    }
+    if (n.Channel != channel) continue;
+    double before = 0, after = 0;
+    if (!ParseChangePayload(n.Payload, before, after)) {
+      all = true;
+      continue;
+    }
+    for (double dd : {before, after})
+      if (dd != 0) {
+        TDateTime m = TCacheMonths::MonthStartOf(dd);
+        if (std::find(months.begin(), months.end(), m) == months.end()) months.push_back(m);
+      }
+  }
+  if (!all && months.empty()) return;
+  if (all) {
+    TDBQFullCalendarLight::Clear();
+    CreaQuery();
+  } else {
+    for (TDateTime m : months) RelightMonth(m);
+  }
+  Invalidate();
+  // The bound record may be one that changed: read it again unless the
+  // person is editing it (their edit stays; a conflict shows at Post).
+  if (TDataSource* source = GetDataSource(); source && source->GetEnabled())
+    if (TDataSet* ds = source->GetDataSet(); ds && ds->GetState() == dsBrowse) {
+      try {
+        ds->Refresh();
+      } catch (...) {
+        Application().HandleException(this);
+      }
+    }
+  if (OnChangesNoticed.Assigned()) OnChangesNoticed(this);
+}
+
 namespace {
 
 const TClassInfo& kDBFullCalendarLightInfo =
@@ -501,6 +615,11 @@ const TClassInfo& kDBQFullCalendarLightInfo =
         .Property("LookUpField", &TDBQFullCalendarLight::GetLookUpField, &TDBQFullCalendarLight::SetLookUpField)
         .Property("Quoted", &TDBQFullCalendarLight::GetQuoted, &TDBQFullCalendarLight::SetQuoted)
         .Default(TValue(false))
+        .Property("NotifyChanges", &TDBQFullCalendarLight::GetNotifyChanges, &TDBQFullCalendarLight::SetNotifyChanges)
+        .Default(TValue(false))
+        .Property("NotifyChannel", &TDBQFullCalendarLight::GetNotifyChannel, &TDBQFullCalendarLight::SetNotifyChannel)
+        .Default(TValue(std::string()))
+        .Event("OnChangesNoticed", &TDBQFullCalendarLight::OnChangesNoticed)
         .Creatable();
 
 }  // namespace

@@ -128,6 +128,27 @@ class TDBQFullCalendarLight : public TDBFullCalendarLight {
   bool GetQuoted() const { return FQuoted; }
   void SetQuoted(bool Value) { FQuoted = Value; }
 
+  /// Follows other users' changes of the lookup table (off by default):
+  /// every kNotifyInterval ms the calendar checks for them, PostgreSQL
+  /// notifications on NotifyChannel (see CreateChangeNotification) or, on
+  /// SQLite, another connection's commit; the months concerned are looked
+  /// up again (on SQLite, which does not say which, the shown one and the
+  /// cache dropped), and the bound record, when not being edited, is read
+  /// again so that its data-aware controls show the change.
+  bool GetNotifyChanges() const { return FNotifyChanges; }
+  void SetNotifyChanges(bool Value);
+  /// The PostgreSQL channel; empty: DefaultChangeChannel of the lookup
+  /// table ("appointments_changes"). EDatabaseError for a name that is no
+  /// plain identifier of at most 63 characters.
+  const std::string& GetNotifyChannel() const { return FNotifyChannel; }
+  void SetNotifyChannel(const std::string& Value);
+  /// Takes in the changes announced since the last call; the notify timer
+  /// calls it. Does nothing unless NotifyChanges is on.
+  void PollChanges();
+  /// Fired after announced changes relit the calendar.
+  plat::TNotifyEvent OnChangesNoticed;
+  static constexpr unsigned kNotifyInterval = 250;
+
   // The lookup of the shown month: from the cache, or by the query.
   void CreaQuery();
   // The redraw timer's handler: catches month changes that bypassed Change.
@@ -161,6 +182,17 @@ class TDBQFullCalendarLight : public TDBFullCalendarLight {
   int FLastYear = 0;
   std::string FLookUpField;
   plat::TTable* FLookUpTable = nullptr;
+
+  // Following other users' changes.
+  void NotifyTimer(plat::TObject* Sender);
+  void RelightMonth(plat::TDateTime MonthStart);
+  bool FNotifyChanges = false;
+  std::string FNotifyChannel;
+  plat::TTimer* FNotifyTimer = nullptr;  // made when first turned on
+  plat::TDatabase* FNotifyDb = nullptr;  // where FNotifySeen counts
+  std::string FNotifyKey;                // its session and name
+  long long FNotifySeen = 0;
+  bool FPolling = false;
 };
 
 }  // namespace Zarcldrr

@@ -57,6 +57,17 @@ bool TCacheMonths::DateState(TDateTime D, TMonthDays& Days) const {
   return false;
 }
 
+bool TCacheMonths::RemoveMonth(TDateTime D) {
+  TDateTime m = MonthStartOf(D);
+  for (int i = 0; i < GetCount(); ++i)
+    if (Month(i)->MonthStart == m) {
+      delete static_cast<TCachedMonth*>(Get(i));
+      Delete(i);
+      return true;
+    }
+  return false;
+}
+
 void TCacheMonths::SortDates() { Sort(&CompareMonths); }
 
 void TCacheMonths::Clear() {

@@ -36,6 +36,9 @@ class TCacheMonths : public plat::TList {
   void AddDate(plat::TDateTime D, const TMonthDays& Days);
   // False, with Days untouched, when the month is absent.
   bool DateState(plat::TDateTime D, TMonthDays& Days) const;
+  /// Forgets the month of D (its days changed in the database), so that it
+  /// is looked up again when next shown. False when it was not stored.
+  bool RemoveMonth(plat::TDateTime D);
   void SortDates();
   void Clear() override;
 

@@ -113,6 +113,14 @@ TAppointmentsForm::TAppointmentsForm(TComponent* owner, const std::string& datab
     ShowDay(today);
   });
   FCalendar->SetOnChange(TNotifyEvent(this, &TAppointmentsForm::CalendarChange));
+  // Other users' new, moved and deleted appointments show within a second,
+  // without Refresh: the calendar relights, and the day shown is read again
+  // unless an appointment is being edited.
+  FCalendar->SetNotifyChanges(true);
+  FCalendar->OnChangesNoticed = [this](TObject*) {
+    // A question waiting for the user's answer keeps its record.
+    if (FDay->GetActive() && FDay->GetState() == dsBrowse && !ConfirmShowing()) ShowDay(FShownDay, FDay->CurrentKey());
+  };
 
   const int x = 350, w = 470;
   FDayLabel = new TLabel(this);

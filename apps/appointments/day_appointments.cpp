@@ -184,21 +184,12 @@ void TDayAppointments::InternalPost(TRecordValues& row, const TRecordValues& old
       throw EDatabaseError(DisplayName() + ": the engine gave no key for the new record");
   } else {
     if (FPos < 0) throw EDatabaseError(DisplayName() + ": no current record");
-    key = FRows[static_cast<std::size_t>(FPos)].Key;
-    std::string sets;
-    TDbParams params;
-    for (std::size_t i = 0; i < cols.size(); ++i) {
-      if (cols[i].Generated || row[i] == old[i]) continue;
-      params.push_back({row[i], ftUnknown});
-      sets += (sets.empty() ? "" : ", ") + QuoteIdentifier(cols[i].Name) + " = " +
-              FConn->Placeholder(static_cast<int>(params.size()));
-    }
-    if (sets.empty()) return;
-    const std::string sql = "UPDATE " + FInfo->QuotedName + " SET " + sets + " WHERE " +
-                            KeyCondition(static_cast<int>(params.size()) + 1);
-    for (auto& p : KeyParams(key)) params.push_back(p);
-    if (FConn->Execute(sql, params) == 0)
-      throw EDatabaseError(DisplayName() + ": the record was deleted by another user");
+    // The original values guard the write: another user's change to the
+    // same appointment is refused (EUpdateConflict), never overwritten.
+    std::vector<int> columns(cols.size());
+    for (std::size_t i = 0; i < cols.size(); ++i) columns[i] = static_cast<int>(i);
+    key = TRowWriter(*FConn, *FInfo, FTableName)
+              .Update(FRows[static_cast<std::size_t>(FPos)].Key, row, old, columns, GetUpdateMode());
   }
   TRow stored = ReadRow(key);
   row = stored.Values;
@@ -223,9 +214,10 @@ void TDayAppointments::InternalPost(TRecordValues& row, const TRecordValues& old
 
 bool TDayAppointments::InternalDelete(TRecordValues& row) {
   if (FPos < 0) throw EDatabaseError(DisplayName() + ": no current record");
-  const TKey key = FRows[static_cast<std::size_t>(FPos)].Key;
-  if (FConn->Execute("DELETE FROM " + FInfo->QuotedName + " WHERE " + KeyCondition(1), KeyParams(key)) == 0)
-    throw EDatabaseError(DisplayName() + ": the record was deleted by another user");
+  const TRow& current = FRows[static_cast<std::size_t>(FPos)];
+  std::vector<int> columns(FInfo->Columns.size());
+  for (std::size_t i = 0; i < columns.size(); ++i) columns[i] = static_cast<int>(i);
+  TRowWriter(*FConn, *FInfo, FTableName).Delete(current.Key, current.Values, columns, GetUpdateMode());
   FRows.erase(FRows.begin() + FPos);
   if (FRows.empty()) {
     FPos = -1;

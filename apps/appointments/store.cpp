@@ -1,5 +1,7 @@
 #include "apps/appointments/store.h"
 
+#include "platform/data/change_notification.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -159,8 +161,19 @@ TPrepared PrepareDatabase(const std::string& databaseName, TDateTime today, bool
     // A new SQLite file is made here, on purpose, and never by a typing
     // mistake later on: the datasets open existing files only.
     TDbConnection& conn = database->Connection(!pg);
+    // On PostgreSQL the table announces its changes, so that every running
+    // instance relights at once (SQLite needs nothing for that). Without the
+    // right to make triggers the application still works, with Refresh.
+    auto announce = [&] {
+      if (!pg) return;
+      try {
+        CreateChangeNotification(databaseName, kTable, kStartField, DefaultChangeChannel(kTable));
+      } catch (const EDatabaseError&) {
+      }
+    };
     if (HasTable(conn)) {
       CheckColumns(conn);
+      announce();
       return result;
     }
     // The table, its index and the sample year come as a whole or not at all.
@@ -179,6 +192,7 @@ TPrepared PrepareDatabase(const std::string& databaseName, TDateTime today, bool
       if (HasTable(conn)) {
         conn.Execute("COMMIT", {});
         CheckColumns(conn);
+        announce();
         return result;
       }
       if (pg) {
@@ -204,6 +218,7 @@ TPrepared PrepareDatabase(const std::string& databaseName, TDateTime today, bool
       throw;
     }
     result.CreatedTable = true;
+    announce();
     return result;
   } catch (...) {
     // A file made now that holds nothing goes again, and so do its folders;

@@ -1,5 +1,6 @@
 #include "platform/controls/application.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "platform/controls/form.h"
@@ -70,6 +71,20 @@ void TApplication::ProcessMessages() {
     ws.PeekMessage(msg, true);
     FTerminated = true;
   }
+}
+
+void TApplication::ResumeReleases() {
+  if (FReleaseHolds > 0 && --FReleaseHolds > 0) return;
+  auto kept = std::move(FKeptReleases);
+  FKeptReleases.clear();
+  for (HWND h : kept) WindowSystem().PostMessage(h, CM_RELEASE, 0, 0);
+}
+
+bool TApplication::KeepRelease(HWND form) {
+  if (FReleaseHolds == 0) return false;
+  if (std::find(FKeptReleases.begin(), FKeptReleases.end(), form) == FKeptReleases.end())
+    FKeptReleases.push_back(form);
+  return true;
 }
 
 void TApplication::HandleMessage() {

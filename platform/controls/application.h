@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/classes/component.h"
 #include "platform/system/events.h"
@@ -54,6 +55,17 @@ class TApplication : public TComponent {
   const std::string& GetTitle() const { return FTitle; }
   void SetTitle(const std::string& s) { FTitle = s; }
 
+  /// While held (the calls nest), a form's release (CM_RELEASE, as Close
+  /// with caFree sends) is kept back instead of freeing the form. Code that
+  /// runs the message loop inside a call of its own (a wait for a database
+  /// lock) holds releases, so the objects that call works on outlive it. The
+  /// last ResumeReleases posts the kept releases again.
+  void HoldReleases() { ++FReleaseHolds; }
+  void ResumeReleases();
+  /// For a form's CM_RELEASE: true when releases are held and this one was
+  /// kept back for later.
+  bool KeepRelease(HWND form);
+
   // Frees every form and starts over on a fresh window system (tests).
   static TApplication& Reset(std::unique_ptr<TBackend> backend = nullptr);
   // The application object, or nullptr while none exists (during its end).
@@ -71,6 +83,8 @@ class TApplication : public TComponent {
   bool FTerminated = false;
   TExceptionEvent FOnException;
   std::string FTitle;
+  int FReleaseHolds = 0;
+  std::vector<HWND> FKeptReleases;
 };
 
 // The application object, created on first use.

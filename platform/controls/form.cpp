@@ -156,7 +156,11 @@ void TCustomForm::Notification(TComponent* component, TOperation operation) {
 void TCustomForm::Dispatch(TMessage& m) {
   switch (m.Msg) {
     case WM_CLOSE: return WMClose(m);
-    case CM_RELEASE: delete this; return;
+    case CM_RELEASE:
+      // Inside a wait that runs the message loop the form is freed after it.
+      if (Application().KeepRelease(GetHandle())) return;
+      delete this;
+      return;
     default: TWinControl::Dispatch(m);
   }
 }

@@ -21,12 +21,19 @@ const TClassInfo& kDataSet = DeclareClass<TDataSet, TComponent>("TDataSet")
                                  .Default(TValue(false))
                                  .Event("OnNewRecord", &TDataSet::OnNewRecord);
 
+const bool kUpdateModeType = [] {
+  RegisterEnumType<TUpdateMode>("TUpdateMode", {"upWhereAll", "upWhereChanged", "upWhereKeyOnly"});
+  return true;
+}();
+
 const TClassInfo& kDBDataSet =
     DeclareClass<TDBDataSet, TDataSet>("TDBDataSet")
         .Property("DatabaseName", &TDBDataSet::GetDatabaseName, &TDBDataSet::SetDatabaseName)
         .Default(TValue(std::string()))
         .Property("SessionName", &TDBDataSet::GetSessionName, &TDBDataSet::SetSessionName)
-        .Default(TValue(std::string()));
+        .Default(TValue(std::string()))
+        .Property("UpdateMode", &TDBDataSet::GetUpdateMode, &TDBDataSet::SetUpdateMode)
+        .Default(static_cast<int>(upWhereChanged));
 
 const TClassInfo& kTable = DeclareClass<TTable, TDBDataSet>("TTable")
                                .Property("TableName", &TTable::GetTableName, &TTable::SetTableName)
@@ -34,7 +41,11 @@ const TClassInfo& kTable = DeclareClass<TTable, TDBDataSet>("TTable")
                                .Creatable();
 
 const TClassInfo& kQuery =
-    DeclareClass<TQuery, TDBDataSet>("TQuery").Property("SQL", &TQuery::GetSQL, &TQuery::SetSQL).Creatable();
+    DeclareClass<TQuery, TDBDataSet>("TQuery")
+        .Property("SQL", &TQuery::GetSQL, &TQuery::SetSQL)
+        .Property("RequestLive", &TQuery::GetRequestLive, &TQuery::SetRequestLive)
+        .Default(TValue(false))
+        .Creatable();
 
 const TClassInfo& kDataSource = DeclareClass<TDataSource, TComponent>("TDataSource")
                                     .Property("DataSet", &TDataSource::GetDataSet, &TDataSource::SetDataSet)

@@ -325,6 +325,18 @@ void TDataSet::CheckBrowseMode() {
   }
 }
 
+void TDataSet::Refresh() {
+  CheckActive();
+  CheckBrowseMode();
+  TRecordValues row;
+  FHasRecord = InternalRefresh(row);
+  FBuffer = FHasRecord ? std::move(row) : TRecordValues(FFields.GetCount());
+  if (!FHasRecord) FBof = FEof = true;
+  DataEvent(TDataEvent::deDataSetChange);
+}
+
+bool TDataSet::InternalRefresh(TRecordValues& row) { return InternalFirst(row); }
+
 void TDataSet::InternalPost(TRecordValues&, const TRecordValues&, const std::vector<bool>&, bool) {
   throw EDatabaseError(DisplayName() + ": cannot modify a read-only dataset");
 }

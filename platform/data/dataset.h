@@ -78,6 +78,11 @@ class TDataSet : public TComponent {
   void Delete();
   // Posts a modified record, cancels an unmodified one.
   void CheckBrowseMode();
+  /// Reads the current record again as the database holds it now (another
+  /// user's changes included); when it was deleted meanwhile the next record
+  /// (else the last) becomes current. A pending edit is posted first, as on
+  /// any move. Fires deDataSetChange to the data sources.
+  virtual void Refresh();
   // Asks every data link to hand its pending change to its field.
   void UpdateRecord();
 
@@ -115,6 +120,8 @@ class TDataSet : public TComponent {
                             bool inserting);
   // Deletes the current record and loads its neighbour into `row` (false: none left).
   virtual bool InternalDelete(TRecordValues& row);
+  // Reads the current record again into `row` (false: no record left).
+  virtual bool InternalRefresh(TRecordValues& row);
 
   // Descendants call this first in their destructors, while their own part
   // still exists: it closes without events and lets go of the data sources.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/data/dataset.h"
+#include "platform/data/row_writer.h"
 #include "platform/data/session.h"
 
 namespace plat {
@@ -22,6 +23,11 @@ class TDBDataSet : public TDataSet {
   void SetSessionName(const std::string& value);
   // The database while the dataset is open, else nullptr.
   TDatabase* GetDatabase() const { return FDatabase; }
+  /// Which original values Post and Delete compare, so that a record another
+  /// user changed since it was read is refused (EUpdateConflict) instead of
+  /// overwritten. Default upWhereChanged; may change while open.
+  TUpdateMode GetUpdateMode() const { return FUpdateMode; }
+  void SetUpdateMode(TUpdateMode value) { FUpdateMode = value; }
 
  protected:
   // Finds the session's database and its connection; call from InternalOpen.
@@ -35,6 +41,7 @@ class TDBDataSet : public TDataSet {
   std::string FDatabaseName;
   std::string FSessionName;
   TDatabase* FDatabase = nullptr;
+  TUpdateMode FUpdateMode = upWhereChanged;
 };
 
 }  // namespace plat

@@ -2,6 +2,7 @@
 // The narrow interface between datasets and a database engine. Each engine
 // (SQLite, PostgreSQL) implements it in its own file; nothing above this
 // interface knows which engine it talks to.
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -51,6 +52,15 @@ struct TDbTableInfo {
   bool UpdateMovesRow = false;
 };
 
+/// A change another connection announced: a PostgreSQL notification (its
+/// channel and payload), or, with an empty channel, "something was committed,
+/// what is unknown" (an SQLite commit by another connection, or notifications
+/// that may have been missed while a connection was lost).
+struct TDbNotification {
+  std::string Channel;
+  std::string Payload;
+};
+
 class TDbCursor {
  public:
   virtual ~TDbCursor() = default;
@@ -89,13 +99,44 @@ class TDbConnection {
   virtual bool DiscardIfCreatedEmpty() { return false; }
   // The table named `name` as the user wrote it; EDatabaseError when there is none.
   virtual TDbTableInfo DescribeTable(const std::string& name) = 0;
+
+  /// How long a statement waits for a lock another connection or process
+  /// holds before it fails, in milliseconds (engines that wait on the server
+  /// ignore it). While it waits the application's windows keep answering.
+  virtual void SetBusyTimeout(int ms) { (void)ms; }
+  virtual int GetBusyTimeout() const { return 0; }
+
+  /// Receives the notifications of `channel` from now on (PostgreSQL LISTEN;
+  /// kept across a reconnection). Engines without channels ignore it.
+  /// EDatabaseError unless `channel` is a plain identifier of at most 63 characters.
+  virtual void Listen(const std::string& channel);
+  /// Appends to `out` what arrived since the last call, without waiting:
+  /// notifications of the channels listened to, or on SQLite one entry with
+  /// an empty channel when another connection committed. The first call only
+  /// takes note of where things stand.
+  virtual void PollNotifications(std::vector<TDbNotification>& out) { (void)out; }
 };
+
+/// The wait for a lock, in milliseconds, that a new SQLite connection starts with.
+inline constexpr int kDefaultBusyTimeout = 5000;
+
+/// True while a statement waits for a lock held by another connection or
+/// process (the message loop may be running inside that wait).
+bool IsWaitingForDatabase();
+/// Replaces what runs between the short sleeps of such a wait; by default
+/// the application's message loop runs there, so windows keep painting and
+/// answering. An empty hook restores the default. Never called re-entrantly.
+void SetDatabaseWaitHook(std::function<void()> hook);
+/// One step of a wait for a lock: sleeps a few milliseconds, then runs the
+/// wait hook (only at the outermost wait). For engines.
+void DatabaseWaitStep();
 
 // Opens the engine a database name asks for: a postgresql:// (or postgres://)
 // URL, or a file path or sqlite: URL. An SQLite file must exist, so that a
 // mistyped name fails (naming the path) instead of making an empty database;
 // it is created when `create` is true or when the name is an sqlite: URL
-// ending in "?create=1" (sqlite:///data/appointments.db?create=1).
+// ending in "?create=1" (sqlite:///data/appointments.db?create=1). An sqlite:
+// URL may also set the lock wait, "?busy_timeout=MS" (parameters joined by '&').
 std::unique_ptr<TDbConnection> OpenConnection(const std::string& databaseName, bool create = false);
 
 }  // namespace plat

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <deque>
 #include <cctype>
+#include <chrono>
+#include <poll.h>
 
 #include "platform/data/iso_dates.h"
 #include "platform/data/local_sql.h"
@@ -170,6 +172,7 @@ class TPgConnection : public TDbConnection {
   std::string Placeholder(int index) const override { return "$" + std::to_string(index); }
 
   std::unique_ptr<TDbCursor> OpenCursor(const std::string& sql, const TDbParams& params) override {
+    CheckNotWaiting();
     TWireParams wire(params);
     for (int attempt = 0;; ++attempt) {
       Settle();
@@ -180,6 +183,7 @@ class TPgConnection : public TDbConnection {
         throw EDatabaseError("SQL refused: " + Trim(PQerrorMessage(FConn)));
       }
       PQsetSingleRowMode(FConn);
+      WaitForResult();
       PGresult* first = PQgetResult(FConn);
       ExecStatusType st = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
       if (st == PGRES_SINGLE_TUPLE || st == PGRES_TUPLES_OK) {
@@ -187,11 +191,12 @@ class TPgConnection : public TDbConnection {
         return cursor;
       }
       std::string m = EngineMessage(FConn, first);
+      bool locked = first && LockTimedOut(first);
       PQclear(first);
       Drain();
       if (attempt == 0 && Retriable(sql)) continue;
       if (st == PGRES_COMMAND_OK) throw EDatabaseError("SQL refused: the statement returns no rows");
-      throw EDatabaseError("SQL refused: " + m);
+      throw EDatabaseError(locked ? LockMessage() : "SQL refused: " + m);
     }
   }
 
@@ -214,6 +219,38 @@ class TPgConnection : public TDbConnection {
       for (int i = 0; i < PQnfields(res.R); ++i)
         key.push_back(PQgetisnull(res.R, 0, i) ? TDbValue{} : TDbValue{std::string(PQgetvalue(res.R, 0, i))});
     return key;
+  }
+
+  void SetBusyTimeout(int ms) override {
+    FBusyTimeout = std::max(0, ms);
+    if (PQstatus(FConn) == CONNECTION_OK && !FStream && !FWaiting) ApplyLockTimeout();
+  }
+  int GetBusyTimeout() const override { return FBusyTimeout; }
+
+  void Listen(const std::string& channel) override {
+    TDbConnection::Listen(channel);
+    if (std::find(FChannels.begin(), FChannels.end(), channel) != FChannels.end()) return;
+    TResult r(Run("LISTEN " + QuoteIdentifier(channel), {}, false));
+    FChannels.push_back(channel);
+  }
+
+  void PollNotifications(std::vector<TDbNotification>& out) override {
+    // Rows still streaming own the connection; their reader is served first.
+    if (FStream || FWaiting) return;
+    if (PQstatus(FConn) != CONNECTION_OK || !PQconsumeInput(FConn)) {
+      // Lost: listen again on a new connection; what came meanwhile is unknown.
+      try {
+        EnsureConnected();
+      } catch (const EDatabaseError&) {
+        return;
+      }
+      if (!FChannels.empty()) out.push_back({});
+      return;
+    }
+    while (PGnotify* n = PQnotifies(FConn)) {
+      out.push_back({n->relname ? n->relname : "", n->extra ? n->extra : ""});
+      PQfreemem(n);
+    }
   }
 
   TDbTableInfo DescribeTable(const std::string& name) override {
@@ -241,12 +278,59 @@ class TPgConnection : public TDbConnection {
 
   // What every row read relies on: dates as ISO text and UTF-8, whatever the
   // server's own defaults say. Applied on every (re)connection.
+  // A row locked by another user's transaction is waited for as long as a
+  // locked SQLite file: then the statement fails clearly instead of hanging.
+  void ApplyLockTimeout() {
+    TResult r(PQexec(FConn, ("SET lock_timeout = " + std::to_string(FBusyTimeout)).c_str()));
+    if (!r.R || PQresultStatus(r.R) != PGRES_COMMAND_OK)
+      throw EDatabaseError("Cannot set up the PostgreSQL session: " + EngineMessage(FConn, r.R));
+  }
+
   void ApplySessionSettings() {
-    for (const char* set : {"SET DateStyle = ISO, YMD", "SET client_encoding = 'UTF8'"}) {
+    // Doubles as the shortest text that reads back as the same value, so a
+    // value read can be compared again exactly.
+    for (const char* set : {"SET DateStyle = ISO, YMD", "SET client_encoding = 'UTF8'", "SET extra_float_digits = 3"}) {
       TResult r(PQexec(FConn, set));
       if (!r.R || PQresultStatus(r.R) != PGRES_COMMAND_OK)
         throw EDatabaseError("Cannot set up the PostgreSQL session: " + EngineMessage(FConn, r.R));
     }
+    ApplyLockTimeout();
+    for (auto& channel : FChannels) {
+      TResult r(PQexec(FConn, ("LISTEN " + QuoteIdentifier(channel)).c_str()));
+      if (!r.R || PQresultStatus(r.R) != PGRES_COMMAND_OK)
+        throw EDatabaseError("Cannot listen for changes: " + EngineMessage(FConn, r.R));
+    }
+  }
+
+  // A statement waits for its result with the message loop running once it
+  // takes longer than a moment (a row another user's transaction has locked),
+  // so that the window keeps painting and answering.
+  void WaitForResult() {
+    auto start = std::chrono::steady_clock::now();
+    const int fd = PQsocket(FConn);
+    while (PQisBusy(FConn)) {
+      pollfd p{fd, POLLIN, 0};
+      bool slow = std::chrono::steady_clock::now() - start > std::chrono::milliseconds(50);
+      if (::poll(&p, 1, slow ? 0 : 10) == 0 && slow) {
+        FWaiting = true;
+        DatabaseWaitStep();
+        FWaiting = false;
+      }
+      if (!PQconsumeInput(FConn)) return;  // lost: PQgetResult reports it
+    }
+  }
+  void CheckNotWaiting() const {
+    // libpq runs one statement at a time: a handler run during the wait
+    // must not start another on this connection.
+    if (FWaiting) throw EDatabaseError("The database is busy waiting for a lock; try again in a moment");
+  }
+  static bool LockTimedOut(PGresult* res) {
+    const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+    return state && std::string(state) == "55P03";
+  }
+  std::string LockMessage() const {
+    return "A record is locked by another user; gave up after waiting " + std::to_string(FBusyTimeout) +
+           " ms. Try again once the other side has finished";
   }
 
   void EnsureConnected() {
@@ -280,18 +364,33 @@ class TPgConnection : public TDbConnection {
   // The result of one statement, owned by the caller; EDatabaseError with the
   // server's message when it is refused, or when wantRows and it gives none.
   PGresult* Run(const std::string& sql, const TDbParams& params, bool wantRows) {
+    CheckNotWaiting();
     TWireParams wire(params);
     for (int attempt = 0;; ++attempt) {
       Settle();
       EnsureConnected();
-      PGresult* res = PQexecParams(FConn, sql.c_str(), static_cast<int>(params.size()), wire.Types.data(),
-                                   wire.Values.data(), nullptr, nullptr, 0);
+      PGresult* res = nullptr;
+      if (PQsendQueryParams(FConn, sql.c_str(), static_cast<int>(params.size()), wire.Types.data(),
+                            wire.Values.data(), nullptr, nullptr, 0)) {
+        WaitForResult();
+        // As PQexec gives it: the last result, or the first refusal.
+        while (PGresult* r = PQgetResult(FConn)) {
+          bool failed = res && PQresultStatus(res) != PGRES_TUPLES_OK && PQresultStatus(res) != PGRES_COMMAND_OK;
+          if (failed) {
+            PQclear(r);
+            continue;
+          }
+          PQclear(res);
+          res = r;
+        }
+      }
       ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
       if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
         std::string m = EngineMessage(FConn, res);
+        bool locked = res && LockTimedOut(res);
         PQclear(res);
         if (attempt == 0 && Retriable(sql)) continue;
-        throw EDatabaseError("SQL refused: " + m);
+        throw EDatabaseError(locked ? LockMessage() : "SQL refused: " + m);
       }
       if (wantRows && st != PGRES_TUPLES_OK) {
         PQclear(res);
@@ -340,6 +439,9 @@ class TPgConnection : public TDbConnection {
 
   PGconn* FConn = nullptr;
   TPgCursor* FStream = nullptr;  // the cursor whose rows are still on the wire
+  std::vector<std::string> FChannels;  // listened to, again after a reconnection
+  int FBusyTimeout = kDefaultBusyTimeout;
+  bool FWaiting = false;  // inside WaitForResult's message loop
 };
 
 TPgCursor::TPgCursor(TPgConnection* owner, PGconn* conn, PGresult* first) : FOwner(owner), FConn(conn) {

@@ -1,14 +1,16 @@
 #pragma once
 // TQuery: the rows of an SQL text in the local dialect (see local_sql.h),
 // with :name parameters. Rows are read from the engine as the dataset moves
-// and kept for moving back, unless the query is forward-only; the result is
-// read-only.
+// and kept for moving back, unless the query is forward-only. The result is
+// read-only unless RequestLive asks for it and the text selects plain columns
+// of one table, its primary key among them.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/data/db_dataset.h"
 #include "platform/data/params.h"
+#include "platform/data/row_writer.h"
 #include "platform/system/strings.h"
 
 namespace plat {
@@ -36,6 +38,15 @@ class TQuery : public TDBDataSet {
   bool GetUniDirectional() const { return FUniDirectional; }
   void SetUniDirectional(bool value);
 
+  /// Asks for an editable result. Takes effect on Open, when the text is a
+  /// SELECT of plain columns of one table (no join, grouping, DISTINCT or
+  /// union) that include the table's primary key; otherwise the result stays
+  /// read-only (GetCanModify false). Edits are written with UpdateMode.
+  bool GetRequestLive() const { return FRequestLive; }
+  void SetRequestLive(bool value);
+  /// The open result can be edited (RequestLive was granted).
+  bool GetCanModify() const { return CanModify(); }
+
  protected:
   std::vector<TDbColumn> InternalOpen() override;
   void InternalClose() override;
@@ -44,8 +55,24 @@ class TQuery : public TDBDataSet {
   bool InternalNext(TRecordValues& row) override;
   bool InternalPrior(TRecordValues& row) override;
   int InternalRecordCount() override;
+  bool InternalCanModify() const override { return FLive != nullptr && !FUniDirectional; }
+  void InternalPost(TRecordValues& row, const TRecordValues& old, const std::vector<bool>& assigned,
+                    bool inserting) override;
+  bool InternalDelete(TRecordValues& row) override;
+  bool InternalRefresh(TRecordValues& row) override;
 
  private:
+  // What a live result needs to write its rows back.
+  struct TLiveTable {
+    std::string TableName;    // as the text names it
+    TDbTableInfo Info;        // KeyExprs: the primary key columns
+    std::vector<int> Columns; // field i is Info.Columns[Columns[i]]
+    std::vector<int> KeyFields;  // the fields of the key, in KeyExprs order
+    std::string ReadBack;     // SELECT fields FROM table WHERE key
+  };
+  void GrantLive(TDbConnection& conn, const std::string& text);
+  std::vector<TDbValue> KeyOf(const TRecordValues& row) const;
+  TRecordValues ReadBack(const std::vector<TDbValue>& key);
   void SQLChanged(TObject* sender);
   TDbParams Bind(const struct TLocalSql& sql) const;
   bool FetchMore();
@@ -58,6 +85,11 @@ class TQuery : public TDBDataSet {
   int FPos = -1;
   long long FRowsAffected = 0;
   bool FUniDirectional = false;
+  bool FRequestLive = false;
+  std::unique_ptr<TLiveTable> FLive;
+  TDbConnection* FConn = nullptr;
+  std::string FOpenSql;  // the engine's text and parameters of the open result
+  TDbParams FOpenParams;
   TRecordValues FFirstRow;  // forward-only: the first row, while it is current
 };
 

@@ -15,7 +15,15 @@ TDatabase::TDatabase(TSession* session, const std::string& databaseName)
 TDatabase::~TDatabase() { Close(); }
 
 TDbConnection& TDatabase::Connection(bool create) {
-  if (!FConnection) FConnection = OpenConnection(FDatabaseName, create);
+  if (!FConnection) {
+    FConnection = OpenConnection(FDatabaseName, create);
+    try {
+      for (auto& c : FChannels) FConnection->Listen(c);
+    } catch (...) {
+      FConnection.reset();
+      throw;
+    }
+  }
   return *FConnection;
 }
 
@@ -34,6 +42,35 @@ void TDatabase::Close() {
     }
   }
   FConnection.reset();
+}
+
+void TDatabase::Listen(const std::string& channel) {
+  Connection().Listen(channel);
+  if (std::find(FChannels.begin(), FChannels.end(), channel) == FChannels.end()) FChannels.push_back(channel);
+}
+
+long long TDatabase::PollNotifications() {
+  // Enough for every reader that polls on a timer; one that falls further
+  // behind is told it missed some.
+  constexpr std::size_t kKept = 1024;
+  std::vector<TDbNotification> got;
+  Connection().PollNotifications(got);
+  for (auto& n : got) {
+    FNotifications.push_back(std::move(n));
+    ++FLastNotification;
+  }
+  while (FNotifications.size() > kKept) FNotifications.pop_front();
+  return FLastNotification;
+}
+
+std::vector<TDbNotification> TDatabase::NotificationsSince(long long& seen, bool& complete) const {
+  const long long first = FLastNotification - static_cast<long long>(FNotifications.size()) + 1;
+  complete = seen + 1 >= first || seen >= FLastNotification;
+  std::vector<TDbNotification> out;
+  for (long long n = std::max(seen + 1, first); n <= FLastNotification; ++n)
+    out.push_back(FNotifications[static_cast<std::size_t>(n - first)]);
+  seen = FLastNotification;
+  return out;
 }
 
 void TDatabase::Attach(TDBDataSet* dataSet) {

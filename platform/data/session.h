@@ -2,6 +2,7 @@
 // Sessions and databases. A session groups connections; within a session one
 // database name is one shared connection, opened on first use and closed with
 // the session. All of it lives in one object, Sessions().
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,21 @@ class TDatabase : public TObject {
   void Close();
   int GetDataSetCount() const { return static_cast<int>(FDataSets.size()); }
 
+  /// Receives the notifications of `channel` (see TDbConnection::Listen),
+  /// opening the connection if it is not yet. EDatabaseError for a channel
+  /// that is no plain identifier.
+  void Listen(const std::string& channel);
+  /// Collects what other connections announced since the last poll (never
+  /// waits) and numbers it; any number of readers then take their share with
+  /// NotificationsSince. The number of the newest notification kept.
+  long long PollNotifications();
+  /// The notifications numbered after `seen`; `seen` moves to the newest.
+  /// `complete` is false when some after it were dropped already (a reader
+  /// that polls rarely should then assume anything changed).
+  std::vector<TDbNotification> NotificationsSince(long long& seen, bool& complete) const;
+  /// The number of the newest notification kept (0: none yet).
+  long long GetLastNotification() const { return FLastNotification; }
+
  private:
   friend class TDBDataSet;
   void Attach(TDBDataSet* dataSet);
@@ -41,6 +57,9 @@ class TDatabase : public TObject {
   std::string FDatabaseName;
   std::unique_ptr<TDbConnection> FConnection;
   std::vector<TDBDataSet*> FDataSets;
+  std::vector<std::string> FChannels;  // listened to, again on a new connection
+  std::deque<TDbNotification> FNotifications;  // the newest, numbered up to FLastNotification
+  long long FLastNotification = 0;
 };
 
 class TSession : public TObject {

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -20,12 +21,43 @@ namespace {
 struct TSqliteHandle {
   sqlite3* Db = nullptr;
   bool Utf8 = false;  // texts are stored as UTF-8 (the default encoding)
+  std::string Path;
+  int BusyTimeout = kDefaultBusyTimeout;
+  bool Waiting = false;  // inside the busy handler: the connection must not be used
+  std::chrono::steady_clock::time_point WaitStart;
   ~TSqliteHandle() { sqlite3_close_v2(Db); }
 };
 using THandlePtr = std::shared_ptr<TSqliteHandle>;
 
-[[noreturn]] void Fail(sqlite3* db, const std::string& what) {
+[[noreturn]] void Fail(sqlite3* db, const std::string& what, const TSqliteHandle* h = nullptr) {
+  if (db && (sqlite3_errcode(db) & 0xff) == SQLITE_BUSY) {
+    const char* file = sqlite3_db_filename(db, "main");
+    int ms = h ? h->BusyTimeout : 0;
+    throw EDatabaseError("The database '" + std::string(file && *file ? file : "?") +
+                         "' is locked by another program or user; gave up after waiting " +
+                         std::to_string(ms) + " ms. Try again once the other side has finished");
+  }
   throw EDatabaseError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+// Waits for another connection's lock in short steps, the message loop
+// running between them, so a window stays alive for the whole wait.
+int BusyHandler(void* context, int count) {
+  auto* h = static_cast<TSqliteHandle*>(context);
+  auto now = std::chrono::steady_clock::now();
+  if (count == 0) h->WaitStart = now;
+  if (now - h->WaitStart >= std::chrono::milliseconds(h->BusyTimeout)) return 0;
+  h->Waiting = true;
+  DatabaseWaitStep();
+  h->Waiting = false;
+  return 1;
+}
+
+void CheckNotWaiting(const TSqliteHandle& h) {
+  // A handler run while this connection waits must not use it: the engine
+  // forbids it, and the statement waiting would see a changed connection.
+  if (h.Waiting)
+    throw EDatabaseError("The database '" + h.Path + "' is busy waiting for a lock; try again in a moment");
 }
 
 // An ISO date text in its shortest form: "YYYY-MM-DD", then " HH:MM:SS" and
@@ -86,9 +118,10 @@ int CompareIsoTexts(void*, int n1, const void* v1, int n2, const void* v2) {
 class TStatement {
  public:
   TStatement(THandlePtr handle, const std::string& sql) : FHandle(std::move(handle)) {
+    CheckNotWaiting(*FHandle);
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(FHandle->Db, sql.c_str(), static_cast<int>(sql.size()), &FStmt, &tail) != SQLITE_OK)
-      Fail(FHandle->Db, "SQL refused");
+      Fail(FHandle->Db, "SQL refused", FHandle.get());
     if (!FStmt) throw EDatabaseError("SQL refused: the text holds no statement");
     // A second statement would silently be ignored; refuse it instead.
     std::string rest = tail ? Trim(tail) : "";
@@ -132,8 +165,9 @@ class TStatement {
 
   // SQLITE_ROW or SQLITE_DONE; anything else raises.
   int Step() {
+    CheckNotWaiting(*FHandle);
     int rc = sqlite3_step(FStmt);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(FHandle->Db, "SQL refused");
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(FHandle->Db, "SQL refused", FHandle.get());
     return rc;
   }
 
@@ -228,7 +262,8 @@ class TSqliteCursor : public TDbCursor {
 
 class TSqliteConnection : public TDbConnection {
  public:
-  TSqliteConnection(const std::string& path, bool create) : FHandle(std::make_shared<TSqliteHandle>()), FPath(path) {
+  TSqliteConnection(const std::string& path, bool create, int busyTimeout)
+      : FHandle(std::make_shared<TSqliteHandle>()), FPath(path) {
     bool memory = path == ":memory:";
     std::error_code ec;
     bool existed = memory || std::filesystem::exists(path, ec);
@@ -241,7 +276,9 @@ class TSqliteConnection : public TDbConnection {
     int rc = sqlite3_open_v2(path.c_str(), &FHandle->Db, flags, nullptr);
     if (rc != SQLITE_OK) Fail(FHandle->Db, "Cannot open database '" + path + "'");
     FCreated = !existed;
-    sqlite3_busy_timeout(FHandle->Db, 5000);
+    FHandle->Path = path;
+    FHandle->BusyTimeout = busyTimeout;
+    sqlite3_busy_handler(FHandle->Db, &BusyHandler, FHandle.get());
     sqlite3_extended_result_codes(FHandle->Db, 1);
     if (sqlite3_create_collation_v2(FHandle->Db, "ISODATE", SQLITE_UTF8, nullptr, &CompareIsoTexts, nullptr) !=
         SQLITE_OK)
@@ -250,7 +287,30 @@ class TSqliteConnection : public TDbConnection {
     std::vector<TDbValue> row;
     FHandle->Utf8 = enc.Fetch(row) && std::holds_alternative<std::string>(row[0]) &&
                     std::get<std::string>(row[0]) == "UTF-8";
+    // Several processes share a file best with write-ahead logging: readers
+    // never block the writer nor it them. A file that cannot have it (a
+    // read-only folder, a file system without shared memory) or a database
+    // busy right now keeps its journal; that is no error.
+    if (!memory) {
+      try {
+        TSqliteCursor wal(FHandle, "PRAGMA journal_mode = WAL", {});
+        wal.Fetch(row);
+      } catch (const EDatabaseError&) {
+      }
+    }
   }
+  void PollNotifications(std::vector<TDbNotification>& out) override {
+    // The counter moves with every commit of another connection (another
+    // process included), never with this one's own.
+    TSqliteCursor c(FHandle, "PRAGMA data_version", {});
+    std::vector<TDbValue> row;
+    if (!c.Fetch(row) || !std::holds_alternative<long long>(row[0])) return;
+    long long v = std::get<long long>(row[0]);
+    if (FDataVersion >= 0 && v != FDataVersion) out.push_back({});
+    FDataVersion = v;
+  }
+  void SetBusyTimeout(int ms) override { FHandle->BusyTimeout = std::max(0, ms); }
+  int GetBusyTimeout() const override { return FHandle->BusyTimeout; }
   std::string EngineName() const override { return "SQLite"; }
   std::string Placeholder(int index) const override { return "?" + std::to_string(index); }
   // A date column holds "YYYY-MM-DD", a timestamp "YYYY-MM-DD HH:MM:SS". A
@@ -270,6 +330,8 @@ class TSqliteConnection : public TDbConnection {
     FHandle.reset();
     std::error_code ec;
     std::filesystem::remove(FPath, ec);
+    std::filesystem::remove(FPath + "-wal", ec);
+    std::filesystem::remove(FPath + "-shm", ec);
     return true;
   }
 
@@ -375,6 +437,7 @@ class TSqliteConnection : public TDbConnection {
   THandlePtr FHandle;
   std::string FPath;
   bool FCreated = false;
+  long long FDataVersion = -1;
 };
 
 }  // namespace
@@ -399,8 +462,8 @@ TFieldType SqliteFieldType(const std::string& declaredType) {
   return ftString;
 }
 
-std::unique_ptr<TDbConnection> OpenSqliteConnection(const std::string& path, bool create) {
-  return std::make_unique<TSqliteConnection>(path, create);
+std::unique_ptr<TDbConnection> OpenSqliteConnection(const std::string& path, bool create, int busyTimeout) {
+  return std::make_unique<TSqliteConnection>(path, create, busyTimeout);
 }
 
 }  // namespace plat

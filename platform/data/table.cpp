@@ -30,6 +30,8 @@ std::vector<TDbColumn> TTable::InternalOpen() {
   for (auto& k : FInfo->KeyExprs) list += (list.empty() ? "" : ", ") + k;
   for (auto& c : FInfo->Columns) list += ", " + QuoteIdentifier(c.Name);
   FSelect = "SELECT " + list + " FROM " + FInfo->QuotedName;
+  FColumnMap.clear();
+  for (size_t i = 0; i < FInfo->Columns.size(); ++i) FColumnMap.push_back(static_cast<int>(i));
   return FInfo->Columns;
 }
 
@@ -171,6 +173,23 @@ void TTable::Reposition(const TKey& key) {
   FWindowAtEnd = static_cast<int>(FWindow.size()) < WindowSize;
 }
 
+TRowWriter TTable::Writer() const { return TRowWriter(*FConn, *FInfo, FTableName); }
+
+bool TTable::InternalRefresh(TRecordValues& row) {
+  if (FPos < 0) return InternalFirst(row);
+  // From the record's own key on: the record as stored now, or, when another
+  // user deleted it, the one after it (else the last one).
+  TKey key = KeyOf(FWindow[FPos]);
+  auto rows = Fetch(0, &key);
+  if (rows.empty()) return InternalLast(row);
+  FWindow = std::move(rows);
+  FPos = 0;
+  FWindowAtStart = false;
+  FWindowAtEnd = static_cast<int>(FWindow.size()) < WindowSize;
+  row = FieldsOf(FWindow[0]);
+  return true;
+}
+
 bool TTable::InternalCanModify() const { return !(FInfo && FInfo->UpdateMovesRow); }
 
 void TTable::InternalCheckEdit() const {
@@ -202,36 +221,23 @@ void TTable::InternalPost(TRecordValues& row, const TRecordValues& old, const st
       throw EDatabaseError(DisplayName() + ": the engine gave no key for the new record");
   } else {
     if (FPos < 0) throw EDatabaseError(DisplayName() + ": no current record");
-    TKey key = KeyOf(FWindow[FPos]);
-    std::string sets, returning;
-    TDbParams params;
-    for (size_t i = 0; i < cols.size(); ++i) {
-      if (cols[i].Generated || row[i] == old[i]) continue;
-      params.push_back({row[i], ftUnknown});
-      sets += (sets.empty() ? "" : ", ") + QuoteIdentifier(cols[i].Name) + " = " +
-              FConn->Placeholder(static_cast<int>(params.size()));
-    }
-    if (sets.empty()) return;
-    for (auto& k : FInfo->KeyExprs) returning += (returning.empty() ? "" : ", ") + k;
-    std::string sql = "UPDATE " + FInfo->QuotedName + " SET " + sets + " WHERE " +
-                      KeyCondition("=", static_cast<int>(params.size()) + 1) + " RETURNING " + returning;
-    for (auto& p : KeyParams(key)) params.push_back(p);
-    auto cursor = FConn->OpenCursor(sql, params);
-    TRecordValues got;
-    if (!cursor->Fetch(got))
-      throw EDatabaseError(DisplayName() + ": the record was deleted by another user");
-    newKey = got;
+    newKey = Writer().Update(KeyOf(FWindow[FPos]), row, old, FColumnMap, GetUpdateMode());
   }
-  Reposition(newKey);
+  try {
+    Reposition(newKey);
+  } catch (const EDatabaseError&) {
+    // An update with nothing to write finds the record only if no other
+    // user deleted it meanwhile: no success is reported for it.
+    if (inserting) throw;
+    throw EUpdateConflict(FTableName);
+  }
   row = FieldsOf(FWindow[0]);
 }
 
 bool TTable::InternalDelete(TRecordValues& row) {
   if (FPos < 0) throw EDatabaseError(DisplayName() + ": no current record");
   TKey key = KeyOf(FWindow[FPos]);
-  std::string sql = "DELETE FROM " + FInfo->QuotedName + " WHERE " + KeyCondition("=", 1);
-  if (FConn->Execute(sql, KeyParams(key)) == 0)
-    throw EDatabaseError(DisplayName() + ": the record was deleted by another user");
+  Writer().Delete(key, FieldsOf(FWindow[FPos]), FColumnMap, GetUpdateMode());
   auto rows = Fetch(1, &key);
   if (!rows.empty()) {
     FWindowAtStart = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/data/db_dataset.h"
+#include "platform/data/row_writer.h"
 
 namespace plat {
 
@@ -38,8 +39,10 @@ class TTable : public TDBDataSet {
   void InternalPost(TRecordValues& row, const TRecordValues& old, const std::vector<bool>& assigned,
                     bool inserting) override;
   bool InternalDelete(TRecordValues& row) override;
+  bool InternalRefresh(TRecordValues& row) override;
 
  private:
+  TRowWriter Writer() const;
   using TKey = std::vector<TDbValue>;
   // Reads up to WindowSize rows after (+1), before (-1) or from (0) `key`,
   // or from either end when key is null; rows come back in key order.
@@ -56,6 +59,7 @@ class TTable : public TDBDataSet {
   TDbConnection* FConn = nullptr;
   std::unique_ptr<TDbTableInfo> FInfo;
   std::string FSelect;                    // SELECT keys, columns FROM table
+  std::vector<int> FColumnMap;            // field i is column i
   std::vector<TRecordValues> FWindow;     // key values then field values
   int FPos = -1;
   bool FWindowAtStart = false, FWindowAtEnd = false;

@@ -194,8 +194,9 @@ void TDBNavigator::BtnClick(TNavigateBtn button) {
       if (auto* r = dynamic_cast<IRefreshable*>(ds)) {
         r->Refresh();
       } else {
-        ds->Close();
-        ds->Open();
+        // Read again in place: the record stays current with what the
+        // database holds now, other users' changes included.
+        ds->Refresh();
       }
       break;
   }

@@ -24,7 +24,7 @@ using TNavClickEvent = TEvent<TObject*, TNavigateBtn>;
 using TConfirmEvent = TEvent<TObject*, bool&>;
 
 // A dataset that can read its records again in place (the navigator's
-// Refresh); other datasets are closed and opened again.
+// Refresh); other datasets use TDataSet::Refresh.
 class IRefreshable {
  public:
   virtual ~IRefreshable() = default;

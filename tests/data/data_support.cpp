@@ -50,6 +50,8 @@ TestDatabase::~TestDatabase() {
   if (plat::TDatabase* db = plat::Sessions().OpenSession("")->FindDatabase(FUrl)) db->Close();
   if (FEngine == Engine::SQLite) {
     std::filesystem::remove(FPath);
+    std::filesystem::remove(FPath + "-wal");
+    std::filesystem::remove(FPath + "-shm");
     return;
   }
   try {

@@ -298,5 +298,21 @@ TEST_F(DBControlsTest, FreeingTheFormDropsEveryReferenceBeforeItsTargetGoes) {
   EXPECT_EQ(checked, 4);
 }
 
+TEST_F(DBControlsTest, RefreshShowsAnotherUsersChangeOnTheSameRecord) {
+  Press(nbNext);
+  ASSERT_EQ(Name->GetText(), "Bob");
+  {
+    TQuery other(nullptr);
+    other.SetSessionName("another user");
+    other.SetDatabaseName(Path);
+    other.GetSQL()->SetText("update people set name = 'Robert' where id = 2");
+    other.ExecSQL();
+  }
+  Sessions().OpenSession("another user")->Close();
+  Press(nbRefresh);
+  EXPECT_EQ(Name->GetText(), "Robert");
+  EXPECT_EQ(Table->FieldByName("id")->GetAsInteger(), 2) << "the record stays current";
+}
+
 }  // namespace
 }  // namespace plat
