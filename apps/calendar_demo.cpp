@@ -1,6 +1,6 @@
 // The demo: a self-sizing calendar filling its window, with a status line.
 //
-//   calendar_demo [--headless|--desktop] [DATE...]
+//   calendar_demo [--headless|--desktop] [--theme NAME] [DATE...]
 //
 // Each DATE (in the locale's short date format, or yyyy-mm-dd) is lit.
 // Right-click a day (or press the context-menu key) for a menu that lights
@@ -260,6 +260,7 @@ int main(int argc, char** argv) {
   }
   try {
     const TBackendKind kind = SelectBackend(argc, argv);
+    TakeThemeArgument(argc, argv);
     std::vector<TDateTime> lit;
     for (int i = 1; i < argc; ++i) {
       if (argv[i][0] == '-' && argv[i][1] == '-') {

@@ -12,6 +12,8 @@
 #include "platform/controls/form.h"
 #include "platform/controls/panel.h"
 #include "platform/controls/spin_edit.h"
+#include "platform/graphics/theme.h"
+#include "platform/controls/application.h"
 #include "platform/system/locale.h"
 #include "runtime/full_calendar.h"
 
@@ -84,5 +86,18 @@ int main(int argc, char** argv) {
   const std::string composite = outDir + "/full_calendar.png";
   screen.SavePNG(calendarForm.get(), composite);
   std::printf("%s\n", composite.c_str());
+
+  // The composite (its grid focused) and the controls in each theme.
+  screen.Focus(calendar->Calendar());
+  for (const std::string& theme : ThemeNames()) {
+    Application().SetTheme(theme);
+    const std::string themed = outDir + "/full_calendar-" + theme + ".png";
+    screen.SavePNG(calendarForm.get(), themed);
+    std::printf("%s\n", themed.c_str());
+    const std::string controls = outDir + "/gallery-" + theme + ".png";
+    screen.SavePNG(form.get(), controls);
+    std::printf("%s\n", controls.c_str());
+  }
+  Application().SetTheme("Classic");
   return 0;
 }

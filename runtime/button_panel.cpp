@@ -52,6 +52,16 @@ void TButPanel::SetGlyph(const TBitmap* value) {
 
 void TButPanel::WndProc(TMessage& Message) {
   switch (Message.Msg) {
+    case CM_SYSCOLORCHANGE:
+      // The composite's arrow glyph was drawn on the colours of the theme of
+      // its day: drawn again on today's.
+      if (FHasThemeGlyph && GetOwner())
+        if (auto* owner = dynamic_cast<TFullCalendarAncestor*>(GetOwner())) {
+          TBitmap fresh;
+          owner->ArrowImage(&fresh, FThemeGlyph == tgPrevious);
+          SetGlyph(&fresh);
+        }
+      break;
     case WM_LBUTTONDOWN: {
       const int x = LoWord(Message.LParam);
       const int y = HiWord(Message.LParam);
@@ -96,6 +106,17 @@ void TButPanel::WndProc(TMessage& Message) {
 }
 
 void TButPanel::Paint() {
+  TTheme& theme = CurrentTheme();
+  if (FHasThemeGlyph && !theme.IsClassic()) {
+    TCanvas* c = GetCanvas();
+    TRect r = GetClientRect();
+    c->GetBrush()->SetStyle(bsSolid);
+    c->GetBrush()->SetColor(GetColor());
+    c->FillRect(r);
+    theme.DrawSmallButton(c, r, FThemeGlyph, clBtnFace, TThemeState{GetEnabled(), FDown, false, false});
+    theme.DrawGlyph(c, r, FThemeGlyph, theme.Role(GetEnabled() ? crButtonText : crDisabled), FDown);
+    return;
+  }
   TCustomPanel::Paint();
   if (!FGlyph) return;
   HDC dc = GetDC(GetHandle());

@@ -8,6 +8,7 @@
 
 #include "platform/controls/panel.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/theme.h"
 #include "platform/winapi/window_system.h"
 
 namespace Zarcldrr {
@@ -29,6 +30,15 @@ class TButPanel : public plat::TCustomPanel {
   plat::TBitmap* GetGlyph() const { return FGlyph.get(); }
   // Copies the bitmap (the caller keeps its own), then invalidates.
   void SetGlyph(const plat::TBitmap* value);
+  /// The vector glyph the flat themes draw in place of the bitmap, sized
+  /// from the button (the Classic theme keeps the bitmap).
+  void SetThemeGlyph(plat::TThemeGlyph glyph) {
+    FThemeGlyph = glyph;
+    FHasThemeGlyph = true;
+    Invalidate();
+  }
+  bool GetHasThemeGlyph() const { return FHasThemeGlyph; }
+  plat::TThemeGlyph GetThemeGlyph() const { return FThemeGlyph; }
   // Milliseconds; taken at the press, so a change affects the next press.
   int GetAutoRepeat() const { return FAutoRepeat; }
   void SetAutoRepeat(int value) { FAutoRepeat = value; }
@@ -57,6 +67,8 @@ class TButPanel : public plat::TCustomPanel {
   bool FExternalState = false;
   std::uint32_t FTimerId = 0;
   plat::TNotifyEvent FOnTick;
+  plat::TThemeGlyph FThemeGlyph = plat::tgNext;
+  bool FHasThemeGlyph = false;
 };
 
 }  // namespace Zarcldrr

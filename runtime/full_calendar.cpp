@@ -483,6 +483,7 @@ void TFullCalendarAncestor::SetElems() {
     button->SetTop(top);
     button->SetLeft(left);
     button->SetGlyph(glyph);
+    button->SetThemeGlyph(glyph == L.get() ? tgPrevious : tgNext);
     button->SetWidth(width);
     button->SetHeight(height);
     button->SetOnTick(Dispatcher());

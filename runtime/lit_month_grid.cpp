@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/classes/properties.h"
+#include "platform/graphics/theme.h"
 #include "platform/system/locale.h"
 #include "platform/system/sysutils.h"
 
@@ -129,18 +130,32 @@ void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDra
 
   TCanvas* canvas = GetCanvas();
   TBrush* brush = canvas->GetBrush();
+  // A colour left at its default follows the theme; one the user set wins.
+  TTheme& theme = CurrentTheme();
+  const TColor colorLight = theme.Pick(crLit, FColorLight, kDefaultColorLight);
+  const TColor colorLightSelect = theme.Pick(crLitSelect, FColorLightSelect, kDefaultColorLightSelect);
+  const TColor colorLightSunday = theme.Pick(crLitWeekend, FColorLightSunday, kDefaultColorLightSunday);
+  const TColor colorSunday = theme.Pick(crWeekend, FColorSunday, kDefaultColorSunday);
   // Cells the table leaves "as painted" keep the inherited brush colour.
   std::string shown = S;
-  if (PrepareGreyedCell(ACol, ARow, AState, shown)) {
+  const bool greyed = PrepareGreyedCell(ACol, ARow, AState, shown);
+  if (greyed) {
     // Out of reach: the grid's greyed plain cell, neither lit nor weekend.
   } else if (!weekend) {
-    if (!selected) brush->SetColor(lit ? FColorLight : GetColor());
-    else if (lit) brush->SetColor(FColorLightSelect);
+    if (!selected) brush->SetColor(lit ? colorLight : GetColor());
+    else if (lit) brush->SetColor(colorLightSelect);
   } else if (GetEnabled()) {
-    if (!selected) brush->SetColor(lit ? FColorLightSunday : FColorSunday);
-    else if (lit) brush->SetColor(FColorLightSelect);
+    if (!selected) brush->SetColor(lit ? colorLightSunday : colorSunday);
+    else if (lit) brush->SetColor(colorLightSelect);
   }
-  // TextRect fills the cell with the brush before the text.
+  if (!greyed && !selected && GetEnabled() && (lit || weekend) && GetFont()->GetColor() == clWindowText)
+    canvas->GetFont()->SetColor(theme.Role(lit ? crLitText : crWeekendText));
+  // Classic: TextRect fills the cell with the brush before the text. Flat
+  // themes lay the cell's shape first and the text over it.
+  if (!theme.IsClassic()) {
+    theme.DrawCell(canvas, rect, brush->GetColor(), selected);
+    brush->SetStyle(bsClear);
+  }
   const int x = rect.Left + (rect.Right - rect.Left - canvas->TextWidth(S)) / 2;
   const int y = rect.Top + (rect.Bottom - rect.Top - canvas->TextHeight(S)) / 2;
   canvas->TextRect(rect, x, y, S);

@@ -2,7 +2,7 @@
 // appointment, the chosen day's list, the current appointment's fields and
 // a navigator, over SQLite or PostgreSQL.
 //
-//   appointments [--headless|--desktop] [--db PATH|postgresql://...]
+//   appointments [--headless|--desktop] [--theme NAME] [--db PATH|postgresql://...]
 //
 // Without --db the appointments live in $XDG_DATA_HOME/litcalendars/
 // appointments.db (~/.local/share/litcalendars/ when XDG_DATA_HOME is not
@@ -31,16 +31,18 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
       std::printf(
-          "usage: appointments [--headless|--desktop] [--db PATH|postgresql://...]\n"
+          "usage: appointments [--headless|--desktop] [--theme NAME] [--db PATH|postgresql://...]\n"
           "A calendar lit from every day that has an appointment, the day's list and its fields.\n"
           "--db names an SQLite file or a PostgreSQL URL (default: $XDG_DATA_HOME/litcalendars/\n"
           "appointments.db); a new database starts with a sample year. Without a display (or with\n"
-          "--headless) a scripted tour writes its pictures to out/ (or LC_DEMO_OUT).\n");
+          "--headless) a scripted tour writes its pictures to out/ (or LC_DEMO_OUT).\n"
+          "--theme Classic, Light, Dark or HighContrast (LC_THEME too) chooses the look.\n");
       return 0;
     }
   }
   try {
     const TBackendKind kind = SelectBackend(argc, argv);
+    TakeThemeArgument(argc, argv);
     std::string db;
     bool dbGiven = false;
     for (int i = 1; i < argc; ++i) {

@@ -1,5 +1,8 @@
 #include "platform/backends/headless.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/controls/application.h"
@@ -17,8 +20,15 @@ bool THeadlessBackend::PumpEvents(TWindowSystem& system, TMilliseconds waitMs) {
   return TMemoryBackend::PumpEvents(system, waitMs);
 }
 
-THeadlessScreen::THeadlessScreen(bool virtualClock) {
-  TApplication::Reset(std::make_unique<THeadlessBackend>(virtualClock));
+THeadlessScreen::THeadlessScreen(bool virtualClock, double scale) {
+  if (!(scale > 0)) {
+    const char* env = std::getenv("LC_SCALE");
+    scale = env && *env ? std::atof(env) : 1;
+  }
+  FScale = std::isfinite(scale) ? std::clamp(scale, 1.0, 4.0) : 1.0;
+  auto backend = std::make_unique<THeadlessBackend>(virtualClock);
+  backend->SetScale(FScale);
+  TApplication::Reset(std::move(backend));
 }
 
 THeadlessScreen::~THeadlessScreen() { TApplication::Reset(); }
@@ -186,13 +196,16 @@ std::unique_ptr<TBitmap> THeadlessScreen::Screenshot(TControl* control) {
   TWhere origin = Locate(control, 0, 0);
   TSurface* s = WindowSystem().GetSurface(origin.Top);
   auto bmp = std::make_unique<TBitmap>();
-  int w = control->GetWidth(), h = control->GetHeight();
+  const double n = s ? s->Scale : 1.0;
+  const int left = TSurface::DeviceCoordinate(origin.Point.X, n), top = TSurface::DeviceCoordinate(origin.Point.Y, n);
+  const int w = TSurface::DeviceCoordinate(static_cast<long long>(origin.Point.X) + control->GetWidth(), n) - left;
+  const int h = TSurface::DeviceCoordinate(static_cast<long long>(origin.Point.Y) + control->GetHeight(), n) - top;
   bmp->SetSize(w, h);
   for (int y = 0; y < h; ++y) {
-    int sy = origin.Point.Y + y;
+    int sy = top + y;
     for (int x = 0; x < w; ++x) {
-      int sx = origin.Point.X + x;
-      bool inside = s && sx >= 0 && sy >= 0 && sx < s->Width && sy < s->Height;
+      int sx = left + x;
+      bool inside = s && sx >= 0 && sy >= 0 && sx < s->DeviceWidth() && sy < s->DeviceHeight();
       bmp->ScanLine(y)[x] = inside ? s->Row(sy)[sx] : 0;
     }
   }
@@ -206,7 +219,7 @@ std::uint32_t THeadlessScreen::Pixel(TControl* control, int x, int y) {
   TWhere w = Locate(control, x, y);
   TSurface* s = WindowSystem().GetSurface(w.Top);
   if (!s || w.Point.X < 0 || w.Point.Y < 0 || w.Point.X >= s->Width || w.Point.Y >= s->Height) return 0;
-  return s->Row(w.Point.Y)[w.Point.X];
+  return s->Row(s->ToDevice(w.Point.Y))[s->ToDevice(w.Point.X)];
 }
 
 }  // namespace plat

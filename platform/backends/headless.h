@@ -29,7 +29,11 @@ class THeadlessBackend : public TMemoryBackend {
 class THeadlessScreen {
  public:
   // Installs a fresh application and window system on a headless backend.
-  explicit THeadlessScreen(bool virtualClock = true);
+  // scale: device pixels per logical pixel (1..4, fractions such as 1.5
+  // too) of every window, as on a dense screen; 0 takes LC_SCALE, else 1.
+  explicit THeadlessScreen(bool virtualClock = true, double scale = 0);
+  /// The screen's scale: pictures are this many device pixels per logical one.
+  double GetScale() const { return FScale; }
   ~THeadlessScreen();
   THeadlessScreen(const THeadlessScreen&) = delete;
   THeadlessScreen& operator=(const THeadlessScreen&) = delete;
@@ -67,10 +71,12 @@ class THeadlessScreen {
   // Gives the focus as the system would (the control must be able to take it).
   void Focus(TWinControl* control);
 
-  // ---- pictures (after processing pending paints)
+  // ---- pictures (after processing pending paints), in device pixels: at
+  // scale 2 a picture is twice as wide and high as the control.
   std::unique_ptr<TBitmap> Screenshot(TControl* formOrControl);
   void SavePNG(TControl* formOrControl, const std::string& path);
-  // The pixel (0x00RRGGBB) at a point of the control's client area.
+  // The pixel (0x00RRGGBB) at a point of the control's client area (the
+  // top-left device pixel of the logical one).
   std::uint32_t Pixel(TControl* control, int x, int y);
 
   // Where the mouse is, in top-level coordinates of `Window()`.
@@ -78,6 +84,7 @@ class THeadlessScreen {
   HWND Window() const { return FMouseWindow; }
 
  private:
+  double FScale = 1;
   struct TWhere {
     HWND Top;
     TPoint Point;

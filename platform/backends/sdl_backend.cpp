@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 #include "platform/accessibility/atk_bridge.h"
@@ -243,13 +245,25 @@ int TSdlBackend::PresentCount(HWND window) const {
   return it == FWindows.end() ? 0 : it->second.Presents;
 }
 
+double TSdlBackend::Points(HWND window) {
+  TNative* n = Find(window);
+  return n && n->Points > 0 ? n->Points : 1.0;
+}
+
+namespace {
+// Native window units to logical pixels, and back.
+int FloorDiv(int a, double points) { return points == 1.0 ? a : static_cast<int>(std::floor(a / points)); }
+int Native(int v, double points) { return points == 1.0 ? v : static_cast<int>(std::lround(v * points)); }
+}  // namespace
+
 TSurface TSdlBackend::MakeImage(TNative& n, int width, int height) {
   if (n.Image) SDL_FreeSurface(n.Image);
   n.Image = nullptr;
   TSurface s;
   if (width <= 0 || height <= 0) return s;
   // XRGB8888 is the window system's 0x00RRGGBB pixel in native byte order.
-  n.Image = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+  n.Image = SDL_CreateRGBSurfaceWithFormat(0, TSurface::DeviceCoordinate(width, n.Scale),
+                                           TSurface::DeviceCoordinate(height, n.Scale), 32, SDL_PIXELFORMAT_RGB888);
   if (!n.Image) throw EInvalidOperation(std::string("Cannot make a window image: ") + SDL_GetError());
   SDL_SetSurfaceBlendMode(n.Image, SDL_BLENDMODE_NONE);
   SDL_FillRect(n.Image, nullptr, 0x00FFFFFFu);
@@ -257,7 +271,27 @@ TSurface TSdlBackend::MakeImage(TNative& n, int width, int height) {
   s.Width = width;
   s.Height = height;
   s.Stride = n.Image->pitch;
+  s.Scale = n.Scale;
   return s;
+}
+
+void TSdlBackend::ChooseScale(TNative& n) {
+  int density = 1;
+  if (n.Window) {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetWindowSizeInPixels(n.Window, &pw, &ph);
+    SDL_GetWindowSize(n.Window, &ww, &wh);
+    if (ww > 0 && pw > ww) density = std::clamp((pw + ww / 2) / ww, 1, 4);
+  }
+  double scale = density;
+  if (const char* env = std::getenv("LC_SCALE"); env && *env) {
+    const double forced = std::atof(env);
+    if (std::isfinite(forced)) scale = std::clamp(forced, 1.0, 4.0);
+  }
+  // A forced scale below the display's density keeps the density.
+  scale = std::max(scale, static_cast<double>(density));
+  n.Scale = scale;
+  n.Points = scale / density;
 }
 
 TSurface TSdlBackend::CreateSurface(HWND window, int width, int height) {
@@ -267,7 +301,10 @@ TSurface TSdlBackend::CreateSurface(HWND window, int width, int height) {
   // must not unwind through it, so a window SDL refuses lives on as an
   // image only, and says so.
   n.Window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, std::max(width, 1),
-                              std::max(height, 1), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+                              std::max(height, 1), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  ChooseScale(n);
+  if (n.Window && n.Points != 1)
+    SDL_SetWindowSize(n.Window, Native(std::max(width, 1), n.Points), Native(std::max(height, 1), n.Points));
   if (n.Window) {
     n.Id = SDL_GetWindowID(n.Window);
     FById[n.Id] = window;
@@ -298,7 +335,8 @@ TSurface TSdlBackend::ResizeSurface(HWND window, int width, int height) {
   if (n->Window && !FFollowingNative) {
     int w = 0, h = 0;
     SDL_GetWindowSize(n->Window, &w, &h);
-    if (w != std::max(width, 1) || h != std::max(height, 1)) SDL_SetWindowSize(n->Window, std::max(width, 1), std::max(height, 1));
+    const int pw = Native(std::max(width, 1), n->Points), ph = Native(std::max(height, 1), n->Points);
+    if (w != pw || h != ph) SDL_SetWindowSize(n->Window, pw, ph);
   }
   return s;
 }
@@ -350,20 +388,33 @@ void TSdlBackend::SetWindowMinSize(HWND window, int width, int height) {
 void TSdlBackend::Present(HWND window, const TRect& dirty) {
   TNative* n = Find(window);
   if (!n || !n->Shown || !n->Window || !n->Image) return;
-  TRect r = dirty.Intersect(Rect(0, 0, n->Image->w, n->Image->h));
+  // dirty is logical; the image holds Scale device pixels per logical one.
+  const double s = n->Scale;
+  TRect r = Rect(TSurface::DeviceCoordinate(dirty.Left, s), TSurface::DeviceCoordinate(dirty.Top, s),
+                 TSurface::DeviceCoordinate(dirty.Right, s), TSurface::DeviceCoordinate(dirty.Bottom, s))
+                .Intersect(Rect(0, 0, n->Image->w, n->Image->h));
   if (r.IsEmpty()) return;
   SDL_Surface* target = SDL_GetWindowSurface(n->Window);
   if (!target) return;
   SDL_Rect src{r.Left, r.Top, r.Width(), r.Height()};
   SDL_Rect dst = src;
-  if (SDL_BlitSurface(n->Image, &src, target, &dst) != 0) return;
-  SDL_Rect shown{r.Left, r.Top, r.Width(), r.Height()};
+  if (target->w == n->Image->w || n->Image->w == 0) {
+    if (SDL_BlitSurface(n->Image, &src, target, &dst) != 0) return;
+  } else {
+    // A window surface of another density than the image: scaled to it.
+    const double k = static_cast<double>(target->w) / n->Image->w;
+    dst = {static_cast<int>(r.Left * k), static_cast<int>(r.Top * k), static_cast<int>(std::ceil(r.Width() * k)),
+           static_cast<int>(std::ceil(r.Height() * k))};
+    if (SDL_BlitScaled(n->Image, &src, target, &dst) != 0) return;
+  }
+  SDL_Rect shown = dst;
   SDL_UpdateWindowSurfaceRects(n->Window, &shown, 1);
   ++n->Presents;
 }
 
 void TSdlBackend::PresentAll(HWND window) {
-  if (TNative* n = Find(window); n && n->Image) Present(window, Rect(0, 0, n->Image->w, n->Image->h));
+  if (TNative* n = Find(window); n && n->Image)
+    Present(window, Rect(0, 0, static_cast<int>(std::ceil(n->Image->w / n->Scale)), static_cast<int>(std::ceil(n->Image->h / n->Scale))));
 }
 
 bool TSdlBackend::AnyShown() const {
@@ -457,7 +508,8 @@ void TSdlBackend::Handle(TWindowSystem& system, const SDL_Event& e) {
     HWND h = FromId(e.motion.windowID);
     if (!h) return;
     if (FMotion.Window && FMotion.Window != h) FlushMotion(system);
-    FMotion = {h, e.motion.x, e.motion.y};
+    const double p = Points(h);
+    FMotion = {h, FloorDiv(e.motion.x, p), FloorDiv(e.motion.y, p)};
     return;
   }
   FlushMotion(system);
@@ -474,7 +526,8 @@ void TSdlBackend::Handle(TWindowSystem& system, const SDL_Event& e) {
         case SDL_BUTTON_MIDDLE: b = TMouseButtonId::Middle; break;
         default: return;
       }
-      system.InjectMouseButton(h, {e.button.x, e.button.y}, b, e.type == SDL_MOUSEBUTTONDOWN);
+      const double p = Points(h);
+      system.InjectMouseButton(h, {FloorDiv(e.button.x, p), FloorDiv(e.button.y, p)}, b, e.type == SDL_MOUSEBUTTONDOWN);
       return;
     }
     case SDL_MOUSEWHEEL: {
@@ -482,7 +535,8 @@ void TSdlBackend::Handle(TWindowSystem& system, const SDL_Event& e) {
       if (!h || e.wheel.y == 0) return;
       int delta = e.wheel.y * kWheelDelta;
       if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
-      system.InjectMouseWheel(h, {e.wheel.mouseX, e.wheel.mouseY}, delta);
+      const double p = Points(h);
+      system.InjectMouseWheel(h, {FloorDiv(e.wheel.mouseX, p), FloorDiv(e.wheel.mouseY, p)}, delta);
       return;
     }
     case SDL_KEYDOWN:
@@ -516,7 +570,8 @@ void TSdlBackend::WindowEvent(TWindowSystem& system, const SDL_Event& e) {
   if (!h || !system.IsWindow(h)) return;
   switch (e.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-      int w = e.window.data1, ht = e.window.data2;
+      const double p = Points(h);
+      int w = FloorDiv(e.window.data1, p), ht = FloorDiv(e.window.data2, p);
       TRect r = system.GetWindowRect(h);
       if (r.Width() == w && r.Height() == ht) return;
       FFollowingNative = true;
@@ -526,7 +581,7 @@ void TSdlBackend::WindowEvent(TWindowSystem& system, const SDL_Event& e) {
       // window follows it.
       TRect now = system.GetWindowRect(h);
       if (TNative* n = Find(h); n && n->Window && (now.Width() != w || now.Height() != ht) && !now.IsEmpty())
-        SDL_SetWindowSize(n->Window, now.Width(), now.Height());
+        SDL_SetWindowSize(n->Window, Native(now.Width(), p), Native(now.Height(), p));
       return;
     }
     case SDL_WINDOWEVENT_EXPOSED:

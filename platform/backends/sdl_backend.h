@@ -65,6 +65,8 @@ class TSdlBackend : public TBackend {
     bool Shown = false;
     int Presents = 0;
     unsigned long XWindow = 0;  // the X window behind it, when SDL runs on X
+    double Scale = 1;           // device pixels of the image per logical pixel
+    double Points = 1;          // native window units per logical pixel
   };
   struct TPendingMotion {
     HWND Window = 0;
@@ -73,7 +75,12 @@ class TSdlBackend : public TBackend {
 
   TNative* Find(HWND window);
   HWND FromId(std::uint32_t id) const;
+  // Native window units per logical pixel of a window (1 when unknown).
+  double Points(HWND window);
   TSurface MakeImage(TNative& n, int width, int height);
+  // Chooses a new window's scale: LC_SCALE when set, else the display's
+  // density (its drawable pixels against its window size).
+  void ChooseScale(TNative& n);
   void PresentAll(HWND window);
   bool AnyShown() const;
   void Handle(TWindowSystem& system, const SDL_Event& e);

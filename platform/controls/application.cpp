@@ -1,10 +1,13 @@
 #include "platform/controls/application.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 
 #include "platform/controls/form.h"
 #include "platform/controls/screen.h"
+#include "platform/graphics/theme.h"
+#include "platform/system/exceptions.h"
 #include "platform/winapi/winapi.h"
 
 namespace plat {
@@ -34,6 +37,56 @@ TApplication& TApplication::Reset(std::unique_ptr<TBackend> backend) {
 TApplication::TApplication() : TComponent(nullptr), FScreen(std::make_unique<TScreen>(nullptr)) {
   gInstance = this;
   InstallExceptionHandler();
+  // Every application starts in Classic unless LC_THEME asks for another
+  // (a quick look at a program in another theme without changing it).
+  TThemeKind kind = thClassic;
+  if (const char* env = std::getenv("LC_THEME"); env && *env && !ThemeKindFromName(env, kind)) {
+    std::cerr << "LC_THEME: unknown theme \"" << env << "\"; using Classic" << std::endl;
+    kind = thClassic;
+  }
+  SetCurrentTheme(kind);
+}
+
+std::string TApplication::GetTheme() const { return CurrentTheme().Name(); }
+
+namespace {
+void ThemeChanged(TControl* control) {
+  control->Perform(CM_SYSCOLORCHANGE);
+  control->Invalidate();
+  if (auto* w = dynamic_cast<TWinControl*>(control))
+    for (int i = 0; i < w->GetControlCount(); ++i) ThemeChanged(w->GetControl(i));
+}
+}  // namespace
+
+bool TakeThemeArgument(int& argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a != "--theme" && a.rfind("--theme=", 0) != 0) continue;
+    if (a == "--theme" && i + 1 >= argc) throw EConvertError("--theme needs a name: " + [] {
+      std::string names;
+      for (const std::string& n : ThemeNames()) names += (names.empty() ? "" : ", ") + n;
+      return names;
+    }());
+    const std::string name = a == "--theme" ? argv[i + 1] : a.substr(8);
+    TThemeKind kind;
+    if (!ThemeKindFromName(name, kind)) throw EConvertError("\"" + name + "\" is not a theme");
+    const int taken = a == "--theme" ? 2 : 1;
+    for (int j = i; j + taken <= argc; ++j) argv[j] = argv[j + taken];
+    argc -= taken;
+    // Applications made later (a fresh screen for a tour) keep the choice.
+    setenv("LC_THEME", name.c_str(), 1);
+    Application().SetTheme(name);
+    return true;
+  }
+  return false;
+}
+
+void TApplication::SetTheme(const std::string& name) {
+  TThemeKind kind;
+  if (!ThemeKindFromName(name, kind)) throw EConvertError("\"" + name + "\" is not a theme");
+  if (kind == CurrentTheme().Kind()) return;
+  SetCurrentTheme(kind);
+  for (int i = 0; i < FScreen->GetFormCount(); ++i) ThemeChanged(FScreen->GetForm(i));
 }
 
 TApplication::~TApplication() {

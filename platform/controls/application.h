@@ -55,6 +55,13 @@ class TApplication : public TComponent {
   const std::string& GetTitle() const { return FTitle; }
   void SetTitle(const std::string& s) { FTitle = s; }
 
+  /// The theme every control paints with: "Classic" (the default), "Light",
+  /// "Dark" or "HighContrast". A new application takes the one LC_THEME names.
+  std::string GetTheme() const;
+  /// Selects a theme by name (any case) and repaints every form; an unknown
+  /// name raises EConvertError and changes nothing.
+  void SetTheme(const std::string& name);
+
   /// While held (the calls nest), a form's release (CM_RELEASE, as Close
   /// with caFree sends) is kept back instead of freeing the form. Code that
   /// runs the message loop inside a call of its own (a wait for a database
@@ -89,5 +96,11 @@ class TApplication : public TComponent {
 
 // The application object, created on first use.
 TApplication& Application();
+
+/// Takes "--theme NAME" (or "--theme=NAME") out of argv and makes NAME the
+/// theme of this application and of every one the process makes later (as
+/// LC_THEME does). False, argv untouched, when there is none; an unknown or
+/// missing name raises EConvertError.
+bool TakeThemeArgument(int& argc, char** argv);
 
 }  // namespace plat

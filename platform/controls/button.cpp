@@ -139,24 +139,11 @@ void TButton::WMKillFocus(TMessage& m) {
 void TButton::Paint() {
   TCanvas* c = GetCanvas();
   TRect r = GetClientRect();
-  // The default button (and the focused one) wears a dark outer frame.
-  if (FDefault || Focused()) {
-    c->GetBrush()->SetColor(clWindowFrame);
-    c->FrameRect(r);
-    r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
-  }
+  TTheme& theme = CurrentTheme();
   bool down = GetDown();
-  if (down) {
-    c->GetBrush()->SetColor(clBtnShadow);
-    c->FrameRect(r);
-    r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
-  } else {
-    DrawEdge(c, r, EDGE_RAISED);
-  }
+  TThemeState state{GetEnabled(), down, Focused(), FDefault};
+  theme.DrawButton(c, r, GetColor(), state, GetParent() ? GetParent()->GetColor() : clNone);
   if (r.IsEmpty()) return;
-  c->GetBrush()->SetStyle(bsSolid);
-  c->GetBrush()->SetColor(GetColor());
-  c->FillRect(r);
   // "&Delete" shows "Delete" with the D underlined; "&&" is an ampersand.
   int accel = -1;
   const std::string caption = StripHotkey(GetCaption(), &accel);
@@ -164,7 +151,7 @@ void TButton::Paint() {
   int x = r.Left + (r.Width() - tw) / 2 + (down ? 1 : 0);
   int y = r.Top + (r.Height() - th) / 2 + (down ? 1 : 0);
   c->GetBrush()->SetStyle(bsClear);
-  c->GetFont()->SetColor(GetEnabled() ? GetFont()->GetColor() : clGrayText);
+  c->GetFont()->SetColor(GetEnabled() ? GetFont()->GetColor() : theme.Role(crDisabled));
   if (!caption.empty()) c->TextRect(r, x, y, caption);
   if (accel >= 0) {
     const auto at = static_cast<std::size_t>(accel);
@@ -177,13 +164,7 @@ void TButton::Paint() {
     c->MoveTo(ux, y + th - 2);
     c->LineTo(ux + uw, y + th - 2);
   }
-  if (Focused()) {
-    TRect f{r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
-    c->GetPen()->SetColor(clWindowFrame);
-    c->GetPen()->SetStyle(psDot);
-    c->Rectangle(f);
-    c->GetPen()->SetStyle(psSolid);
-  }
+  if (Focused()) theme.DrawFocus(c, r, fkButton);
 }
 
 TModalResult ShowModal(TCustomForm* form) {

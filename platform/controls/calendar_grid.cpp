@@ -5,6 +5,7 @@
 
 #include "platform/classes/properties.h"
 #include "platform/controls/accessible.h"
+#include "platform/graphics/theme.h"
 #include "platform/system/exceptions.h"
 #include "platform/system/locale.h"
 #include "platform/system/sysutils.h"
@@ -411,7 +412,7 @@ void TCalendar::Paint() {
   if (FGridLineWidth > 0) {
     int colStep = FDefaultColWidth + FGridLineWidth, rowStep = FDefaultRowHeight + FGridLineWidth;
     int right = ColumnCount() * colStep - FGridLineWidth, bottom = kRows * rowStep - FGridLineWidth;
-    canvas->GetBrush()->SetColor(clBtnFace);
+    canvas->GetBrush()->SetColor(CurrentTheme().Role(crGridLine));
     canvas->GetBrush()->SetStyle(bsSolid);
     for (int i = 1; i < ColumnCount(); ++i) {
       int x = i * colStep - FGridLineWidth;
@@ -426,32 +427,17 @@ void TCalendar::Paint() {
 }
 
 void TCalendar::DrawFocusRect(TCanvas* canvas, TRect r) {
-  // One pixel inside the cell, every other pixel inverted: it shows on any
-  // cell colour a descendant paints.
-  r = Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
-  if (r.Width() < 2 || r.Height() < 2) return;
-  auto invert = [&](int x, int y) {
-    TColor c = canvas->GetPixel(x, y);
-    if (c != clNone) canvas->SetPixel(x, y, static_cast<TColor>(ColorToRGB(c) ^ 0x00FFFFFF));
-  };
-  auto dot = [&](int x, int y) {
-    if ((x + y) % 2 == 0) invert(x, y);
-  };
-  for (int x = r.Left; x < r.Right; ++x) {
-    dot(x, r.Top);
-    dot(x, r.Bottom - 1);
-  }
-  for (int y = r.Top + 1; y < r.Bottom - 1; ++y) {
-    dot(r.Left, y);
-    dot(r.Right - 1, y);
-  }
+  // Classic: every other pixel inverted one pixel inside the cell, so it
+  // shows on any cell colour a descendant paints.
+  CurrentTheme().DrawFocus(canvas, r, fkCell);
 }
 
 void TCalendar::DrawWeekNumberCell(int ARow, const TRect& ARect) {
   TCanvas* canvas = GetCanvas();
-  canvas->GetBrush()->SetColor(clBtnFace);
+  TTheme& theme = CurrentTheme();
+  canvas->GetBrush()->SetColor(theme.Role(crHeader));
   canvas->GetBrush()->SetStyle(bsSolid);
-  canvas->GetFont()->SetColor(GetEnabled() ? clBtnText : clGrayText);
+  canvas->GetFont()->SetColor(theme.Role(GetEnabled() ? crHeaderText : crDisabled));
   const std::string s = GetWeekNumberText(ARow);
   if (s.empty()) {
     canvas->FillRect(ARect);
@@ -465,7 +451,8 @@ void TCalendar::DrawWeekNumberCell(int ARow, const TRect& ARect) {
 void TCalendar::DrawTodayMark(TCanvas* canvas, const TRect& r) {
   // Two pixels inside the cell's edge, outside the focus mark's dotted line.
   if (r.Width() < 4 || r.Height() < 4) return;
-  canvas->GetBrush()->SetColor(FTodayColor);
+  // TodayColor left at its default follows the theme.
+  canvas->GetBrush()->SetColor(CurrentTheme().Pick(crToday, FTodayColor, clMaroon));
   canvas->GetBrush()->SetStyle(bsSolid);
   canvas->FillRect(Rect(r.Left, r.Top, r.Right, r.Top + 2));
   canvas->FillRect(Rect(r.Left, r.Bottom - 2, r.Right, r.Bottom));
@@ -510,18 +497,19 @@ void TCalendar::WMKillFocus(TMessage& m) {
 
 void TCalendar::PrepareCell(TGridDrawState AState) {
   TCanvas* canvas = GetCanvas();
+  TTheme& theme = CurrentTheme();
   TColor back, text;
   if (AState.Contains(gdFixed)) {
-    back = clBtnFace;
-    text = clBtnText;
+    back = theme.Role(crHeader);
+    text = theme.Role(crHeaderText);
   } else if (AState.Contains(gdSelected)) {
-    back = clHighlight;
-    text = clHighlightText;
+    back = theme.Role(crHighlight);
+    text = theme.Role(crHighlightText);
   } else {
     back = GetColor();
     text = GetFont()->GetColor();
   }
-  if (!GetEnabled()) text = clGrayText;
+  if (!GetEnabled()) text = theme.Role(crDisabled);
   canvas->GetBrush()->SetColor(back);
   canvas->GetBrush()->SetStyle(bsSolid);
   canvas->GetFont()->SetColor(text);
@@ -546,7 +534,7 @@ bool TCalendar::PrepareGreyedCell(int ACol, int ARow, TGridDrawState AState, std
   TCanvas* canvas = GetCanvas();
   canvas->GetBrush()->SetColor(GetColor());
   canvas->GetBrush()->SetStyle(bsSolid);
-  canvas->GetFont()->SetColor(clGrayText);
+  canvas->GetFont()->SetColor(CurrentTheme().Role(crDisabled));
   return true;
 }
 
@@ -563,6 +551,11 @@ void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     const std::string& narrow =
         FormatSettings().NarrowDayNames[static_cast<std::size_t>((EffectiveStartOfWeek() + ACol) % kCols + 1)];
     if (!narrow.empty()) s = narrow;
+  }
+  if (TTheme& theme = CurrentTheme(); !theme.IsClassic()) {
+    // Flat themes lay the cell's shape first and the text over it.
+    theme.DrawCell(canvas, ARect, canvas->GetBrush()->GetColor(), AState.Contains(gdSelected));
+    canvas->GetBrush()->SetStyle(bsClear);
   }
   int x = ARect.Left + (ARect.Width() - canvas->TextWidth(s)) / 2;
   int y = ARect.Top + (ARect.Height() - canvas->TextHeight(s)) / 2;

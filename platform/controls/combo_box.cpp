@@ -154,10 +154,17 @@ void TComboListBox::Paint() {
     else c->FillRect(ir);
   }
   if (scrolls) {
-    c->GetBrush()->SetColor(clBtnFace);
-    c->FillRect(ScrollBarRect());
-    c->GetBrush()->SetColor(clBtnShadow);
-    c->FillRect(ThumbRect());
+    TTheme& theme = CurrentTheme();
+    if (theme.IsClassic()) {
+      // The classic drop-down keeps its plain bar: a face-coloured track, a shadow thumb.
+      c->GetBrush()->SetColor(clBtnFace);
+      c->FillRect(ScrollBarRect());
+      c->GetBrush()->SetColor(clBtnShadow);
+      c->FillRect(ThumbRect());
+    } else {
+      theme.DrawScrollTrack(c, ScrollBarRect());
+      theme.DrawScrollThumb(c, ThumbRect());
+    }
   }
 }
 
@@ -728,32 +735,27 @@ void TComboBox::Paint() {
   bool enabled = GetEnabled();
   bool focused = Focused();
   TRect r = GetClientRect();
+  TTheme& theme = CurrentTheme();
   if (!enabled) {
     c->GetBrush()->SetColor(clBtnFace);
     c->FillRect(r);
   }
-  DrawEdge(c, r, EDGE_SUNKEN);
+  theme.DrawBox(c, r, enabled ? GetColor() : clBtnFace, TThemeState{enabled, FDroppedDown, focused, false},
+                GetParent() ? GetParent()->GetColor() : clNone);
 
   TRect b = ButtonRect();
   if (!b.IsEmpty()) {
-    c->GetBrush()->SetStyle(bsSolid);
-    c->GetBrush()->SetColor(clBtnFace);
-    c->FillRect(b);
     TRect edge = b;
-    if (FDroppedDown) Frame3D(c, edge, clBtnShadow, clBtnShadow, 1);
-    else DrawEdge(c, edge, EDGE_RAISED);
-    int shift = FDroppedDown ? 1 : 0;
-    // Four rows at the default size, more as the button grows with the font.
-    int rows = std::max(4, std::min(b.Width(), b.Height()) / 4);
-    int cx = b.Left + b.Width() / 2 + shift, cy = b.Top + b.Height() / 2 + shift - (rows - 4) / 2;
-    c->GetBrush()->SetColor(enabled ? clBtnText : clGrayText);
-    for (int i = 0; i < rows; ++i) c->FillRect(Rect(cx - rows + 1 + i, cy - 1 + i, cx + rows - i, cy + i));
+    theme.DrawSmallButton(c, edge, tgDropDown, clBtnFace, TThemeState{enabled, FDroppedDown, focused, false});
+    // The classic arrow is placed on the whole button, the flat one inside its face.
+    theme.DrawGlyph(c, theme.IsClassic() ? b : edge, tgDropDown,
+                    enabled ? theme.Role(crButtonText) : theme.Role(crDisabled), FDroppedDown);
   }
 
   TRect area = TextArea();
   if (area.IsEmpty()) return;
   const std::string text = GetText();
-  TColor textColor = enabled ? GetFont()->GetColor() : clGrayText;
+  TColor textColor = enabled ? GetFont()->GetColor() : theme.Role(crDisabled);
   bool editable = FStyle == csDropDown;
   if (!editable && focused && !FDroppedDown) {
     TRect h = Rect(area.Left + 1, area.Top + 1, area.Right - 1, area.Bottom - 1);

@@ -466,12 +466,14 @@ void TCustomEdit::WMKillFocus(TMessage& m) {
 void TCustomEdit::Paint() {
   TCanvas* c = GetCanvas();
   TRect inner = GetClientRect();
-  DrawEdge(c, inner, EDGE_SUNKEN);
+  TTheme& theme = CurrentTheme();
+  theme.DrawBox(c, inner, GetColor(), TThemeState{GetEnabled(), false, Focused(), false},
+                GetParent() ? GetParent()->GetColor() : clNone);
   TRect tr = GetTextRect();
   TRect clip = TRect{tr.Left, inner.Top, tr.Right, inner.Bottom}.Intersect(inner);
   if (clip.IsEmpty()) return;
 
-  TColor textColor = GetEnabled() ? GetFont()->GetColor() : clGrayText;
+  TColor textColor = GetEnabled() ? GetFont()->GetColor() : theme.Role(crDisabled);
   bool focused = Focused();
   bool showSelection = HasSelection() && (focused || !FHideSelection);
   int selFrom = GetSelStart(), selTo = selFrom + GetSelLength();

@@ -58,6 +58,12 @@ void TCustomForm::PaintWindow(HDC dc) {
   if (FDesigner && HasState(csDesigning)) FDesigner->PaintGrid(dc);
 }
 
+double TCustomForm::GetScaleFactor() const {
+  if (!HandleAllocated()) return 1;
+  const TSurface* s = WindowSystem().GetSurface(GetHandle());
+  return s && s->Scale >= 1 ? s->Scale : 1.0;
+}
+
 void TCustomForm::Show() {
   TControlTracker alive(this);
   SetVisible(true);

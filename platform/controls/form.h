@@ -21,6 +21,10 @@ class TCustomForm : public TWinControl {
   // Shows the form, brings it to the front and focuses its ActiveControl
   // (or the first control in tab order).
   void Show();
+  /// Device pixels per logical pixel of the form's window (2 on a dense
+  /// screen, LC_SCALE to force one); 1 while it has no window. Layout and
+  /// every coordinate stay logical: the window paints each length scaled.
+  double GetScaleFactor() const;
   // OnCloseQuery, then OnClose with caHide (the main form: caFree and the
   // application terminates); caHide hides, caFree frees the form later.
   void Close();

@@ -263,7 +263,9 @@ void TListBox::WMKillFocus(TMessage& m) {
 void TListBox::Paint() {
   TCanvas* c = GetCanvas();
   TRect r = GetClientRect();
-  DrawEdge(c, r, EDGE_SUNKEN);
+  TTheme& theme = CurrentTheme();
+  theme.DrawBox(c, r, GetColor(), TThemeState{GetEnabled(), false, Focused(), false},
+                GetParent() ? GetParent()->GetColor() : clNone);
   TRect list = ListRect();
   c->GetBrush()->SetStyle(bsSolid);
   c->GetBrush()->SetColor(GetColor());
@@ -278,39 +280,24 @@ void TListBox::Paint() {
     bool selected = index == FItemIndex;
     c->GetBrush()->SetStyle(bsSolid);
     c->GetBrush()->SetColor(selected ? clHighlight : GetColor());
-    c->GetFont()->SetColor(!GetEnabled() ? clGrayText : selected ? clHighlightText : GetFont()->GetColor());
+    c->GetFont()->SetColor(!GetEnabled() ? theme.Role(crDisabled) : selected ? clHighlightText : GetFont()->GetColor());
     // Clear of the focus rectangle on the item's edge.
     c->TextRect(ir, ir.Left + 4, ir.Top + 1, FItems->Get(index));
-    if (selected && focused) {
-      c->GetBrush()->SetStyle(bsClear);
-      c->GetPen()->SetColor(clHighlightText);
-      c->GetPen()->SetStyle(psDot);
-      c->Rectangle(ir);
-      c->GetPen()->SetStyle(psSolid);
-    }
+    if (selected && focused) theme.DrawFocus(c, ir, fkItem);
   }
   if (!HasScrollBar()) return;
   TRect bar = BarRect();
-  c->GetBrush()->SetStyle(bsSolid);
-  c->GetBrush()->SetColor(clScrollBar);
-  c->FillRect(bar);
+  theme.DrawScrollTrack(c, bar);
   auto button = [&](TRect b, bool up) {
     TRect face = b;
-    c->GetBrush()->SetColor(clBtnFace);
-    c->FillRect(face);
-    DrawEdge(c, face, EDGE_RAISED);
-    int cx = b.Left + b.Width() / 2, cy = b.Top + b.Height() / 2;
-    c->GetBrush()->SetColor(GetEnabled() ? clBtnText : clGrayText);
-    c->GetPen()->SetColor(GetEnabled() ? clBtnText : clGrayText);
-    if (up) c->Polygon({{cx - 4, cy + 2}, {cx + 4, cy + 2}, {cx, cy - 2}});
-    else c->Polygon({{cx - 4, cy - 2}, {cx + 4, cy - 2}, {cx, cy + 2}});
+    TThemeGlyph glyph = up ? tgScrollUp : tgScrollDown;
+    theme.DrawSmallButton(c, face, glyph, clBtnFace, TThemeState{GetEnabled(), false, false, false});
+    theme.DrawGlyph(c, theme.IsClassic() ? b : face, glyph,
+                    GetEnabled() ? theme.Role(crButtonText) : theme.Role(crDisabled), false);
   };
   button({bar.Left, bar.Top, bar.Right, bar.Top + kScrollBarWidth}, true);
   button({bar.Left, bar.Bottom - kScrollBarWidth, bar.Right, bar.Bottom}, false);
-  TRect thumb = ThumbRect();
-  c->GetBrush()->SetColor(clBtnFace);
-  c->FillRect(thumb);
-  DrawEdge(c, thumb, EDGE_RAISED);
+  theme.DrawScrollThumb(c, ThumbRect());
 }
 
 static const TClassInfo& kListBoxInfo =

@@ -5,6 +5,7 @@
 #include "platform/controls/accessible.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/colors.h"
+#include "platform/graphics/theme.h"
 #include "platform/winapi/winapi.h"
 
 namespace plat {
@@ -365,11 +366,8 @@ bool TMenuChain::DragReleaseOnRow(TPoint p) const {
 
 void TMenuChain::Paint(const TLevel& level, TCanvas& canvas) const {
   const TRect all = Rect(0, 0, level.Bounds.Width(), level.Bounds.Height());
-  canvas.GetBrush()->SetStyle(bsSolid);
-  canvas.GetBrush()->SetColor(clMenu);
-  canvas.FillRect(all);
-  canvas.GetBrush()->SetColor(clBtnShadow);
-  canvas.FrameRect(all);
+  TTheme& theme = CurrentTheme();
+  theme.DrawMenu(&canvas, all);
   canvas.SetFont(FFont.get());
   const int rowHeight = RowHeight(canvas);
   for (std::size_t i = 0; i < level.Rows.size(); ++i) {
@@ -377,28 +375,20 @@ void TMenuChain::Paint(const TLevel& level, TCanvas& canvas) const {
     const TMenuItem* item = row.Item;
     const TRect& r = row.Bounds;
     if (item->IsLine()) {
-      const int y = (r.Top + r.Bottom) / 2;
-      canvas.GetBrush()->SetStyle(bsSolid);
-      canvas.GetBrush()->SetColor(clBtnShadow);
-      canvas.FillRect(Rect(r.Left + 2, y - 1, r.Right - 2, y));
-      canvas.GetBrush()->SetColor(clBtnHighlight);
-      canvas.FillRect(Rect(r.Left + 2, y, r.Right - 2, y + 1));
+      theme.DrawMenuSeparator(&canvas, r);
       continue;
     }
     const bool hot = static_cast<int>(i) == level.Hot;
-    TColor text = !item->GetEnabled() ? clGrayText : hot ? clHighlightText : clMenuText;
-    if (hot) {
-      canvas.GetBrush()->SetStyle(bsSolid);
-      canvas.GetBrush()->SetColor(clHighlight);
-      canvas.FillRect(r);
-    }
+    TColor text = !item->GetEnabled() ? theme.Role(crDisabled) : hot ? clHighlightText : clMenuText;
+    if (hot) theme.DrawMenuHot(&canvas, r);
     canvas.GetBrush()->SetStyle(bsClear);
     canvas.SetFont(item->GetDefault() ? FBoldFont.get() : FFont.get());
     canvas.GetFont()->SetColor(text);
     const int textTop = r.Top + (r.Height() - canvas.TextHeight("Ag")) / 2;
     if (item->GetChecked()) {
-      const std::string mark = item->GetRadioItem() ? "\xE2\x97\x8F" : "\xE2\x9C\x93";  // a bullet, a tick
-      canvas.TextOut(r.Left + (rowHeight - canvas.TextWidth(mark)) / 2, textTop, mark);
+      theme.DrawGlyph(&canvas, Rect(r.Left, textTop, r.Left + rowHeight, textTop + canvas.TextHeight("Ag")),
+                      item->GetRadioItem() ? tgRadio : tgCheck, text, false);
+      canvas.GetBrush()->SetStyle(bsClear);
     }
     int at = -1;
     const std::string caption = StripHotkey(item->GetCaption(), &at);
@@ -420,13 +410,9 @@ void TMenuChain::Paint(const TLevel& level, TCanvas& canvas) const {
       const std::string keys = ShortCutToText(item->GetShortCut());
       canvas.TextOut(r.Right - kRightPadding - (arrow ? kArrowWidth : 0) - canvas.TextWidth(keys), textTop, keys);
     }
-    if (arrow) {
-      const int ax = r.Right - kRightPadding - 4, cy = (r.Top + r.Bottom) / 2;
-      canvas.GetBrush()->SetStyle(bsSolid);
-      canvas.GetBrush()->SetColor(text);
-      canvas.GetPen()->SetColor(text);
-      canvas.Polygon({{ax - 4, cy - 4}, {ax, cy}, {ax - 4, cy + 4}});
-    }
+    if (arrow)
+      theme.DrawGlyph(&canvas, Rect(r.Right - kRightPadding - kArrowWidth, r.Top, r.Right - kRightPadding, r.Bottom),
+                      tgSubMenu, text, false);
   }
 }
 

@@ -68,8 +68,7 @@ namespace {
 
 void Bevel(TCanvas* canvas, TRect& r, TBevelCut cut, int width) {
   if (cut == bvNone) return;
-  bool raised = cut == bvRaised;
-  Frame3D(canvas, r, raised ? clBtnHighlight : clBtnShadow, raised ? clBtnShadow : clBtnHighlight, width);
+  CurrentTheme().DrawBevel(canvas, r, cut == bvRaised, width);
 }
 
 }  // namespace
@@ -87,7 +86,7 @@ void TCustomPanel::Paint() {
   const std::string& caption = GetCaption();
   if (caption.empty()) return;
   canvas->GetBrush()->SetStyle(bsClear);
-  if (!GetEnabled()) canvas->GetFont()->SetColor(clGrayText);
+  if (!GetEnabled()) canvas->GetFont()->SetColor(CurrentTheme().Role(crDisabled));
   int tw = canvas->TextWidth(caption);
   int th = canvas->TextHeight(caption);
   int x = r.Left;

@@ -178,23 +178,15 @@ void TSpinEdit::CmEnabledChanged(TMessage& m) {
 void TSpinEdit::Paint() {
   TCustomEdit::Paint();
   TCanvas* c = GetCanvas();
-  TColor arrow = GetEnabled() ? clBtnText : clGrayText;
+  TTheme& theme = CurrentTheme();
+  TColor arrow = GetEnabled() ? theme.Role(crButtonText) : theme.Role(crDisabled);
   for (TSpinButton b : {sbUp, sbDown}) {
     TRect r = b == sbUp ? GetUpButtonRect() : GetDownButtonRect();
     if (r.IsEmpty()) continue;
     bool down = FPressed == b && FPressedInside;
-    c->GetBrush()->SetStyle(bsSolid);
-    c->GetBrush()->SetColor(clBtnFace);
-    c->FillRect(r);
-    DrawEdge(c, r, down ? BDR_SUNKENOUTER : EDGE_RAISED);
-    int shift = down ? 1 : 0;
-    int cx = (r.Left + r.Right) / 2 + shift, cy = (r.Top + r.Bottom) / 2 + shift;
-    int half = std::max(1, std::min(r.Width() / 4, r.Height() / 2));
-    int top = cy - half / 2, bottom = top + half;
-    c->GetBrush()->SetColor(arrow);
-    c->GetPen()->SetColor(arrow);
-    if (b == sbUp) c->Polygon({{cx - half, bottom}, {cx + half, bottom}, {cx, top}});
-    else c->Polygon({{cx - half, top}, {cx + half, top}, {cx, bottom}});
+    TThemeGlyph glyph = b == sbUp ? tgSpinUp : tgSpinDown;
+    theme.DrawSmallButton(c, r, glyph, clBtnFace, TThemeState{GetEnabled(), down, false, false});
+    theme.DrawGlyph(c, r, glyph, arrow, down);
   }
 }
 

@@ -206,58 +206,45 @@ void TDBNavigator::BtnClick(TNavigateBtn button) {
 }
 
 void TDBNavigator::DrawGlyph(TNavigateBtn button, const TRect& r, bool enabled) {
-  TCanvas* c = GetCanvas();
-  const TColor ink = enabled ? clBtnText : clGrayText;
-  c->GetBrush()->SetStyle(bsSolid);
-  c->GetBrush()->SetColor(ink);
-  c->GetPen()->SetColor(ink);
-  const int cx = r.Left + r.Width() / 2, cy = r.Top + r.Height() / 2;
-  auto left = [&](int x) { c->Polygon({{x + 4, cy - 4}, {x + 4, cy + 4}, {x, cy}}); };
-  auto right = [&](int x) { c->Polygon({{x - 4, cy - 4}, {x - 4, cy + 4}, {x, cy}}); };
+  TTheme& theme = CurrentTheme();
+  TThemeGlyph glyph = tgNext;
   switch (button) {
-    case nbFirst:
-      c->FillRect({cx - 5, cy - 4, cx - 3, cy + 5});
-      left(cx - 2);
-      break;
-    case nbPrior: left(cx - 2); break;
-    case nbNext: right(cx + 2); break;
-    case nbLast:
-      right(cx + 2);
-      c->FillRect({cx + 3, cy - 4, cx + 5, cy + 5});
-      break;
-    case nbInsert:
-      c->FillRect({cx - 5, cy - 1, cx + 6, cy + 1});
-      c->FillRect({cx - 1, cy - 5, cx + 1, cy + 6});
-      break;
-    case nbDelete: c->FillRect({cx - 5, cy - 1, cx + 6, cy + 1}); break;
-    case nbEdit:
-      c->Polygon({{cx - 4, cy + 4}, {cx - 4, cy + 1}, {cx + 2, cy - 5}, {cx + 5, cy - 2}, {cx - 1, cy + 4}});
-      break;
-    case nbPost:
+    case nbFirst: glyph = tgFirst; break;
+    case nbPrior: glyph = tgPrevious; break;
+    case nbNext: glyph = tgNext; break;
+    case nbLast: glyph = tgLast; break;
+    case nbInsert: glyph = tgPlus; break;
+    case nbDelete: glyph = tgMinus; break;
+    case nbEdit: glyph = tgPencil; break;
+    case nbPost: glyph = tgCheck; break;
+    case nbCancel: glyph = tgCross; break;
+    case nbRefresh: glyph = tgRefresh; break;
+  }
+  const TColor ink = theme.Role(enabled ? crButtonText : crDisabled);
+  TCanvas* c = GetCanvas();
+  if (theme.IsClassic() && (glyph == tgPrevious || glyph == tgNext || glyph == tgCheck)) {
+    // The navigator's own classic shapes for these three (the theme's
+    // classic ones belong to the calendar's arrows and the menus).
+    c->GetBrush()->SetStyle(bsSolid);
+    c->GetBrush()->SetColor(ink);
+    c->GetPen()->SetColor(ink);
+    const int cx = r.Left + r.Width() / 2, cy = r.Top + r.Height() / 2;
+    if (glyph == tgPrevious) {
+      c->Polygon({{cx - 2 + 4, cy - 4}, {cx - 2 + 4, cy + 4}, {cx - 2, cy}});
+    } else if (glyph == tgNext) {
+      c->Polygon({{cx + 2 - 4, cy - 4}, {cx + 2 - 4, cy + 4}, {cx + 2, cy}});
+    } else {
       c->GetPen()->SetWidth(2);
       c->MoveTo(cx - 5, cy);
       c->LineTo(cx - 1, cy + 4);
       c->LineTo(cx + 5, cy - 4);
       c->GetPen()->SetWidth(1);
-      break;
-    case nbCancel:
-      c->GetPen()->SetWidth(2);
-      c->MoveTo(cx - 4, cy - 4);
-      c->LineTo(cx + 4, cy + 4);
-      c->MoveTo(cx + 4, cy - 4);
-      c->LineTo(cx - 4, cy + 4);
-      c->GetPen()->SetWidth(1);
-      break;
-    case nbRefresh:
-      c->GetBrush()->SetStyle(bsClear);
-      c->Ellipse(cx - 5, cy - 5, cx + 6, cy + 6);
-      c->GetBrush()->SetStyle(bsSolid);
-      c->GetBrush()->SetColor(clBtnFace);
-      c->FillRect({cx, cy - 6, cx + 7, cy});
-      c->GetBrush()->SetColor(ink);
-      c->Polygon({{cx, cy - 8}, {cx, cy - 2}, {cx + 4, cy - 5}});
-      break;
+    }
+    return;
   }
+  // The glyph box: the button's face less its frame, so a flat glyph is
+  // sized from the button.
+  theme.DrawGlyph(c, theme.IsClassic() ? r : TRect{r.Left + 3, r.Top + 3, r.Right - 3, r.Bottom - 3}, glyph, ink, false);
 }
 
 void TDBNavigator::Paint() {
@@ -267,16 +254,7 @@ void TDBNavigator::Paint() {
     if (r.IsEmpty()) continue;
     const bool down = FHeld && FHeldButton == b && FHeldInside;
     TRect face = r;
-    if (down) {
-      c->GetBrush()->SetColor(clBtnShadow);
-      c->FrameRect(face);
-      face = {face.Left + 1, face.Top + 1, face.Right - 1, face.Bottom - 1};
-    } else {
-      DrawEdge(c, face, EDGE_RAISED);
-    }
-    c->GetBrush()->SetStyle(bsSolid);
-    c->GetBrush()->SetColor(clBtnFace);
-    c->FillRect(face);
+    CurrentTheme().DrawButton(c, face, clBtnFace, TThemeState{ButtonEnabled(b), down, false, false}, GetColor());
     TRect glyph = down ? TRect{r.Left + 1, r.Top + 1, r.Right + 1, r.Bottom + 1} : r;
     DrawGlyph(b, glyph, ButtonEnabled(b));
   }

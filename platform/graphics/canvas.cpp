@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <numbers>
 
 #include "platform/graphics/bitmap.h"
@@ -128,7 +130,12 @@ struct TCanvas::TTarget {
   std::uint32_t* Pixels = nullptr;
   int Stride = 0;
   int OX = 0, OY = 0;
-  TRect Clip;  // surface coordinates, within the surface
+  TRect Clip;     // surface coordinates (logical), within the surface
+  double Scale = 1;  // device pixels per logical pixel
+  int Dev(long long v) const { return TSurface::DeviceCoordinate(v, Scale); }
+  TRect DeviceClip() const { return ToDevice(Clip); }
+  // A logical surface rectangle (already clipped) in device pixels.
+  TRect ToDevice(const TRect& s) const { return {Dev(s.Left), Dev(s.Top), Dev(s.Right), Dev(s.Bottom)}; }
   std::uint32_t* Row(int y) const {
     return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(Pixels) +
                                             static_cast<std::ptrdiff_t>(y) * Stride);
@@ -179,6 +186,7 @@ bool TCanvas::Target(TTarget& t) const {
   t.OX = FHandle->Origin.X;
   t.OY = FHandle->Origin.Y;
   t.Clip = FHandle->Clip.Intersect({0, 0, s->Width, s->Height});
+  t.Scale = s->Scale >= 1 ? s->Scale : 1.0;
   return !t.Clip.IsEmpty();
 }
 
@@ -187,18 +195,23 @@ void* TCanvas::Cairo() const {
   TCairoState* st = FCairo.get();
   bool fresh = st && st->Snapshot.Pixels == s->Pixels && st->Snapshot.Width == s->Width &&
                st->Snapshot.Height == s->Height && st->Snapshot.Stride == s->Stride &&
-               st->Origin == FHandle->Origin && st->Clip == FHandle->Clip;
+               st->Snapshot.Scale == s->Scale && st->Origin == FHandle->Origin && st->Clip == FHandle->Clip;
   if (!fresh) {
     FCairo.reset();
     auto ns = std::make_unique<TCairoState>();
-    ns->Surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(s->Pixels),
-                                                      CAIRO_FORMAT_RGB24, s->Width, s->Height, s->Stride);
+    const double scale = s->Scale >= 1 ? s->Scale : 1.0;
+    ns->Surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(s->Pixels), CAIRO_FORMAT_RGB24,
+                                                      s->DeviceWidth(), s->DeviceHeight(), s->Stride);
     if (cairo_surface_status(ns->Surface) != CAIRO_STATUS_SUCCESS)
       throw EInvalidOperation("Surface cannot be drawn on (its stride does not suit RGB24 pixels)");
     ns->Cr = cairo_create(ns->Surface);
     TRect clip = FHandle->Clip.Intersect({0, 0, s->Width, s->Height});
-    cairo_rectangle(ns->Cr, clip.Left, clip.Top, clip.Width(), clip.Height());
+    // The clip on whole device pixels, then everything cairo draws (text,
+    // ellipses, wide pens) in logical units on the device pixels.
+    const int cl = s->ToDevice(clip.Left), ct = s->ToDevice(clip.Top);
+    cairo_rectangle(ns->Cr, cl, ct, s->ToDevice(clip.Right) - cl, s->ToDevice(clip.Bottom) - ct);
     cairo_clip(ns->Cr);
+    cairo_scale(ns->Cr, scale, scale);
     cairo_translate(ns->Cr, FHandle->Origin.X, FHandle->Origin.Y);
     cairo_set_antialias(ns->Cr, CAIRO_ANTIALIAS_NONE);
     ns->Snapshot = *s;
@@ -219,7 +232,16 @@ TRect TCanvas::GetClipRect() const {
 // ---- Pixel-exact geometry ---------------------------------------------------
 
 void TCanvas::FillBox(const TTarget& t, TRect r, std::uint32_t pixel) {
-  FillPixelRect(t.Pixels, t.Stride, t.ToSurface(r), pixel);
+  FillPixelRect(t.Pixels, t.Stride, t.ToDevice(t.ToSurface(r)), pixel);
+}
+
+void TCanvas::FillDeviceBox(const TTarget& t, TRect r, std::uint32_t pixel) {
+  const TRect clip = t.DeviceClip();
+  auto cx = [&](long long v) { return static_cast<int>(Clamp64(v, clip.Left, clip.Right)); };
+  auto cy = [&](long long v) { return static_cast<int>(Clamp64(v, clip.Top, clip.Bottom)); };
+  TRect s{cx(r.Left), cy(r.Top), cx(r.Right), cy(r.Bottom)};
+  if (s.IsEmpty()) return;
+  FillPixelRect(t.Pixels, t.Stride, s, pixel);
 }
 
 void TCanvas::FillSpan(const TTarget& t, int x1, int x2, int y, std::uint32_t pixel) {
@@ -308,7 +330,11 @@ void TCanvas::PenLine(const TTarget& t, TPoint a, TPoint b, unsigned& patternPos
     if (!PatternOn(pattern, patternPos + static_cast<unsigned long long>(i))) continue;
     long long major = major0 + sMajor * i;
     int x = static_cast<int>(xMajor ? major : minor), y = static_cast<int>(xMajor ? minor : major);
-    t.Row(y)[x] = px;
+    if (t.Scale == 1) {
+      t.Row(y)[x] = px;
+      continue;
+    }
+    for (int dy = t.Dev(y); dy < t.Dev(y + 1LL); ++dy) std::fill(t.Row(dy) + t.Dev(x), t.Row(dy) + t.Dev(x + 1LL), px);
   }
   patternPos += static_cast<unsigned>(n);
 }
@@ -426,6 +452,270 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
       cairo_set_line_width(cr, w);
       cairo_stroke(cr);
     }
+  }
+  cairo_restore(cr);
+  cairo_surface_flush(FCairo->Surface);
+}
+
+// ---- Antialiased paths ------------------------------------------------------
+//
+// Shapes are rasterised once by cairo into an 8-bit coverage mask and kept:
+// themes paint the same glyphs and corners at every repaint, and blending a
+// small mask costs far less than a cairo fill.
+
+struct TCoverageMask {
+  int Width = 0, Height = 0;
+  std::vector<std::uint8_t> Alpha;  // Width * Height, row-major
+};
+
+namespace {
+
+// Adds a rounded rectangle as a sub-path of the current path.
+void RoundRectPath(cairo_t* cr, double x, double y, double w, double h, double radius) {
+  radius = std::max(0.0, std::min(radius, std::min(w, h) / 2));
+  cairo_new_sub_path(cr);
+  if (radius <= 0) {
+    cairo_rectangle(cr, x, y, w, h);
+    return;
+  }
+  const double pi = std::numbers::pi;
+  cairo_arc(cr, x + w - radius, y + radius, radius, -pi / 2, 0);
+  cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, pi / 2);
+  cairo_arc(cr, x + radius, y + h - radius, radius, pi / 2, pi);
+  cairo_arc(cr, x + radius, y + radius, radius, pi, 3 * pi / 2);
+  cairo_close_path(cr);
+}
+
+// A kept mask, drawn by `draw` on a width x height A8 surface on first use.
+template <class TDraw>
+const TCoverageMask* Coverage(const std::string& key, int width, int height, TDraw draw);
+
+}  // namespace
+
+// Kept masks, a few hundred at most (every distinct glyph size and corner).
+struct TCoverageCache {
+  std::unordered_map<std::string, std::unique_ptr<TCoverageMask>> Masks;
+};
+
+namespace {
+
+TCoverageCache& CoverageCache() {
+  static TCoverageCache cache;
+  return cache;
+}
+
+template <class TDraw>
+const TCoverageMask* Coverage(const std::string& key, int width, int height, TDraw draw) {
+  if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return nullptr;
+  auto& masks = CoverageCache().Masks;
+  if (auto it = masks.find(key); it != masks.end()) return it->second.get();
+  if (masks.size() >= 512) masks.clear();
+  auto mask = std::make_unique<TCoverageMask>();
+  mask->Width = width;
+  mask->Height = height;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+  cairo_set_source_rgba(cr, 0, 0, 0, 1);
+  draw(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  mask->Alpha.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y)
+    std::memcpy(mask->Alpha.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                data + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(width));
+  cairo_surface_destroy(surface);
+  const TCoverageMask* result = mask.get();
+  masks.emplace(key, std::move(mask));
+  return result;
+}
+
+// A number in a mask's key: to 1/256 of a pixel, as four raw bytes (keys
+// are built at every paint; formatting text would cost more than the blend).
+std::string KeyNumber(double v) {
+  const auto q = static_cast<std::int32_t>(std::lround(v * 256));
+  return std::string(reinterpret_cast<const char*>(&q), sizeof q);
+}
+
+// A path's mask placed on whole pixels: the integer origin it goes to and the
+// points moved next to (0, 0), so one mask serves every whole-pixel offset.
+struct TPlacedPath {
+  int X = 0, Y = 0, Width = 0, Height = 0;
+  std::vector<TPointF> Points;
+};
+TPlacedPath Place(const std::vector<TPointF>& points, double margin) {
+  double minX = points[0].X, minY = points[0].Y, maxX = minX, maxY = minY;
+  for (const TPointF& p : points) {
+    minX = std::min(minX, p.X);
+    minY = std::min(minY, p.Y);
+    maxX = std::max(maxX, p.X);
+    maxY = std::max(maxY, p.Y);
+  }
+  TPlacedPath placed;
+  placed.X = static_cast<int>(std::floor(minX - margin)) - 1;
+  placed.Y = static_cast<int>(std::floor(minY - margin)) - 1;
+  placed.Width = static_cast<int>(std::ceil(maxX + margin)) + 1 - placed.X;
+  placed.Height = static_cast<int>(std::ceil(maxY + margin)) + 1 - placed.Y;
+  for (const TPointF& p : points) placed.Points.push_back({p.X - placed.X, p.Y - placed.Y});
+  return placed;
+}
+
+// Canvas points on the surface's device pixels.
+std::vector<TPointF> Scaled(const std::vector<TPointF>& points, double scale, int ox, int oy) {
+  std::vector<TPointF> out;
+  out.reserve(points.size());
+  for (const TPointF& p : points) out.push_back({(p.X + ox) * scale, (p.Y + oy) * scale});
+  return out;
+}
+
+void TracePath(cairo_t* cr, const std::vector<TPointF>& points, bool closed) {
+  cairo_new_path(cr);
+  cairo_move_to(cr, points[0].X, points[0].Y);
+  for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].X, points[i].Y);
+  if (closed) cairo_close_path(cr);
+}
+
+}  // namespace
+
+void TCanvas::BlendCoverage(const TTarget& t, const TCoverageMask& mask, int x, int y, std::uint32_t pixel, bool mirrorX,
+                            bool mirrorY) {
+  const int sr = (pixel >> 16) & 0xFF, sg = (pixel >> 8) & 0xFF, sb = pixel & 0xFF;
+  const TRect clip = t.DeviceClip();
+  const long long ox = 0, oy = 0;  // x and y are device pixels of the surface
+  for (int my = 0; my < mask.Height; ++my) {
+    const long long sy = static_cast<long long>(y) + my + oy;
+    if (sy < clip.Top || sy >= clip.Bottom) continue;
+    const std::uint8_t* row =
+        mask.Alpha.data() + static_cast<std::size_t>(mirrorY ? mask.Height - 1 - my : my) * static_cast<std::size_t>(mask.Width);
+    std::uint32_t* out = t.Row(static_cast<int>(sy));
+    for (int mx = 0; mx < mask.Width; ++mx) {
+      const long long sx = static_cast<long long>(x) + mx + ox;
+      if (sx < clip.Left || sx >= clip.Right) continue;
+      const int a = row[mirrorX ? mask.Width - 1 - mx : mx];
+      if (a == 0) continue;
+      std::uint32_t& d = out[sx];
+      if (a == 255) {
+        d = pixel;
+        continue;
+      }
+      const int dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+      auto mix = [a](int s, int dst) { return (s * a + dst * (255 - a) + 127) / 255; };
+      d = static_cast<std::uint32_t>(mix(sr, dr) << 16 | mix(sg, dg) << 8 | mix(sb, db));
+    }
+  }
+}
+
+void TCanvas::SmoothPolygon(const std::vector<TPointF>& points, TColor color) {
+  TTarget t;
+  if (points.size() < 3 || color == clNone || !Target(t)) return;
+  TPlacedPath placed = Place(Scaled(points, t.Scale, t.OX, t.OY), t.Scale);
+  std::string key = "P";
+  for (const TPointF& p : placed.Points) key += KeyNumber(p.X) + KeyNumber(p.Y);
+  const TCoverageMask* mask = Coverage(key, placed.Width, placed.Height, [&](cairo_t* cr) {
+    TracePath(cr, placed.Points, true);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(cr);
+  });
+  if (mask) BlendCoverage(t, *mask, placed.X, placed.Y, ColorToPixel(color));
+}
+
+void TCanvas::SmoothPolyline(const std::vector<TPointF>& points, TColor color, double width, bool closed) {
+  TTarget t;
+  if (points.size() < 2 || color == clNone || !(width > 0) || !Target(t)) return;
+  width *= t.Scale;
+  TPlacedPath placed = Place(Scaled(points, t.Scale, t.OX, t.OY), width);
+  std::string key = closed ? "C" : "L";
+  key += KeyNumber(width);
+  for (const TPointF& p : placed.Points) key += KeyNumber(p.X) + KeyNumber(p.Y);
+  const TCoverageMask* mask = Coverage(key, placed.Width, placed.Height, [&](cairo_t* cr) {
+    TracePath(cr, placed.Points, closed);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+  });
+  if (mask) BlendCoverage(t, *mask, placed.X, placed.Y, ColorToPixel(color));
+}
+
+void TCanvas::SmoothRoundRect(const TRect& r, double radius, TColor fill, TColor outline, double width) {
+  TTarget t;
+  if (r.IsEmpty() || !Target(t)) return;
+  const int w = r.Width(), h = r.Height();
+  radius = std::max(0.0, std::min(radius, std::min(w, h) / 2.0));
+  const bool ring = outline != clNone && width > 0;
+  width = std::min(width, std::min(w, h) / 2.0);
+  // The corners in device pixels: the rectangle, radius and ring width scaled.
+  const double S = t.Scale;
+  const TRect d{t.Dev(static_cast<long long>(r.Left) + t.OX), t.Dev(static_cast<long long>(r.Top) + t.OY),
+                t.Dev(static_cast<long long>(r.Right) + t.OX), t.Dev(static_cast<long long>(r.Bottom) + t.OY)};
+  const int dw = d.Width(), dh = d.Height();
+  const double dr = radius * S, dwid = width * S;
+  // The straight parts are whole pixels; only the corner squares are smooth.
+  // A corner square is k pixels wide, at least the ring's width.
+  const int k = static_cast<int>(std::ceil(std::max(dr, ring ? dwid : 0.0)));
+  const bool wholeRing = !ring || dwid == std::floor(dwid);
+  if (k > 0 && 2 * k <= dw && 2 * k <= dh && wholeRing) {
+    auto corners = [&](const char* kind, std::uint32_t pixel, auto draw) {
+      const std::string key = std::string(kind) + KeyNumber(dr) + KeyNumber(dwid) + std::to_string(k);
+      const TCoverageMask* mask = Coverage(key, k, k, draw);
+      if (!mask) return;
+      BlendCoverage(t, *mask, d.Left, d.Top, pixel, false, false);
+      BlendCoverage(t, *mask, d.Right - k, d.Top, pixel, true, false);
+      BlendCoverage(t, *mask, d.Left, d.Bottom - k, pixel, false, true);
+      BlendCoverage(t, *mask, d.Right - k, d.Bottom - k, pixel, true, true);
+    };
+    // The top-left corner of a shape big enough that only its corner shows.
+    const double big = 4.0 * k + 4;
+    if (fill != clNone) {
+      const std::uint32_t px = ColorToPixel(fill);
+      FillDeviceBox(t, {d.Left + k, d.Top, d.Right - k, d.Bottom}, px);
+      FillDeviceBox(t, {d.Left, d.Top + k, d.Left + k, d.Bottom - k}, px);
+      FillDeviceBox(t, {d.Right - k, d.Top + k, d.Right, d.Bottom - k}, px);
+      corners("F", px, [&](cairo_t* cr) {
+        cairo_new_path(cr);
+        RoundRectPath(cr, 0, 0, big, big, dr);
+        cairo_fill(cr);
+      });
+    }
+    if (ring) {
+      const std::uint32_t px = ColorToPixel(outline);
+      const int iw = static_cast<int>(dwid);
+      FillDeviceBox(t, {d.Left + k, d.Top, d.Right - k, d.Top + iw}, px);
+      FillDeviceBox(t, {d.Left + k, d.Bottom - iw, d.Right - k, d.Bottom}, px);
+      FillDeviceBox(t, {d.Left, d.Top + k, d.Left + iw, d.Bottom - k}, px);
+      FillDeviceBox(t, {d.Right - iw, d.Top + k, d.Right, d.Bottom - k}, px);
+      corners("R", px, [&](cairo_t* cr) {
+        cairo_new_path(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        RoundRectPath(cr, 0, 0, big, big, dr);
+        RoundRectPath(cr, dwid, dwid, big - 2 * dwid, big - 2 * dwid, std::max(0.0, dr - dwid));
+        cairo_fill(cr);
+      });
+    }
+    return;
+  }
+  // Too small for corners of their own (or a ring of part pixels): cairo
+  // draws the whole shape.
+  auto* cr = static_cast<cairo_t*>(Cairo());
+  cairo_save(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+  const double x = r.Left, y = r.Top;
+  if (fill != clNone) {
+    cairo_new_path(cr);
+    RoundRectPath(cr, x, y, w, h, radius);
+    SetSource(cr, fill);
+    cairo_fill(cr);
+  }
+  if (ring) {
+    cairo_new_path(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    RoundRectPath(cr, x, y, w, h, radius);
+    if (w > 2 * width && h > 2 * width)
+      RoundRectPath(cr, x + width, y + width, w - 2 * width, h - 2 * width, std::max(0.0, radius - width));
+    SetSource(cr, outline);
+    cairo_fill(cr);
   }
   cairo_restore(cr);
   cairo_surface_flush(FCairo->Surface);
@@ -553,9 +843,9 @@ void TCanvas::Draw(int x, int y, const TBitmap* bitmap) {
   TTarget t;
   if (!Target(t) || bitmap == nullptr || bitmap->Empty()) return;
   const TSurface& s = bitmap->GetSurface();
-  TRect dest = Shift(Bounds(x, y, s.Width, s.Height), t.OX, t.OY);
+  TRect dest = t.ToDevice(Shift(Bounds(x, y, s.Width, s.Height), t.OX, t.OY));
   bool transparent = bitmap->GetTransparent();
-  Blit(t.Pixels, t.Stride, t.Clip, dest, s, {0, 0, s.Width, s.Height}, transparent,
+  Blit(t.Pixels, t.Stride, t.DeviceClip(), dest, s.Device(), {0, 0, s.DeviceWidth(), s.DeviceHeight()}, transparent,
        transparent ? ColorToPixel(bitmap->GetTransparentColor()) : 0);
 }
 
@@ -566,7 +856,8 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas* source, const TRect& so
   const TSurface* s = source->FHandle->Surface;
   if (s == nullptr) return;
   TRect from = Shift(sourceRect, source->FHandle->Origin.X, source->FHandle->Origin.Y);
-  Blit(t.Pixels, t.Stride, t.Clip, Shift(dest, t.OX, t.OY), *s, from, false, 0);
+  from = {s->ToDevice(from.Left), s->ToDevice(from.Top), s->ToDevice(from.Right), s->ToDevice(from.Bottom)};
+  Blit(t.Pixels, t.Stride, t.DeviceClip(), t.ToDevice(Shift(dest, t.OX, t.OY)), s->Device(), from, false, 0);
 }
 
 TColor TCanvas::GetPixel(int x, int y) const {
@@ -574,7 +865,7 @@ TColor TCanvas::GetPixel(int x, int y) const {
   if (!Target(t)) return clNone;
   long long sx = static_cast<long long>(x) + t.OX, sy = static_cast<long long>(y) + t.OY;
   if (sx < t.Clip.Left || sx >= t.Clip.Right || sy < t.Clip.Top || sy >= t.Clip.Bottom) return clNone;
-  return PixelToColor(t.Row(static_cast<int>(sy))[sx]);
+  return PixelToColor(t.Row(t.Dev(sy))[t.Dev(sx)]);
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
@@ -582,7 +873,8 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
   if (!Target(t)) return;
   long long sx = static_cast<long long>(x) + t.OX, sy = static_cast<long long>(y) + t.OY;
   if (sx < t.Clip.Left || sx >= t.Clip.Right || sy < t.Clip.Top || sy >= t.Clip.Bottom) return;
-  t.Row(static_cast<int>(sy))[sx] = ColorToPixel(color);
+  const std::uint32_t px = ColorToPixel(color);
+  for (int dy = t.Dev(sy); dy < t.Dev(sy + 1); ++dy) std::fill(t.Row(dy) + t.Dev(sx), t.Row(dy) + t.Dev(sx + 1), px);
 }
 
 }  // namespace plat

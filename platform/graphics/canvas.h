@@ -35,6 +35,14 @@
 namespace plat {
 
 class TBitmap;
+struct TCoverageMask;  // a kept antialiased shape (canvas.cpp)
+
+/// A point with sub-pixel precision for the antialiased paths; pixel (x, y)
+/// covers x..x+1, so its centre is (x + 0.5, y + 0.5).
+struct TPointF {
+  double X = 0;
+  double Y = 0;
+};
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 
@@ -109,6 +117,18 @@ class TCanvas : public TObject {
   void Ellipse(int x1, int y1, int x2, int y2);
   void Ellipse(const TRect& r) { Ellipse(r.Left, r.Top, r.Right, r.Bottom); }
 
+  // ---- antialiased paths (themes' glyphs and rounded shapes); the classic
+  // primitives above stay pixel-exact.
+  /// Fills the closed path through the points (even-odd) in `color`, antialiased.
+  void SmoothPolygon(const std::vector<TPointF>& points, TColor color);
+  /// Strokes the path through the points `width` pixels wide in `color`,
+  /// antialiased, with round joins and caps; closed joins the last to the first.
+  void SmoothPolyline(const std::vector<TPointF>& points, TColor color, double width, bool closed = false);
+  /// A rounded rectangle within r (corner radius in pixels), antialiased: the
+  /// inside in `fill` (clNone: not filled), then an outline `width` pixels
+  /// wide lying inside r in `outline` (clNone or width 0: none).
+  void SmoothRoundRect(const TRect& r, double radius, TColor fill, TColor outline, double width);
+
   // Text with the top of its line at y; PenPos moves to the end of the text.
   void TextOut(int x, int y, const std::string& text);
   // Text at (x, y), drawn only inside r (the brush, if solid, fills r).
@@ -140,10 +160,16 @@ class TCanvas : public TObject {
  private:
   struct TCairoState;
   struct TTarget;
+  // Blends color into the pixels under a coverage mask whose top-left lies
+  // at canvas (x, y); mirrorX/mirrorY read the mask flipped.
+  void BlendCoverage(const TTarget& t, const TCoverageMask& mask, int x, int y, std::uint32_t pixel, bool mirrorX = false,
+                     bool mirrorY = false);
   bool Target(TTarget& t) const;
   void RequireHandle() const;
   void FillSpan(const TTarget& t, int x1, int x2, int y, std::uint32_t pixel);
   void FillBox(const TTarget& t, TRect r, std::uint32_t pixel);
+  // r in canvas coordinates times the surface's scale (device pixels).
+  void FillDeviceBox(const TTarget& t, TRect r, std::uint32_t pixel);
   void PenLine(const TTarget& t, TPoint a, TPoint b, unsigned& patternPos);
   void PenPath(const std::vector<TPoint>& points, bool closed);
   void* Cairo() const;  // cairo_t*, set up for the current DC; nullptr if it cannot draw

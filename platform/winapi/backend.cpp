@@ -1,6 +1,7 @@
 #include "platform/winapi/backend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <new>
 #include <string>
@@ -35,9 +36,10 @@ TSurface TMemoryBackend::CreateSurface(HWND window, int width, int height) {
   width = std::clamp(width, 0, kMaxSurfaceSide);
   height = std::clamp(height, 0, kMaxSurfaceSide);
   TImage& img = FImages[window];
+  const int dw = TSurface::DeviceCoordinate(width, FScale), dh = TSurface::DeviceCoordinate(height, FScale);
   try {
     // Either the new pixels or, on failure, the old image as it was.
-    img.Pixels.assign(static_cast<std::size_t>(width) * height, 0x00FFFFFFu);
+    img.Pixels.assign(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh), 0x00FFFFFFu);
   } catch (const std::bad_alloc&) {
     if (!img.Surface.Pixels) FImages.erase(window);
     throw EOutOfResources("Not enough memory for a window image of " + SizeText(width, height));
@@ -45,9 +47,12 @@ TSurface TMemoryBackend::CreateSurface(HWND window, int width, int height) {
   img.Surface.Pixels = img.Pixels.empty() ? nullptr : img.Pixels.data();
   img.Surface.Width = width;
   img.Surface.Height = height;
-  img.Surface.Stride = width * 4;
+  img.Surface.Stride = dw * 4;
+  img.Surface.Scale = FScale;
   return img.Surface;
 }
+
+void TMemoryBackend::SetScale(double scale) { FScale = std::isfinite(scale) ? std::clamp(scale, 1.0, 4.0) : 1.0; }
 
 TSurface TMemoryBackend::ResizeSurface(HWND window, int width, int height) {
   return CreateSurface(window, width, height);

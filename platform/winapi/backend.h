@@ -74,6 +74,11 @@ class TMemoryBackend : public TBackend {
   // How often a window was presented (tests of paint coalescing).
   int PresentCount(HWND window) const;
 
+  /// Device pixels per logical pixel (1..4, fractions too) of the images
+  /// made from now on.
+  double GetScale() const { return FScale; }
+  void SetScale(double scale);
+
  protected:
   struct TImage {
     std::vector<std::uint32_t> Pixels;
@@ -85,6 +90,7 @@ class TMemoryBackend : public TBackend {
   std::unique_ptr<TClock> FClock;
   std::map<HWND, TImage> FImages;
   std::map<HWND, int> FPresents;
+  double FScale = 1;
 };
 
 }  // namespace plat

@@ -78,6 +78,9 @@ constexpr unsigned CM_TEXTCHANGED = CM_BASE + 18;
 constexpr unsigned CM_MOUSEENTER = CM_BASE + 19;
 constexpr unsigned CM_MOUSELEAVE = CM_BASE + 20;
 constexpr unsigned CM_VISIBLECHANGED = CM_BASE + 22;
+// The theme (the system colours behind clBtnFace and the rest) changed: a
+// control that keeps pictures made in those colours makes them again.
+constexpr unsigned CM_SYSCOLORCHANGE = CM_BASE + 25;
 constexpr unsigned CM_ENTER = CM_BASE + 26;
 constexpr unsigned CM_EXIT = CM_BASE + 27;
 constexpr unsigned CM_CANCELMODE = CM_BASE + 31;

@@ -2,6 +2,7 @@
 // Geometry, pixel surfaces and device contexts: the seam between windows and drawing.
 #include <algorithm>
 #include <cstddef>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -64,15 +65,32 @@ std::unique_ptr<std::uint32_t[]> AllocatePixels(int width, int height, const cha
 
 // A block of 32-bit pixels, 0x00RRGGBB in native byte order (cairo's RGB24
 // layout). Top row first; Stride is in bytes.
+//
+// Width and Height are logical pixels, the unit of every coordinate a window
+// or a DC uses. A surface of Scale s holds about s x s device pixels for each
+// of them (a high-density screen); Pixels, Stride and Row are device pixels.
+// Logical coordinate v starts at device pixel ToDevice(v), so neighbouring
+// rectangles tile the device pixels without gaps at any scale.
 struct TSurface {
   std::uint32_t* Pixels = nullptr;
   int Width = 0;
   int Height = 0;
   int Stride = 0;
+  /// Device pixels per logical pixel along each axis: 1, or 1.25 .. 4 on dense screens.
+  double Scale = 1.0;
   std::uint32_t* Row(int y) const {
     return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(Pixels) +
                                             static_cast<std::ptrdiff_t>(y) * Stride);
   }
+  /// The device pixel where logical coordinate v starts.
+  int ToDevice(int v) const { return DeviceCoordinate(v, Scale); }
+  static int DeviceCoordinate(long long v, double scale) {
+    return scale == 1.0 ? static_cast<int>(v) : static_cast<int>(std::floor(static_cast<double>(v) * scale + 0.5));
+  }
+  int DeviceWidth() const { return ToDevice(Width); }
+  int DeviceHeight() const { return ToDevice(Height); }
+  /// The same pixels seen as a surface of scale 1 (device pixels as logical).
+  TSurface Device() const { return {Pixels, DeviceWidth(), DeviceHeight(), Stride, 1.0}; }
 };
 
 // A device context: where drawing lands on a surface. Coordinates given to a

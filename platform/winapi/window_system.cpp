@@ -7,6 +7,7 @@
 #include <iostream>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/system/exceptions.h"
 #include "platform/winapi/surface_fill.h"
@@ -1092,6 +1093,30 @@ bool TWindowSystem::BitBlt(HDC dst, int x, int y, int width, int height, HDC src
   TRect clip = d.Intersect(dst->Clip).Intersect(Rect(0, 0, ds.Width, ds.Height));
   clip = clip.Intersect(Rect(0, 0, ss.Width, ss.Height).Offset(-dx, -dy));
   if (clip.IsEmpty()) return true;
+  if (ds.Scale != 1.0 || ss.Scale != 1.0) {
+    // Device pixels: each destination pixel takes the source pixel under its
+    // centre (a glyph of scale 1 doubles on a surface of scale 2).
+    const int x0 = ds.ToDevice(clip.Left), x1 = ds.ToDevice(clip.Right);
+    const int y0 = ds.ToDevice(clip.Top), y1 = ds.ToDevice(clip.Bottom);
+    const int cols = x1 - x0, rows = y1 - y0;
+    if (cols <= 0 || rows <= 0) return true;
+    auto source = [&](int dev, int lo, int hi, int shift, int sourceLimit) {
+      // The logical point under the device pixel's centre, kept in the clip.
+      const double logical = std::clamp((dev + 0.5) / ds.Scale, static_cast<double>(lo), hi - 1e-9);
+      const int s = static_cast<int>(std::floor((logical + shift) * ss.Scale));
+      return std::clamp(s, 0, sourceLimit - 1);
+    };
+    std::vector<int> sourceX(static_cast<std::size_t>(cols));
+    for (int x = 0; x < cols; ++x) sourceX[static_cast<std::size_t>(x)] = source(x0 + x, clip.Left, clip.Right, dx, ss.DeviceWidth());
+    std::vector<std::uint32_t> copy(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+    for (int y = 0; y < rows; ++y) {
+      const std::uint32_t* from = ss.Row(source(y0 + y, clip.Top, clip.Bottom, dy, ss.DeviceHeight()));
+      for (int x = 0; x < cols; ++x) copy[static_cast<std::size_t>(y) * cols + x] = from[sourceX[static_cast<std::size_t>(x)]];
+    }
+    for (int y = 0; y < rows; ++y)
+      std::memcpy(ds.Row(y0 + y) + x0, &copy[static_cast<std::size_t>(y) * cols], static_cast<std::size_t>(cols) * 4);
+    return true;
+  }
   std::size_t bytes = static_cast<std::size_t>(clip.Width()) * 4;
   bool sameSurface = ds.Pixels == ss.Pixels;
   auto copyRow = [&](int row) {
@@ -1111,7 +1136,7 @@ bool TWindowSystem::FillSolidRect(HDC dc, const TRect& r, std::uint32_t pixel) {
   if (!dc || !dc->Surface || !dc->Surface->Pixels) return false;
   const TSurface& s = *dc->Surface;
   TRect f = r.Offset(dc->Origin.X, dc->Origin.Y).Intersect(dc->Clip).Intersect(Rect(0, 0, s.Width, s.Height));
-  FillSurfaceRect(s, f, pixel);
+  FillSurfaceRect(s, Rect(s.ToDevice(f.Left), s.ToDevice(f.Top), s.ToDevice(f.Right), s.ToDevice(f.Bottom)), pixel);
   return true;
 }
 
