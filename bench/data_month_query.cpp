@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
+
 #include <memory>
 
 #include "platform/backends/headless.h"
@@ -340,6 +342,67 @@ void BM_PgSelectAll_RawLibpq(benchmark::State& state) {
   PQfinish(conn);
 }
 
+// ---------------------------------------------------------------- PostgreSQL full walk
+
+// A bidirectional query over the million rows walked to its end and back,
+// reading every row's key on the way, and the memory its rows took.
+void BM_PgFullWalk_Query(benchmark::State& state) {
+  std::string db = PostgresDb();
+  if (db.empty()) return state.SkipWithError("LC_PG_URL is not set");
+  TQuery q(nullptr);
+  q.SetDatabaseName(db);
+  q.GetSQL()->SetText("select * from appt");
+  long grown = 0;
+  long long sum = 0;
+  for (auto _ : state) {
+    malloc_trim(0);
+    const long before = RssKiB();
+    q.Open();
+    TField* id = q.Fields(0);
+    for (; !q.Eof(); q.Next()) sum += id->GetAsInteger();
+    for (q.Last(); !q.Bof(); q.Prior()) sum += id->GetAsInteger();
+    grown = std::max(grown, RssKiB() - before);
+    q.Close();
+  }
+  benchmark::DoNotOptimize(sum);
+  state.counters["rss_growth_MiB"] = static_cast<double>(grown) / 1024;
+}
+
+// The client library alone doing the same. Arg 0: the whole result at once
+// (one result holds every row); arg 1: streamed in single-row mode, each
+// row's text read and its result freed, as a streaming reader must.
+void BM_PgFullWalk_RawLibpq(benchmark::State& state) {
+  std::string db = PostgresDb();
+  if (db.empty()) return state.SkipWithError("LC_PG_URL is not set");
+  PGconn* conn = PQconnectdb(db.c_str());
+  if (PQstatus(conn) != CONNECTION_OK) return state.SkipWithError("cannot connect");
+  const bool streamed = state.range(0) != 0;
+  long grown = 0;
+  long long sum = 0;
+  for (auto _ : state) {
+    malloc_trim(0);
+    const long before = RssKiB();
+    if (streamed) {
+      PQsendQuery(conn, "select * from appt");
+      PQsetSingleRowMode(conn);
+      while (PGresult* r = PQgetResult(conn)) {
+        if (PQresultStatus(r) == PGRES_SINGLE_TUPLE) sum += std::atoll(PQgetvalue(r, 0, 0));
+        PQclear(r);
+      }
+    } else {
+      PGresult* r = PQexec(conn, "select * from appt");
+      const int n = PQntuples(r);
+      for (int i = 0; i < n; ++i) sum += std::atoll(PQgetvalue(r, i, 0));
+      for (int i = n - 1; i >= 0; --i) sum += std::atoll(PQgetvalue(r, i, 0));
+      grown = std::max(grown, RssKiB() - before);
+      PQclear(r);
+    }
+  }
+  PQfinish(conn);
+  benchmark::DoNotOptimize(sum);
+  state.counters["rss_growth_MiB"] = static_cast<double>(grown) / 1024;
+}
+
 }  // namespace
 
 BENCHMARK(BM_LookupMonthChange_CacheMiss)->Unit(benchmark::kMicrosecond);
@@ -348,6 +411,8 @@ BENCHMARK(BM_LookupMonth_RawSqlite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PgSelectAll_FirstRow)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PgSelectAll_ReadAllForwardOnly)->Iterations(2)->Unit(benchmark::kMillisecond);
 // Argument: 0 the whole result, 1 single-row mode.
+BENCHMARK(BM_PgFullWalk_Query)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PgFullWalk_RawLibpq)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PgSelectAll_RawLibpq)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Argument 0: SQLite, 1: PostgreSQL.

@@ -156,9 +156,9 @@ void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDra
     theme.DrawCell(canvas, rect, brush->GetColor(), selected);
     brush->SetStyle(bsClear);
   }
-  const int x = rect.Left + (rect.Right - rect.Left - canvas->TextWidth(S)) / 2;
-  const int y = rect.Top + (rect.Bottom - rect.Top - canvas->TextHeight(S)) / 2;
-  canvas->TextRect(rect, x, y, S);
+  const int x = rect.Left + (rect.Right - rect.Left - canvas->TextWidth(shown)) / 2;
+  const int y = rect.Top + (rect.Bottom - rect.Top - canvas->TextHeight(shown)) / 2;
+  canvas->TextRect(rect, x, y, shown);
 }
 
 void TCalendarLighted::Change() { TCalendar::Change(); }

@@ -153,8 +153,8 @@ void TDataSet::Scroll(int direction) {
       }
       break;
     default:
-      if (FHasRecord && InternalPrior(row)) {
-        FBuffer = std::move(row);
+      if (FHasRecord && InternalPrior(FScratch)) {
+        FBuffer.swap(FScratch);
         FEof = false;
         DataEvent(TDataEvent::deDataSetScroll);
       } else {
@@ -176,7 +176,9 @@ int TDataSet::MoveBy(int distance) {
   if (distance == 0) return 0;
   if (BeforeScroll.Assigned()) BeforeScroll(this);
   int moved = 0;
-  TRecordValues row;
+  // Read into a row kept for the purpose and swapped with the buffer: a
+  // step reuses the texts of the rows before it instead of allocating.
+  TRecordValues& row = FScratch;
   while (moved != distance && FHasRecord) {
     bool ok = distance > 0 ? InternalNext(row) : InternalPrior(row);
     if (!ok) {
@@ -184,7 +186,7 @@ int TDataSet::MoveBy(int distance) {
       else FBof = true;
       break;
     }
-    FBuffer = row;
+    FBuffer.swap(row);
     if (distance > 0) {
       ++moved;
       FBof = false;

@@ -154,6 +154,7 @@ class TDataSet : public TComponent {
   bool FStreamedActive = false;
   bool FDestroyed = false;
   TRecordValues FBuffer, FOldBuffer;
+  TRecordValues FScratch;  // the next row of a move, read before it becomes the buffer
   std::vector<bool> FAssigned;
   TFields FFields;
   std::vector<TDataSource*> FDataSources;

@@ -60,7 +60,7 @@ std::vector<TDbColumn> TQuery::InternalOpen() {
     Disconnect();
     throw;
   }
-  FRows.clear();
+  FRows.Clear();
   FPos = -1;
   std::vector<TDbColumn> columns = FCursor->Columns();
   // A live result is read whole now: an open statement would hold the
@@ -265,10 +265,10 @@ void TQuery::InternalPost(TRecordValues& row, const TRecordValues& old, const st
   }
   if (inserting) {
     // The new record stands after the one that was current.
-    FPos = FRows.empty() ? 0 : FPos + 1;
-    FRows.insert(FRows.begin() + FPos, row);
+    FPos = FRows.Empty() ? 0 : FPos + 1;
+    FRows.Insert(static_cast<size_t>(FPos), row);
   } else {
-    FRows[static_cast<size_t>(FPos)] = row;
+    FRows.Replace(static_cast<size_t>(FPos), row);
   }
 }
 
@@ -276,12 +276,12 @@ bool TQuery::InternalDelete(TRecordValues& row) {
   if (!FLive) return TDataSet::InternalDelete(row);
   if (FPos < 0) throw EDatabaseError(DisplayName() + ": no current record");
   TRowWriter writer(*FConn, FLive->Info, FLive->TableName);
-  writer.Delete(KeyOf(FRows[static_cast<size_t>(FPos)]), FRows[static_cast<size_t>(FPos)], FLive->Columns,
-                GetUpdateMode());
-  FRows.erase(FRows.begin() + FPos);
-  if (FPos >= static_cast<int>(FRows.size()) && !FetchMore()) --FPos;
+  const TRecordValues current = FRows.Row(static_cast<size_t>(FPos));
+  writer.Delete(KeyOf(current), current, FLive->Columns, GetUpdateMode());
+  FRows.Erase(static_cast<size_t>(FPos));
+  if (FPos >= static_cast<int>(FRows.Size()) && !FetchMore()) --FPos;
   if (FPos < 0) return false;
-  row = FRows[static_cast<size_t>(FPos)];
+  FRows.Read(static_cast<size_t>(FPos), row);
   return true;
 }
 
@@ -290,14 +290,14 @@ bool TQuery::InternalRefresh(TRecordValues& row) {
   // The statement runs again; the same position is taken in its new rows.
   int at = std::max(FPos, 0);
   FCursor.reset();
-  FRows.clear();
+  FRows.Clear();
   FPos = -1;
   FCursor = FConn->OpenCursor(FOpenSql, FOpenParams);
-  while ((FLive || static_cast<int>(FRows.size()) <= at) && FetchMore()) {
+  while ((FLive || static_cast<int>(FRows.Size()) <= at) && FetchMore()) {
   }
-  if (FRows.empty()) return false;
-  FPos = std::min(at, static_cast<int>(FRows.size()) - 1);
-  row = FRows[static_cast<size_t>(FPos)];
+  if (FRows.Empty()) return false;
+  FPos = std::min(at, static_cast<int>(FRows.Size()) - 1);
+  FRows.Read(static_cast<size_t>(FPos), row);
   return true;
 }
 
@@ -315,7 +315,7 @@ void TQuery::InternalClose() {
   FCursor.reset();
   FLive.reset();
   FConn = nullptr;
-  FRows.clear();
+  FRows.Clear();
   FFirstRow.clear();
   FPos = -1;
   Disconnect();
@@ -323,12 +323,11 @@ void TQuery::InternalClose() {
 
 bool TQuery::FetchMore() {
   if (!FCursor) return false;
-  TRecordValues row;
-  if (!FCursor->Fetch(row)) {
+  if (!FCursor->Fetch(FFetched)) {
     FCursor.reset();
     return false;
   }
-  FRows.push_back(std::move(row));
+  FRows.Append(FFetched);
   return true;
 }
 
@@ -342,9 +341,9 @@ bool TQuery::InternalFirst(TRecordValues& row) {
     row = FFirstRow;
     return true;
   }
-  if (FRows.empty() && !FetchMore()) return false;
+  if (FRows.Empty() && !FetchMore()) return false;
   FPos = 0;
-  row = FRows[0];
+  FRows.Read(0, row);
   return true;
 }
 
@@ -360,9 +359,9 @@ bool TQuery::InternalLast(TRecordValues& row) {
   }
   while (FetchMore()) {
   }
-  if (FRows.empty()) return false;
-  FPos = static_cast<int>(FRows.size()) - 1;
-  row = FRows[FPos];
+  if (FRows.Empty()) return false;
+  FPos = static_cast<int>(FRows.Size()) - 1;
+  FRows.Read(static_cast<size_t>(FPos), row);
   return true;
 }
 
@@ -372,8 +371,8 @@ bool TQuery::InternalNext(TRecordValues& row) {
     if (++FPos == 1) FFirstRow.clear();
     return true;
   }
-  if (FPos + 1 >= static_cast<int>(FRows.size()) && !FetchMore()) return false;
-  row = FRows[++FPos];
+  if (FPos + 1 >= static_cast<int>(FRows.Size()) && !FetchMore()) return false;
+  FRows.Read(static_cast<size_t>(++FPos), row);
   return true;
 }
 
@@ -383,7 +382,7 @@ bool TQuery::InternalPrior(TRecordValues& row) {
     ForwardOnly("move back");
   }
   if (FPos <= 0) return false;
-  row = FRows[--FPos];
+  FRows.Read(static_cast<size_t>(--FPos), row);
   return true;
 }
 
@@ -391,7 +390,7 @@ int TQuery::InternalRecordCount() {
   if (FUniDirectional) ForwardOnly("count its records");
   while (FetchMore()) {
   }
-  return static_cast<int>(FRows.size());
+  return static_cast<int>(FRows.Size());
 }
 
 void TQuery::ExecSQL() {

@@ -10,6 +10,7 @@
 
 #include "platform/data/db_dataset.h"
 #include "platform/data/params.h"
+#include "platform/data/row_store.h"
 #include "platform/data/row_writer.h"
 #include "platform/system/strings.h"
 
@@ -81,7 +82,8 @@ class TQuery : public TDBDataSet {
   std::unique_ptr<TStringList> FSQL;
   TParams FParams;
   std::unique_ptr<TDbCursor> FCursor;
-  std::vector<TRecordValues> FRows;
+  TRowStore FRows;
+  TRecordValues FFetched;  // the row a fetch reads into, kept for its texts
   int FPos = -1;
   long long FRowsAffected = 0;
   bool FUniDirectional = false;
