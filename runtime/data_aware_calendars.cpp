@@ -136,6 +136,9 @@ bool TDBFullCalendarLight::ReadField(TField* field, TDateTime& Value, bool repor
 void TDBFullCalendarLight::DataChange(TObject* /*Sender*/) {
   // Cleared whatever happens, also when SetDate's own write-back raises.
   TFinally clearOwn([this] { FOwnChange = false; });
+  // In the designer Date is the stored property, not the record's: an
+  // unedited form saves unchanged.
+  if (HasState(csDesigning)) return;
   TField* field = GetField();
   if (!field) {
     FStandIn = false;
@@ -206,6 +209,8 @@ void TDBFullCalendarLight::WriteField() {
 
 void TDBFullCalendarLight::Change() {
   if (FRefusing) return;
+  // A designed calendar never writes into its field.
+  if (HasState(csDesigning)) return TFullCalendarLight::Change();
   const bool showing = std::exchange(FShowing, false);
   // Taken before OnChange runs, so a date its handler sets is written. The
   // once-only Change of a refresh inside SetDate leaves the mark to the
@@ -336,6 +341,15 @@ void TDBQFullCalendarLight::Loaded() {
   DataChange(this);
 }
 
+void TDBQFullCalendarLight::WndProc(TMessage& Message) {
+  if (Message.Msg == CM_DESIGNDATACHANGED) {
+    // The designer changed the form: the lookup table may have opened or closed.
+    if (HasState(csDesigning)) Refresh();
+    return;
+  }
+  TDBFullCalendarLight::WndProc(Message);
+}
+
 void TDBQFullCalendarLight::Change() {
   if (FLookUpTable) {
     int y = 0, m = 0;
@@ -405,7 +419,11 @@ void TDBQFullCalendarLight::CreaQuery() {
   int Y = 0, M = 0;
   YearMonth(GetDate(), Y, M);
   TDateTime S = EncodeDate(static_cast<std::uint16_t>(Y), static_cast<std::uint16_t>(M), 1);
-  if (!FLookUpTable || FLookUpField.empty() || HasState(csDesigning) || HasState(csLoading)) return;
+  // While designed, only an open lookup table is read: the design surface
+  // shows the lit days the running form will.
+  if (!FLookUpTable || FLookUpField.empty() || HasState(csLoading) ||
+      (HasState(csDesigning) && !FLookUpTable->GetActive()))
+    return;
 
   if (FCacheMonths->DateIsInList(S)) {
     TMonthDays Days;

@@ -116,6 +116,9 @@ class TDBQFullCalendarLight : public TDBFullCalendarLight {
   explicit TDBQFullCalendarLight(plat::TComponent* owner);
   ~TDBQFullCalendarLight() override;
 
+  /// Answers CM_DESIGNDATACHANGED while designed by reading its open lookup
+  /// table again (Refresh).
+  void WndProc(plat::TMessage& Message) override;
   void Loaded() override;
   void Clear() override;
   // Empties the cache and the lit list, looks the month up again, repaints.

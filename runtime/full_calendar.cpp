@@ -134,7 +134,9 @@ void TFullCalendarAncestor::SetDate(TDateTime Value) {
     throw EConvertError(Format("Invalid date %g: not within the years 1 to 9999", {Value}));
   if (RangeSet() && !HasState(csLoading) && !TakesDateOutsideRange()) Value = FCalendar->ClampToRange(Value);
   const bool differs = Value != FDate;
-  FDate = HasState(csLoading) ? static_cast<TDateTime>(Floor(Now())) : Value;
+  // A form opens on today when it runs; in the designer the stored date is
+  // the user's and is shown and saved back as it stands.
+  FDate = HasState(csLoading) && !HasState(csDesigning) ? static_cast<TDateTime>(Floor(Now())) : Value;
   DateShow();
   if (differs) Change();
 }

@@ -86,11 +86,21 @@ void TComponentIcon::Paint() {
   }
 }
 
-void TComponentIcon::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  TCustomControl::MouseDown(button, shift, x, y);
-  if (button != mbLeft) return;
-  // Selecting may rebuild the icons: nothing of this object is used after.
-  FDesigner->Select(FTarget, shift.Contains(ssShift));
+void TComponentIcon::WndProc(TMessage& m) {
+  // The icon stands for its component: a press selects it and a drag moves
+  // it, as the designer handles them on a control. The designer may rebuild
+  // the icons: nothing of this object is used after.
+  switch (m.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+      if (FDesigner->IsDesignMsg(this, m)) return;
+      break;
+    default:
+      break;
+  }
+  TCustomControl::WndProc(m);
 }
 
 TBandEdge::TBandEdge(TComponent* owner) : TCustomControl(owner) { SetColor(clBlack); }

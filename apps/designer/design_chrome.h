@@ -42,8 +42,8 @@ class TComponentIcon : public plat::TCustomControl {
 
  protected:
   void Paint() override;
-  // A click selects what the icon stands for (Shift adds it).
-  void MouseDown(plat::TMouseButton button, plat::TShiftState shift, int x, int y) override;
+  // A click selects what the icon stands for (Shift adds it); a drag moves it.
+  void WndProc(plat::TMessage& m) override;
 
  private:
   TFormDesigner* FDesigner;

@@ -28,6 +28,14 @@ std::string PackageDir() {
   return ProgramPackageDir();
 }
 
+constexpr const char* kUsage =
+    "usage: designer [--headless|--desktop] [FORM] [PACKAGE.so]...\n"
+    "  FORM         a form file to open\n"
+    "  PACKAGE.so   a component package to load besides ZAR_CLR5 and ZAR_CLD5\n"
+    "  --headless   take the scripted tour on the headless screen (PNGs to LC_DEMO_OUT or out/)\n"
+    "  --desktop    real windows on the desktop\n"
+    "  --help       this text\n";
+
 bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -35,6 +43,11 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
   try {
     const TBackendKind kind = SelectBackend(argc, argv);
     std::vector<std::string> packages;
@@ -43,15 +56,21 @@ int main(int argc, char** argv) {
       const std::string a = argv[i];
       if (EndsWith(a, ".so") || a.find(".so.") != std::string::npos) packages.push_back(a);
       else if (a.rfind("--", 0) == 0) {
-        std::fprintf(stderr, "designer: unknown option %s\nusage: designer [--headless|--desktop] [FORM] [PACKAGE.so]...\n",
-                     a.c_str());
+        std::fprintf(stderr, "designer: unknown option %s\n%s", a.c_str(), kUsage);
         return 2;
       } else form = a;
     }
     const std::string dir = PackageDir();
     std::vector<std::string> all = {dir + "/libZAR_CLR5.so", dir + "/libZAR_CLD5.so"};
     all.insert(all.end(), packages.begin(), packages.end());
-    for (const std::string& p : all) LoadPackage(p);
+    for (const std::string& p : all) {
+      // One broken package costs its components, not the designer.
+      try {
+        LoadPackage(p);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "designer: warning: %s; going on without it\n", e.what());
+      }
+    }
     designer::RegisterPlatformComponents();
 
     if (kind == TBackendKind::Headless) {

@@ -81,7 +81,12 @@ int RunTour(const std::string& outDir) {
   person.Type("DataField", "start");
   person.Pick("LookUpTable", "Table1");
   person.Pick("LookUpField", "start");
-  person.Type("Date", "3/10/27");
+  // A day of the sample's month: the design surface lights its days too.
+  {
+    std::uint16_t y = 0, m = 0, d = 0;
+    DecodeDate(Now(), y, m, d);
+    person.Type("Date", DateToStr(EncodeDate(y, m, 15)));
+  }
   // A larger calendar: drag its lower-right handle.
   if (TGrabHandle* corner = window.Designer().Handle(THandlePos::BottomRight)) {
     screen.Press(corner, 2, 2);

@@ -1,6 +1,8 @@
 #include "apps/designer/form_designer.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,10 +10,12 @@
 #include <sstream>
 
 #include "apps/designer/design_chrome.h"
+#include "apps/designer/form_clipboard.h"
 #include "platform/classes/form_file.h"
 #include "platform/designer/property_editor.h"
 #include "platform/system/exceptions.h"
 #include "platform/winapi/window_system.h"
+#include "platform/winapi/winapi.h"
 
 namespace designer {
 
@@ -32,6 +36,8 @@ TFormDesigner::~TFormDesigner() {
   StopRunning();
   RemoveHandles();
   SetRubberBand({});
+  FGuides.clear();
+  ShowGuides();
   FIcons.clear();
   // The chrome sits on the form: it goes first, so the form never holds a
   // child that is already freed.
@@ -92,6 +98,7 @@ void TFormDesigner::LoadText(const std::string& text) {
   (void)where;
   if (showing) FForm->Show();
   UpdateIcons();
+  DesignDataChanged();
 }
 
 void TFormDesigner::New() {
@@ -165,8 +172,26 @@ void TFormDesigner::BeginChange() {
   FRedo.clear();
 }
 
+void TFormDesigner::DesignDataChanged() {
+  if (!FForm) return;
+  // A control may free or create others while it reads: walk a copy.
+  std::vector<TControl*> controls;
+  for (int i = 0; i < FForm->GetComponentCount(); ++i)
+    if (auto* c = dynamic_cast<TControl*>(FForm->GetComponent(i))) controls.push_back(c);
+  TControlTracker alive(FForm.get());
+  for (TControl* c : controls) {
+    if (alive.Deleted()) return;
+    try {
+      c->Perform(CM_DESIGNDATACHANGED);
+    } catch (const std::exception& e) {
+      if (OnError) OnError(c->GetName() + ": " + e.what());
+    }
+  }
+}
+
 void TFormDesigner::Changed() {
   FModified = true;
+  DesignDataChanged();
   // A composite that laid itself out again while the mouse was held does not
   // always repaint the children it moved; the whole form is cheap to paint.
   if (FForm) FForm->Invalidate();
@@ -237,6 +262,10 @@ TComponent* TFormDesigner::Drop(const TClassInfo* cls, TWinControl* parent, TPoi
         h = 24;
       }
       control->SetBounds(Snap(at.X), Snap(at.Y), w, h);
+    } else {
+      // Its icon goes where it was dropped, and stays there in the file.
+      const TPoint p = ToForm(parent ? parent : FForm.get(), at);
+      made->SetDesignPos(Snap(p.X), Snap(p.Y));
     }
   } catch (const std::exception& e) {
     delete made;
@@ -249,6 +278,15 @@ TComponent* TFormDesigner::Drop(const TClassInfo* cls, TWinControl* parent, TPoi
   FSelection = {made};
   Changed();
   return made;
+}
+
+bool TFormDesigner::IsContainer(const TControl* control) const {
+  // A composite's own parts fill it: nothing is dropped or pasted among them.
+  const auto* w = dynamic_cast<const TWinControl*>(control);
+  if (!w || !w->GetControlStyle().Contains(csAcceptsControls)) return false;
+  for (int i = 0; i < w->GetComponentCount(); ++i)
+    if (dynamic_cast<const TControl*>(w->GetComponent(i))) return false;
+  return true;
 }
 
 TComponent* TFormDesigner::DesignTarget(TControl* control) const {
@@ -297,23 +335,26 @@ bool TFormDesigner::IsSelected(const TComponent* component) const {
 
 namespace {
 
-void ApplyMove(const std::vector<TComponent*>& selection, int dx, int dy, int dw, int dh) {
+void ApplyMove(const std::vector<TComponent*>& selection, int dx, int dy, int dw, int dh,
+               const std::map<const TComponent*, TComponentIcon*>& icons) {
   for (TComponent* c : selection)
     if (auto* control = dynamic_cast<TControl*>(c); control && !dynamic_cast<TForm*>(c))
       control->SetBounds(control->GetLeft() + dx, control->GetTop() + dy, std::max(1, control->GetWidth() + dw),
                          std::max(1, control->GetHeight() + dh));
+    else if (auto it = icons.find(c); it != icons.end() && (dx || dy))
+      c->SetDesignPos(std::max(0, it->second->GetLeft() + dx), std::max(0, it->second->GetTop() + dy));
 }
 
 }  // namespace
 
 void TFormDesigner::MoveSelection(int dx, int dy) {
   if (FSelection.empty() || (dx == 0 && dy == 0)) return;
-  Change("Move", [&] { ApplyMove(FSelection, dx, dy, 0, 0); });
+  Change("Move", [&] { ApplyMove(FSelection, dx, dy, 0, 0, FIcons); });
 }
 
 void TFormDesigner::ResizeSelection(int dw, int dh) {
   if (FSelection.empty() || (dw == 0 && dh == 0)) return;
-  Change("Size", [&] { ApplyMove(FSelection, 0, 0, dw, dh); });
+  Change("Size", [&] { ApplyMove(FSelection, 0, 0, dw, dh, FIcons); });
 }
 
 void TFormDesigner::DeleteSelection() {
@@ -340,6 +381,87 @@ void TFormDesigner::DeleteSelection() {
   Changed();
 }
 
+namespace {
+
+std::vector<std::string> NamesOf(const std::vector<TComponent*>& selection, const TComponent* form) {
+  std::vector<std::string> names;
+  for (const TComponent* c : selection)
+    if (c != form) names.push_back(c->GetName());
+  return names;
+}
+
+}  // namespace
+
+bool TFormDesigner::Copy() {
+  const std::string text = CopyFormText(FormText(), NamesOf(FSelection, FForm.get()));
+  if (text.empty()) return false;
+  try {
+    WindowSystem().Backend().SetClipboardText(text);
+  } catch (const std::exception& e) {
+    if (OnError) OnError(std::string("Copy: ") + e.what());
+    return false;
+  }
+  return true;
+}
+
+bool TFormDesigner::Cut() {
+  if (!Copy()) return false;
+  DeleteSelection();
+  return true;
+}
+
+bool TFormDesigner::Paste() {
+  std::string clip;
+  try {
+    clip = WindowSystem().Backend().GetClipboardText();
+  } catch (const std::exception& e) {
+    if (OnError) OnError(std::string("Paste: ") + e.what());
+    return false;
+  }
+  return PasteText(clip, 0, 0);
+}
+
+bool TFormDesigner::Duplicate() {
+  const std::string text = CopyFormText(FormText(), NamesOf(FSelection, FForm.get()));
+  return !text.empty() && PasteText(text, FGrid, FGrid);
+}
+
+bool TFormDesigner::PasteText(const std::string& clip, int dx, int dy) {
+  // Into the one selected control that takes children, else beside the
+  // selected control in its container, else into the form.
+  std::string into;
+  if (FSelection.size() == 1 && FSelection[0] != FForm.get()) {
+    auto* c = dynamic_cast<TControl*>(FSelection[0]);
+    if (c && IsContainer(c)) into = c->GetName();
+    else if (c && c->GetParent() && c->GetParent() != FForm.get()) into = c->GetParent()->GetName();
+  }
+  TForm* form = FForm.get();
+  auto taken = [form](const std::string& name) { return SameText(name, form->GetName()) || form->FindComponent(name); };
+  TPasteResult pasted;
+  try {
+    pasted = PasteFormText(FormText(), clip, into, taken, dx, dy);
+    // Pasted beside its own original, a copy moves one grid step, so both show.
+    if (dx == 0 && dy == 0 && pasted.Renamed) pasted = PasteFormText(FormText(), clip, into, taken, FGrid, FGrid);
+  } catch (const std::exception& e) {
+    if (OnError) OnError(std::string("Paste: ") + e.what());
+    return false;
+  }
+  if (!Change("Paste", [&] { LoadText(pasted.FormText); })) return false;
+  std::vector<TComponent*> sel;
+  for (const std::string& name : pasted.Names)
+    if (TComponent* c = FForm->FindComponent(name)) sel.push_back(c);
+  if (!sel.empty()) SelectAll(sel);
+  return true;
+}
+
+bool TFormDesigner::Rename(TComponent* component, const std::string& name) {
+  if (!component) return false;
+  return Change("Rename " + component->GetName(), [&] {
+    if (!IsIdentifier(name)) throw EPropertyError("'" + name + "' is not a valid component name");
+    component->SetName(name);
+  });
+}
+
 // ---------------------------------------------------------------- events
 
 std::string TFormDesigner::GetHandlerName(const TComponent* component, const std::string& event) const {
@@ -361,6 +483,19 @@ void TFormDesigner::SetHandlerName(TComponent* component, const std::string& eve
 
 // ---------------------------------------------------------------- test mode
 
+TRect PlaceBeside(const TRect& beside, TSize size, TSize screen) {
+  constexpr int kGap = 16;
+  const int w = std::min(size.cx, screen.cx), h = std::min(size.cy, screen.cy);
+  const int roomRight = screen.cx - (beside.Right + kGap), roomLeft = beside.Left - kGap;
+  int x = 0;
+  if (roomRight >= w) x = beside.Right + kGap;
+  else if (roomLeft >= w) x = roomLeft - w;
+  // Neither side has room: the roomier one, against the screen's edge.
+  else x = roomRight >= roomLeft ? screen.cx - w : 0;
+  const int y = std::clamp(beside.Top, 0, screen.cy - h);
+  return {x, y, x + w, y + h};
+}
+
 TForm* TFormDesigner::RunForm() {
   StopRunning();
   const std::string text = FormText();
@@ -373,7 +508,9 @@ TForm* TFormDesigner::RunForm() {
     delete form;
     throw;
   }
-  form->SetBounds(FForm->GetLeft() + FForm->GetWidth() + 16, FForm->GetTop(), FForm->GetWidth(), FForm->GetHeight());
+  const TRect at = PlaceBeside(FForm->GetBoundsRect(), {FForm->GetWidth(), FForm->GetHeight()},
+                               WindowSystem().Backend().ScreenSize());
+  form->SetBoundsRect(at);
   form->SetCaption(FForm->GetCaption() + " (running)");
   form->SetOnClose([](TObject*, TCloseAction& action) { action = caFree; });
   FRunning = form;
@@ -448,9 +585,14 @@ void TFormDesigner::UpdateIcons() {
       icon = new TComponentIcon(FChrome.get(), this, c);
       icon->SetParent(FForm.get());
     }
-    icon->SetBounds(8 + slot * 36, std::max(8, FForm->GetClientHeight() - 40), 32, 32);
+    if (c->HasDesignPos()) {
+      icon->SetBounds(c->GetDesignLeft(), c->GetDesignTop(), 32, 32);
+    } else {
+      // Never placed (a file from before positions were kept): a row at the bottom.
+      icon->SetBounds(8 + slot * 36, std::max(8, FForm->GetClientHeight() - 40), 32, 32);
+      ++slot;
+    }
     icon->SetSelected(IsSelected(c));
-    ++slot;
   }
 }
 
@@ -521,6 +663,99 @@ void TFormDesigner::SetRubberBand(const TRect& r) {
   }
 }
 
+TPoint TFormDesigner::AlignToGuides(TPoint want) {
+  FGuides.clear();
+  std::vector<TControl*> moved;
+  for (TComponent* c : FSelection)
+    if (auto* control = dynamic_cast<TControl*>(c); control && control != FForm.get()) moved.push_back(control);
+  if (moved.empty()) return want;
+  TWinControl* parent = moved.front()->GetParent();
+  if (!parent) return want;
+  // Where the moved controls stood before this drag, as one box.
+  TRect box;
+  for (TControl* c : moved)
+    if (c->GetParent() == parent) {
+      const TRect r = c->GetBoundsRect().Offset(-FDragApplied.X, -FDragApplied.Y);
+      box = box.IsEmpty() ? r : box.Union(r);
+    }
+  std::vector<TRect> others;
+  for (int i = 0; i < parent->GetControlCount(); ++i) {
+    TControl* c = parent->GetControl(i);
+    if (c->GetOwner() != FForm.get() || !c->GetVisible() || IsSelected(c)) continue;
+    others.push_back(c->GetBoundsRect());
+  }
+  auto lines = [](int a, int b) { return std::array<int, 3>{a, (a + b) / 2, b}; };
+  // The nearest line of a neighbour within reach, per axis.
+  auto nearest = [&](bool x, int offset) {
+    int best = kGuideSnap + 1;
+    for (const TRect& o : others) {
+      const TRect m = box.Offset(x ? offset : 0, x ? 0 : offset);
+      for (int mine : x ? lines(m.Left, m.Right) : lines(m.Top, m.Bottom))
+        for (int theirs : x ? lines(o.Left, o.Right) : lines(o.Top, o.Bottom))
+          if (std::abs(theirs - mine) < std::abs(best)) best = theirs - mine;
+    }
+    return std::abs(best) <= kGuideSnap ? best : 0;
+  };
+  want.X += nearest(true, want.X);
+  want.Y += nearest(false, want.Y);
+  const TRect m = box.Offset(want.X, want.Y);
+  const TPoint origin = ToForm(parent, {0, 0});
+  for (const TRect& o : others) {
+    for (int mine : lines(m.Left, m.Right))
+      for (int theirs : lines(o.Left, o.Right))
+        if (mine == theirs)
+          FGuides.push_back(TRect{mine, std::min(m.Top, o.Top), mine + 1, std::max(m.Bottom, o.Bottom)}.Offset(origin.X, origin.Y));
+    for (int mine : lines(m.Top, m.Bottom))
+      for (int theirs : lines(o.Top, o.Bottom))
+        if (mine == theirs)
+          FGuides.push_back(TRect{std::min(m.Left, o.Left), mine, std::max(m.Right, o.Right), mine + 1}.Offset(origin.X, origin.Y));
+  }
+  return want;
+}
+
+void TFormDesigner::ShowGuides() {
+  for (TControl* c : FGuideLines) delete c;
+  FGuideLines.clear();
+  if (!FForm) return;
+  for (const TRect& g : FGuides) {
+    auto* line = new TBandEdge(FChrome.get());
+    line->SetColor(clFuchsia);
+    line->SetParent(FForm.get());
+    line->SetBoundsRect(g);
+    FGuideLines.push_back(line);
+  }
+}
+
+std::vector<TWinControl*> TFormDesigner::TabOrderOf(TWinControl* parent) const {
+  if (!parent) parent = FForm.get();
+  std::vector<TWinControl*> out;
+  for (int i = 0; i < parent->GetControlCount(); ++i)
+    if (auto* w = dynamic_cast<TWinControl*>(parent->GetControl(i)); w && w->GetOwner() == FForm.get()) out.push_back(w);
+  std::stable_sort(out.begin(), out.end(), [](TWinControl* a, TWinControl* b) { return a->GetTabOrder() < b->GetTabOrder(); });
+  return out;
+}
+
+bool TFormDesigner::SetTabOrder(TWinControl* parent, const std::vector<std::string>& names) {
+  if (!parent) parent = FForm.get();
+  return Change("Tab order", [&] {
+    int order = 0;
+    for (const std::string& name : names) {
+      auto* w = dynamic_cast<TWinControl*>(FForm->FindComponent(name));
+      if (!w || w->GetParent() != parent) throw EInvalidOperation(name + " is not a control of " + parent->GetName());
+      w->SetTabOrder(order++);
+    }
+  });
+}
+
+TWinControl* TFormDesigner::TabOrderParent() const {
+  if (FSelection.size() == 1 && FSelection[0] != FForm.get()) {
+    auto* w = dynamic_cast<TWinControl*>(FSelection[0]);
+    if (w && IsContainer(w) && !TabOrderOf(w).empty()) return w;
+    if (auto* c = dynamic_cast<TControl*>(FSelection[0]); c && c->GetParent()) return c->GetParent();
+  }
+  return FForm.get();
+}
+
 void TFormDesigner::RubberBandDone(TRect band, bool add) {
   SetRubberBand({});
   std::vector<TComponent*> picked = add ? FSelection : std::vector<TComponent*>{};
@@ -554,7 +789,7 @@ TWinControl* TFormDesigner::ContainerAt(TPoint formPoint) const {
     for (int i = container->GetControlCount() - 1; i >= 0; --i) {
       auto* child = dynamic_cast<TWinControl*>(container->GetControl(i));
       if (!child || child->GetOwner() != FForm.get() || !child->GetVisible()) continue;
-      if (!child->GetControlStyle().Contains(csAcceptsControls)) continue;
+      if (!IsContainer(child)) continue;
       if (!child->GetBoundsRect().Contains(local)) continue;
       local = {local.X - child->GetLeft(), local.Y - child->GetTop()};
       container = child;
@@ -601,6 +836,10 @@ bool TFormDesigner::MouseMessage(TControl* sender, TMessage& m) {
   switch (m.Msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
+      // A click on the design form gives it the keys (its controls never
+      // take the focus themselves): Delete, arrows and Ctrl+C go here next.
+      if (FForm->HandleAllocated() && WindowSystem().GetFocus() != FForm->GetHandle())
+        WindowSystem().SetFocus(FForm->GetHandle());
       if (const TClassInfo* cls = FArmed) {
         FArmed = nullptr;
         TWinControl* parent = ContainerAt(p);
@@ -629,10 +868,12 @@ bool TFormDesigner::MouseMessage(TControl* sender, TMessage& m) {
     case WM_MOUSEMOVE:
       if (!(m.WParam & MK_LBUTTON)) return true;
       if (FDrag == TDrag::Move) {
-        const TPoint want{Snap(p.X - FDragStart.X), Snap(p.Y - FDragStart.Y)};
+        const TPoint want = AlignToGuides({Snap(p.X - FDragStart.X), Snap(p.Y - FDragStart.Y)});
+        ShowGuides();
         if (want.X != FDragApplied.X || want.Y != FDragApplied.Y) {
           RemoveHandles();
-          ApplyMove(FSelection, want.X - FDragApplied.X, want.Y - FDragApplied.Y, 0, 0);
+          ApplyMove(FSelection, want.X - FDragApplied.X, want.Y - FDragApplied.Y, 0, 0, FIcons);
+          UpdateIcons();
           FDragApplied = want;
           FDragChanged = true;
         }
@@ -645,6 +886,8 @@ bool TFormDesigner::MouseMessage(TControl* sender, TMessage& m) {
     case WM_LBUTTONUP: {
       const TDrag drag = FDrag;
       FDrag = TDrag::None;
+      FGuides.clear();
+      ShowGuides();
       if (drag == TDrag::Move) {
         if (FDragChanged) {
           FUndo.push_back(std::move(FDragBefore));
@@ -673,6 +916,8 @@ bool TFormDesigner::KeyMessage(TMessage& m) {
   const unsigned key = static_cast<unsigned>(m.WParam);
   const TShiftState shift = KeyShiftState();
   const bool ctrl = shift.Contains(ssCtrl), sh = shift.Contains(ssShift);
+  // The window's commands may replace this form: nothing of it is used after.
+  if (ctrl && OnShortCut && OnShortCut(key)) return true;
   int dx = 0, dy = 0;
   switch (key) {
     case VK_LEFT: dx = -1; break;
@@ -692,6 +937,18 @@ bool TFormDesigner::KeyMessage(TMessage& m) {
       return true;
     case 'Y':
       if (ctrl) Redo();
+      return true;
+    case 'C':
+      if (ctrl) Copy();
+      return true;
+    case 'X':
+      if (ctrl) Cut();
+      return true;
+    case 'V':
+      if (ctrl) Paste();
+      return true;
+    case 'D':
+      if (ctrl) Duplicate();
       return true;
     default:
       return true;

@@ -26,6 +26,10 @@ using plat::TForm;
 using plat::TPoint;
 using plat::TRect;
 
+// Where a window of `size` goes beside `beside` on a screen of `screen`:
+// right of it, else left of it, always inside the screen.
+TRect PlaceBeside(const TRect& beside, plat::TSize size, plat::TSize screen);
+
 class TGrabHandle;
 class TComponentIcon;
 
@@ -60,10 +64,29 @@ class TFormDesigner : public plat::TDesignerHook {
   // The component a click on `control` designs: composites' parts belong to
   // the composite, handles and icons to what they stand for.
   TComponent* DesignTarget(TControl* control) const;
+  // Whether controls can be dropped or pasted into `control` (a panel, not
+  // a composite made of parts of its own).
+  bool IsContainer(const TControl* control) const;
   // Moves (dx, dy) or resizes (dw, dh) every selected control.
   void MoveSelection(int dx, int dy);
   void ResizeSelection(int dw, int dh);
   void DeleteSelection();
+  // ---- the clipboard: the selection with its children as form text.
+  // Copy and Cut leave the clipboard as it was when nothing but the form is
+  // selected. Paste puts the clipboard's components into the selected
+  // container (or the form) with unique names and selects them; false, with
+  // OnError told, when the clipboard holds no components or the text is
+  // refused. Duplicate pastes a copy one grid step off without the clipboard.
+  bool Copy();
+  bool Cut();
+  bool Paste();
+  bool Duplicate();
+  // Puts form text of components into the form as Paste does, moved by (dx, dy).
+  bool PasteText(const std::string& clip, int dx, int dy);
+
+  // Renames a component of the form (or the form) as an undoable change;
+  // false when the name is taken or no identifier (OnError says why).
+  bool Rename(TComponent* component, const std::string& name);
 
   // ---- property edits go through here so that they can be undone and so
   // that a refused one changes nothing. `edit` raises to refuse.
@@ -101,12 +124,30 @@ class TFormDesigner : public plat::TDesignerHook {
 
   // Told after every change of the form or the selection.
   std::function<void()> OnChanged;
+  // Asked first of each Ctrl key on the design form: true when the window
+  // took it as a command (Ctrl+S, Ctrl+O, Ctrl+N).
+  std::function<bool(unsigned key)> OnShortCut;
   // Told of errors the designer caught (a refused edit, an unreadable file).
   std::function<void(const std::string&)> OnError;
 
   // ---- TDesignerHook
   bool IsDesignMsg(TControl* sender, plat::TMessage& message) override;
   void PaintGrid(plat::HDC dc) override;
+
+  // While a drag moves controls: the alignment guides shown, one line (form
+  // coordinates) where an edge or centre of the moved controls meets one of
+  // a neighbour's. An edge within kGuideSnap pixels of a neighbour's snaps
+  // to it, before the grid.
+  static constexpr int kGuideSnap = 4;
+  const std::vector<TRect>& Guides() const { return FGuides; }
+
+  // ---- tab order: the windowed controls of `parent` (the form when
+  // nullptr) in their tab order, and an undoable change of it.
+  std::vector<plat::TWinControl*> TabOrderOf(plat::TWinControl* parent) const;
+  bool SetTabOrder(plat::TWinControl* parent, const std::vector<std::string>& names);
+  // The container whose tab order the selection suggests: the selected
+  // container, else the selected control's parent, else the form.
+  plat::TWinControl* TabOrderParent() const;
 
   // The handles of the one selected control, for tests and the tour.
   TGrabHandle* Handle(THandlePos pos) const;
@@ -125,6 +166,9 @@ class TFormDesigner : public plat::TDesignerHook {
   void StepBetween(std::vector<TStep>& from, std::vector<TStep>& to);
   void BeginChange();
   void Changed();
+  // Tells the form's controls that it changed, so that those showing data
+  // at design time read it again.
+  void DesignDataChanged();
   void NewForm();
   void UpdateHandles();
   void UpdateIcons();
@@ -137,6 +181,10 @@ class TFormDesigner : public plat::TDesignerHook {
   bool KeyMessage(plat::TMessage& m);
   void RubberBandDone(TRect r, bool add);
   void SetRubberBand(const TRect& r);
+  // The grid-snapped drag offset moved onto a neighbour's line when one is
+  // near; sets the guides for it.
+  TPoint AlignToGuides(TPoint want);
+  void ShowGuides();
 
   std::unique_ptr<TForm> FForm;
   // Owns the handles and icons: they sit on the form but are not part of it.
@@ -145,6 +193,8 @@ class TFormDesigner : public plat::TDesignerHook {
   std::vector<TGrabHandle*> FHandles;
   std::map<const TComponent*, TComponentIcon*> FIcons;
   std::vector<TControl*> FBand;  // the rubber band's four edges
+  std::vector<TRect> FGuides;
+  std::vector<TControl*> FGuideLines;
   const plat::TClassInfo* FArmed = nullptr;
   int FGrid = 8;
   std::vector<TStep> FUndo, FRedo;

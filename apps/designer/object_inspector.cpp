@@ -288,18 +288,51 @@ void TObjectInspector::ScrollIntoView(int row) {
 void TObjectInspector::WndProc(TMessage& m) {
   if (m.Msg == WM_MOUSEWHEEL) {
     const auto delta = static_cast<std::int16_t>(HiWord(static_cast<LPARAM>(m.WParam)));
-    FTopRow = std::clamp(FTopRow + (delta > 0 ? -3 : 3), 0, std::max(0, RowCount() - VisibleRows()));
-    CloseList();
-    PlaceEditor();
-    Invalidate();
+    ScrollTo(FTopRow + (delta > 0 ? -3 : 3));
     return;
   }
   TCustomControl::WndProc(m);
 }
 
+void TObjectInspector::ScrollTo(int top) {
+  top = std::clamp(top, 0, std::max(0, RowCount() - VisibleRows()));
+  if (top == FTopRow) return;
+  FTopRow = top;
+  CloseList();
+  PlaceEditor();
+  Invalidate();
+}
+
+TRowScroller TObjectInspector::Scroller() const {
+  TRowScroller bar;
+  bar.Rows = RowCount();
+  bar.Visible = VisibleRows();
+  bar.Top = FTopRow;
+  bar.Grab = FThumbGrab;
+  const int top = kTabHeight + 2;
+  bar.Bar = {GetClientWidth() - kScrollBarWidth, top, GetClientWidth(), top + VisibleRows() * kRowHeight};
+  return bar;
+}
+
+bool TObjectInspector::HasScrollBar() const { return Scroller().Shown(); }
+
+TRect TObjectInspector::ScrollBarRect() const { return HasScrollBar() ? Scroller().Bar : TRect{}; }
+
+TRect TObjectInspector::ThumbRect() const { return Scroller().Thumb(); }
+
+void TObjectInspector::MouseMove(TShiftState shift, int x, int y) {
+  TCustomControl::MouseMove(shift, x, y);
+  if (FThumbGrab >= 0) ScrollTo(Scroller().Drag(y));
+}
+
+void TObjectInspector::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseUp(button, shift, x, y);
+  FThumbGrab = -1;
+}
+
 TRect TObjectInspector::RowRect(int row) const {
   const int top = kTabHeight + 2 + (row - FTopRow) * kRowHeight;
-  return {0, top, GetClientWidth(), top + kRowHeight};
+  return {0, top, GetClientWidth() - (HasScrollBar() ? kScrollBarWidth : 0), top + kRowHeight};
 }
 
 TRect TObjectInspector::ValueRect(int row) const {
@@ -399,6 +432,7 @@ void TObjectInspector::Paint() {
     }
   }
   c->GetFont()->SetColor(clWindowText);
+  Scroller().Paint(c);
   if (!FError.empty()) {
     const TRect r{0, GetClientHeight() - 2 * kRowHeight, GetClientWidth(), GetClientHeight()};
     c->GetBrush()->SetStyle(bsSolid);
@@ -549,6 +583,7 @@ bool TObjectInspector::Commit(int row, const std::string& text) {
 }
 
 void TObjectInspector::EditKeyDown(unsigned short& key) {
+  if (OnShortCut && OnShortCut(key)) return;
   if (FSelected < 0) return;
   switch (key) {
     case VK_RETURN: {
@@ -580,6 +615,13 @@ void TObjectInspector::MouseDown(TMouseButton button, TShiftState shift, int x, 
   TCustomControl::MouseDown(button, shift, x, y);
   if (button != mbLeft) return;
   if (y < kTabHeight) return SetTab(TabRect(TTab::Properties).Contains({x, y}) ? TTab::Properties : TTab::Events);
+  if (ScrollBarRect().Contains({x, y})) {
+    TRowScroller bar = Scroller();
+    const int top = bar.Press(y);
+    FThumbGrab = bar.Grab;
+    ScrollTo(top);
+    return;
+  }
   const int row = RowAt(y);
   if (row < 0) return CloseList();
   if (RowExpandable(row) && ExpandRect(row).Contains({x, y})) {

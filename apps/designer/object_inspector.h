@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "apps/designer/form_designer.h"
+#include "apps/designer/row_scroller.h"
 #include "platform/controls/customcontrol.h"
 #include "platform/controls/edit.h"
 
@@ -52,6 +53,12 @@ class TObjectInspector : public plat::TCustomControl {
   int GetSelectedRow() const { return FSelected; }
   // Scrolls so that the row shows.
   void ScrollIntoView(int row);
+  // The scroll bar at the right, shown when the rows do not all fit: its
+  // arrows step one row, the track a page, the thumb drags.
+  static constexpr int kScrollBarWidth = TRowScroller::kWidth;
+  bool HasScrollBar() const;
+  plat::TRect ScrollBarRect() const;
+  plat::TRect ThumbRect() const;
   int GetTopRow() const { return FTopRow; }
   // The in-place edit of the selected row and the open value list.
   plat::TEdit* Editor() const { return FEdit; }
@@ -60,6 +67,10 @@ class TObjectInspector : public plat::TCustomControl {
   // The component names the inspector shows ("Table1", "3 components").
   std::string Caption() const;
 
+  // Asked first of each key typed in the row's edit: true when the window
+  // took it as a command (Ctrl+S...).
+  std::function<bool(unsigned short& key)> OnShortCut;
+
   // Writes `text` to a row as typing it and pressing Enter would.
   bool Commit(int row, const std::string& text);
 
@@ -67,11 +78,16 @@ class TObjectInspector : public plat::TCustomControl {
   void Paint() override;
   void MouseDown(plat::TMouseButton button, plat::TShiftState shift, int x, int y) override;
   void DblClick() override;
+  void MouseMove(plat::TShiftState shift, int x, int y) override;
+  void MouseUp(plat::TMouseButton button, plat::TShiftState shift, int x, int y) override;
   void BoundsChanged(bool moved, bool resized) override;
   void WndProc(plat::TMessage& m) override;
 
  private:
   int VisibleRows() const;
+  void ScrollTo(int top);
+  TRowScroller Scroller() const;
+  int FThumbGrab = -1;  // where the thumb was taken, while it is dragged
   enum class TKind { Property, SetElement, SubProperty, Event };
   struct TRow {
     TKind Kind = TKind::Property;

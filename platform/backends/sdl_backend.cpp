@@ -215,6 +215,24 @@ bool TSdlBackend::IsDisplayDriver(const char* driver) {
   return asked && SDL_strcasecmp(asked, driver) == 0;
 }
 
+TSize TSdlBackend::ScreenSize() const {
+  SDL_Rect r{};
+  if (SDL_GetDisplayBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return TBackend::ScreenSize();
+  return {r.w, r.h};
+}
+
+void TSdlBackend::SetClipboardText(const std::string& text) {
+  if (SDL_SetClipboardText(text.c_str()) != 0) throw EOutOfResources(std::string("Cannot set the clipboard: ") + SDL_GetError());
+}
+
+std::string TSdlBackend::GetClipboardText() const {
+  char* text = SDL_GetClipboardText();
+  if (!text) return {};
+  std::string out = text;
+  SDL_free(text);
+  return out;
+}
+
 TSdlBackend::~TSdlBackend() {
   FAccessibility.reset();
   for (auto& [h, n] : FWindows) {

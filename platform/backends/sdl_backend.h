@@ -43,6 +43,11 @@ class TSdlBackend : public TBackend {
   void SetWindowMinSize(HWND window, int width, int height) override;
   void Present(HWND window, const TRect& dirty) override;
   TClock& Clock() override { return FClock; }
+  /// The first display's size (the nominal one when SDL cannot tell).
+  TSize ScreenSize() const override;
+  /// The desktop's clipboard, shared with other programs.
+  void SetClipboardText(const std::string& text) override;
+  std::string GetClipboardText() const override;
   // Handles every pending native event; with none pending waits up to
   // `waitMs` (-1: until one arrives) for the first. False once no window is
   // showing: then no input can ever arrive and a message loop must end.

@@ -61,6 +61,18 @@ class TComponent : public TObject {
   long long GetTag() const { return FTag; }
   void SetTag(long long tag) { FTag = tag; }
 
+  /// Where a form designer shows a component that has no window of its own,
+  /// in its form's client pixels. Form files keep it as Left and Top lines
+  /// for components without such properties; unset until placed.
+  bool HasDesignPos() const { return FHasDesignPos; }
+  int GetDesignLeft() const { return FDesignLeft; }
+  int GetDesignTop() const { return FDesignTop; }
+  void SetDesignPos(int left, int top) {
+    FDesignLeft = left;
+    FDesignTop = top;
+    FHasDesignPos = true;
+  }
+
   TComponentState GetComponentState() const { return FComponentState; }
   bool HasState(TComponentState flags) const { return (FComponentState & flags) != 0; }
   // Marks this component and everything it owns as being loaded or designed.
@@ -119,6 +131,8 @@ class TComponent : public TObject {
   TComponent* FOwner = nullptr;
   std::string FName;
   long long FTag = 0;
+  int FDesignLeft = 0, FDesignTop = 0;
+  bool FHasDesignPos = false;
   TComponentState FComponentState = 0;
   std::vector<TComponent*> FComponents;
   std::vector<TComponent*> FFreeNotifies;

@@ -574,6 +574,7 @@ class TReader {
       return;
     }
     const TPropInfo* p = FindPropInfo(obj, rest);
+    if (!p && obj == c && (SameText(rest, "Left") || SameText(rest, "Top"))) return DesignPos(c, pl);
     if (!p && obj == c && FBinder && rest.size() > 2 && SameText(rest.substr(0, 2), "On")) return Bind(c, pl);
     if (!p) throw EReadError(pl.Line, "Property " + pl.Name + " does not exist");
     if (!p->Set) throw EReadError(pl.Line, "Property " + pl.Name + " is read-only");
@@ -587,6 +588,16 @@ class TReader {
     if (kind == TTypeKind::tkMethod) return Event(c, obj, *p, pl);
     TValue value = Convert(*p, pl);
     SetGuard(pl, [&] { p->Set(obj, value); });
+  }
+
+  // Left and Top of a component that has no such properties: where the
+  // designer shows it.
+  static void DesignPos(TComponent* c, const TPropLine& pl) {
+    if (pl.Value.K != TRawValue::vInt || pl.Value.I < -32768 || pl.Value.I > 32767)
+      Bad(pl, "a position from -32768 to 32767 expected");
+    const int v = static_cast<int>(pl.Value.I);
+    if (SameText(pl.Name, "Left")) c->SetDesignPos(v, c->GetDesignTop());
+    else c->SetDesignPos(c->GetDesignLeft(), v);
   }
 
   void Event(TComponent* c, TObject* obj, const TPropInfo& p, const TPropLine& pl) {
@@ -771,6 +782,9 @@ class TWriter {
     FOut += Indent(level) + "object " + c->GetName() + ": " + info->Name() + "\n";
     const std::size_t propsAt = FOut.size();
     WriteProps(c, "", level + 1, 0);
+    if (c != FRoot && c->HasDesignPos() && !FindPropInfo(c, "Left"))
+      FOut += Indent(level + 1) + "Left = " + std::to_string(c->GetDesignLeft()) + "\n" + Indent(level + 1) +
+              "Top = " + std::to_string(c->GetDesignTop()) + "\n";
     if (FNamer)
       for (const auto& [event, handler] : (*FNamer)(c)) {
         const std::string line = Indent(level + 1) + event + " = ";

@@ -71,6 +71,8 @@ void TCustomForm::Show() {
   TWindowSystem& ws = WindowSystem();
   ws.BringToTop(GetHandle());
   TWinControl* target = FActiveControl && FActiveControl->CanFocus() ? FActiveControl : FindNextControl(nullptr, true, true);
+  // Controls being designed never take the focus: the form keeps the keys.
+  if (HasState(csDesigning)) target = nullptr;
   if (target) target->SetFocus();
   else ws.SetFocus(GetHandle());  // keys still need somewhere to go
   if (!alive.Deleted() && FOnActivate) FOnActivate(this);
@@ -99,7 +101,7 @@ void TCustomForm::SetActiveControl(TWinControl* control) {
   if (control && control->GetParentForm() != this)
     throw EInvalidOperation("The active control must be a control on the form");
   FActiveControl = control;
-  if (control && GetVisible() && control->CanFocus()) control->SetFocus();
+  if (control && GetVisible() && control->CanFocus() && !HasState(csDesigning)) control->SetFocus();
 }
 
 void TCustomForm::SetFocusedControl(TWinControl* control) {

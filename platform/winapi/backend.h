@@ -50,6 +50,20 @@ class TBackend {
 
   virtual TClock& Clock() = 0;
 
+  /// The screen's size in pixels, for placing new windows inside it. Images
+  /// in memory have a nominal 1280 by 800 screen.
+  virtual TSize ScreenSize() const { return {1280, 800}; }
+
+  /// The clipboard's text (UTF-8). A real screen shares it with every
+  /// program; images in memory keep it for this process.
+  virtual void SetClipboardText(const std::string& text) { FClipboardText = text; }
+  virtual std::string GetClipboardText() const { return FClipboardText; }
+
+ private:
+  std::string FClipboardText;
+
+ public:
+
   // Turns pending native events into input of the window system
   // (TWindowSystem::InjectMouse / InjectKey...). When `waitMs` > 0 and nothing
   // is pending, waits up to that long (-1: until something arrives). Returns

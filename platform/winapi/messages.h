@@ -86,6 +86,9 @@ constexpr unsigned CM_EXIT = CM_BASE + 27;
 constexpr unsigned CM_CANCELMODE = CM_BASE + 31;
 constexpr unsigned CM_RELEASE = CM_BASE + 33;  // a form frees itself when this arrives
 constexpr unsigned CM_GETDATALINK = CM_BASE + 44;
+/// Sent by a form designer to each control of its form after every change: a
+/// control that shows data while it is designed reads it again.
+constexpr unsigned CM_DESIGNDATACHANGED = CM_BASE + 60;
 
 // Mouse points: x in the low and y in the high 16 bits of LParam.
 constexpr LPARAM MakeLParam(int lo, int hi) {

@@ -921,6 +921,9 @@ void TWindowSystem::InvalidateOnSurface(TWindow* w, TPoint origin, const TRect& 
   if (mine.IsEmpty()) return;
   w->Invalid = w->Invalid.Union(mine.Offset(-origin.X, -origin.Y));
   w->Erase = w->Erase || erase;
+  // The update region is one box: the window paints all of it, also between
+  // two small invalid places, so what lies above it repaints all of it too.
+  mine = w->Invalid.Offset(origin.X, origin.Y);
   // Each child's origin follows from this one: no walk up per descendant.
   for (TWindow* c : w->Children)
     InvalidateOnSurface(c, {origin.X + c->Bounds.Left, origin.Y + c->Bounds.Top}, mine, erase, false);

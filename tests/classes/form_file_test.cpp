@@ -324,6 +324,8 @@ TEST_F(FormFile, BadTextNamesItsLineAndLeavesNothingBehind) {
       {"object Root: TBox\n  Title = '!'#7'bell'\nend\n", 2, "'!#7bell' is no title"},
       {"object Root: TBox\n  \x01\nend\n", 2, "Invalid character '#1'"},
       {std::string("object Root: TBox\n  Size = 1\n  \0 and on\nend\n", 44), 3, "Invalid character '#0'"},
+      {"object Root: TBox\n  object A: TGadget\n    Left = 'x'\n  end\nend\n", 3, "a position"},
+      {"object Root: TBox\n  object A: TGadget\n    Top = 40000\n  end\nend\n", 3, "a position"},
   };
   for (const TBadCase& c : cases) {
     SCOPED_TRACE(Printed(c.Text));
@@ -340,6 +342,27 @@ TEST_F(FormFile, BadTextNamesItsLineAndLeavesNothingBehind) {
     EXPECT_EQ(owner.GetComponentCount(), 0);
     EXPECT_EQ(TGadget::Alive, aliveBefore);
   }
+}
+
+TEST_F(FormFile, AComponentWithoutLeftAndTopKeepsItsDesignPositionInThem) {
+  const char* text =
+      "object Root: TBox\n"
+      "  object A: TGadget\n"
+      "    Size = 2\n"
+      "    Left = 120\n"
+      "    Top = 48\n"
+      "  end\n"
+      "  object B: TGadget\n"
+      "  end\n"
+      "end\n";
+  std::unique_ptr<TComponent> root(ReadComponentFromText(text, nullptr));
+  TComponent* a = root->FindComponent("A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(a->HasDesignPos());
+  EXPECT_EQ(a->GetDesignLeft(), 120);
+  EXPECT_EQ(a->GetDesignTop(), 48);
+  EXPECT_FALSE(root->FindComponent("B")->HasDesignPos());  // never placed: nothing written
+  EXPECT_EQ(WriteComponentToText(root.get()), text);
 }
 
 TEST_F(FormFile, AFailedReadIntoARootPutsItBack) {

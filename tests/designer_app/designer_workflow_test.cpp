@@ -1,69 +1,26 @@
 // The form designer worked as a person works it: palette, form, inspector,
 // files and test mode, on the headless screen.
-#include <gtest/gtest.h>
+#include "tests/designer_app/designer_fixture.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <iterator>
+#include <set>
 
-#include "apps/designer/designer_driver.h"
 #include "apps/designer/design_chrome.h"
 #include "apps/designer/designer_tour.h"
+#include "apps/designer/file_dialog.h"
+#include "apps/designer/form_clipboard.h"
+#include "apps/designer/tab_order_dialog.h"
 #include "platform/classes/form_file.h"
-#include "platform/designer/package.h"
+#include "platform/data/data_source.h"
+#include "platform/data/dataset.h"
 #include "platform/designer/palette.h"
 #include "platform/system/dates.h"
+#include "platform/winapi/winapi.h"
 #include "runtime/data_aware_calendars.h"
 
-using namespace plat;
-using namespace designer;
-
+namespace designer::test {
 namespace {
-
-class DesignerWorkflow : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    LoadPackage(std::string(LC_BINARY_DIR) + "/lib/libZAR_CLR5.so");
-    LoadPackage(std::string(LC_BINARY_DIR) + "/lib/libZAR_CLD5.so");
-    RegisterPlatformComponents();
-  }
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("lc-designer-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-    window = std::make_unique<TDesignerWindow>();
-    window->Show();
-    screen.ProcessMessages();
-    person = std::make_unique<TDesignerDriver>(screen, *window);
-  }
-  void TearDown() override {
-    person.reset();
-    window.reset();
-    std::filesystem::remove_all(dir);
-  }
-  TForm* Form() { return window->Designer().Form(); }
-  // The calendars open on today whatever date a file stores (their own
-  // loading rule), so their Date lines are left out of comparisons.
-  static std::string WithoutDates(const std::string& text) {
-    std::stringstream in(text);
-    std::string line, out;
-    while (std::getline(in, line))
-      if (line.find(" Date = ") == std::string::npos) out += line + "\n";
-    return out;
-  }
-  static std::string Read(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  THeadlessScreen screen;
-  std::filesystem::path dir;
-  std::unique_ptr<TDesignerWindow> window;
-  std::unique_ptr<TDesignerDriver> person;
-};
 
 TEST_F(DesignerWorkflow, ThePaletteHoldsTheFourCalendarsWithTheirBitmapsAndThePlatformPages) {
   const TPalettePage* page = TPalette::Instance().FindPage("ZARComps");
@@ -199,7 +156,7 @@ TEST_F(DesignerWorkflow, AFormSavedClosedAndReopenedIsIdenticalAndABadFileChange
   person->Command("New");
   EXPECT_EQ(Form()->GetComponentCount(), 0);
   person->Command("Open", file.string());
-  EXPECT_EQ(WithoutDates(window->Designer().FormText()), WithoutDates(saved));
+  EXPECT_EQ(window->Designer().FormText(), saved);
   EXPECT_EQ(window->Designer().GetHandlerName(Form()->FindComponent("FullCalendarLight1"), "OnChange"),
             "Calendar1Change");
 
@@ -207,11 +164,9 @@ TEST_F(DesignerWorkflow, AFormSavedClosedAndReopenedIsIdenticalAndABadFileChange
   std::ofstream(bad) << "object Form1: TForm\n  Left = oops\nend\n";
   person->Command("Open", bad.string());
   EXPECT_NE(window->StatusText().find("Line 2"), std::string::npos) << window->StatusText();
-  EXPECT_EQ(WithoutDates(window->Designer().FormText()), WithoutDates(saved));
+  EXPECT_EQ(window->Designer().FormText(), saved);
 }
 
-// The whole job: a calendar lit from a database, wired in the inspector,
-// saved, reopened and run.
 TEST_F(DesignerWorkflow, ACalendarWiredToATableLightsItsDaysWhenTheFormRuns) {
   const std::string db = (dir / "appt.db").string();
   MakeSampleDatabase(db);
@@ -237,7 +192,7 @@ TEST_F(DesignerWorkflow, ACalendarWiredToATableLightsItsDaysWhenTheFormRuns) {
   person->Command("Save As", file.string());
   person->Command("New");
   person->Command("Open", file.string());
-  EXPECT_EQ(WithoutDates(window->Designer().FormText()), WithoutDates(Read(file)));
+  EXPECT_EQ(window->Designer().FormText(), Read(file));
   person->Command("Run");
   TForm* running = window->Designer().RunningForm();
   ASSERT_NE(running, nullptr) << window->StatusText();
@@ -258,4 +213,61 @@ TEST_F(DesignerWorkflow, ACalendarWiredToATableLightsItsDaysWhenTheFormRuns) {
   EXPECT_TRUE(Form()->HasState(csDesigning));
 }
 
+TEST_F(DesignerWorkflow, AFormSurvivesOpenEditCopyPasteSaveAndReopenWithOnlyTheEditsChanged) {
+  TComponent* cal = person->Drop("ZARComps", "TDBFullCalendarLight", 16, 16);
+  person->Drop("ZARComps", "TFullCalendarLight", 240, 16);
+  TComponent* table = person->Drop("Data Access", "TTable", 16, 300);
+  TComponent* source = person->Drop("Data Access", "TDataSource", 56, 300);
+  ASSERT_TRUE(cal && table && source);
+  person->ClickComponent(source);
+  ASSERT_TRUE(person->Pick("DataSet", "Table1"));
+  person->ClickComponent(cal);
+  ASSERT_TRUE(person->Pick("DataSource", "DataSource1"));
+  ASSERT_TRUE(person->Type("Date", "12/24/2026"));
+  person->ShowTab(TObjectInspector::TTab::Events);
+  ASSERT_TRUE(person->Type("OnDateClick", "BookingClick"));
+  person->ShowTab(TObjectInspector::TTab::Properties);
+  const std::filesystem::path file = dir / "round.lfm";
+  person->Command("Save As", file.string());
+  const std::string first = Read(file);
+
+  person->Command("New");
+  person->Command("Open", file.string());
+  person->ClickComponent(Form()->FindComponent("FullCalendarLight1"));
+  ASSERT_EQ(window->Inspector()->Caption(), "FullCalendarLight1: TFullCalendarLight");
+  ASSERT_TRUE(person->Pick("Color", "clYellow"));
+  person->ClickComponent(Form()->FindComponent("DBFullCalendarLight1"));
+  screen.PressKey('C', {ssCtrl});
+  screen.PressKey('V', {ssCtrl});
+  person->Command("Save");
+  const std::string second = Read(file);
+
+  auto lines = [](const std::string& text) {
+    std::multiset<std::string> out;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);) out.insert(line);
+    return out;
+  };
+  const auto before = lines(first), after = lines(second);
+  std::multiset<std::string> added, lost;
+  std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::inserter(added, added.end()));
+  std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::inserter(lost, lost.end()));
+  EXPECT_TRUE(lost.empty()) << second;
+  // The copy: its own block with the date, the link and the handler; the
+  // edit: one Color line.
+  const std::string copy = CopyFormText(second, {"DBFullCalendarLight2"});
+  ASSERT_FALSE(copy.empty()) << second;
+  EXPECT_NE(copy.find("DataSource = DataSource1"), std::string::npos) << copy;
+  EXPECT_NE(copy.find("OnDateClick = BookingClick"), std::string::npos) << copy;
+  std::multiset<std::string> expected;
+  for (const std::string& l : lines(copy)) expected.insert("  " + l);
+  expected.insert("    Color = clYellow");
+  EXPECT_EQ(added, expected) << second;
+
+  person->Command("New");
+  person->Command("Open", file.string());
+  EXPECT_EQ(window->Designer().FormText(), second);
+}
+
 }  // namespace
+}  // namespace designer::test

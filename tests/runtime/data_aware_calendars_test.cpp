@@ -930,6 +930,13 @@ TEST_P(MonthLookup, NoTableOrNoFieldRunsNothing) {
   F->Screen.Wait(600);
   F->Cal->SetDesigning(false);
   EXPECT_EQ(Opens, 0);
+  // ...unless its lookup table is open: then the designer shows its days.
+  Lookup->Open();
+  F->Cal->SetDesigning(true);
+  F->Cal->SetDate(D(2000, 12, 10));
+  F->Cal->SetDesigning(false);
+  EXPECT_EQ(Opens, 1);
+  EXPECT_EQ(LitDaysOf(2000, 12), (std::vector<int>{1, 15, 31}));
 }
 
 TEST_P(MonthLookup, AFreedLookupTableIsForgottenWhereverItLived) {

@@ -105,6 +105,14 @@ TEST_F(FormFileCalendars, StoredDateGivesWayToTodayWhileLoading) {
   auto* cal = dynamic_cast<TFullCalendarLight*>(back->FindComponent("Cal1"));
   ASSERT_NE(cal, nullptr);
   EXPECT_EQ(cal->GetDate(), Floor(Now()));
+  // In the designer the stored date is the user's: shown and written back.
+  TForm designed(nullptr);
+  designed.SetDesigning(true);
+  ReadComponentFromText(text, &designed);
+  cal = dynamic_cast<TFullCalendarLight*>(designed.FindComponent("Cal1"));
+  ASSERT_NE(cal, nullptr);
+  EXPECT_EQ(cal->GetDate(), 36526.0);
+  EXPECT_EQ(WriteComponentToText(&designed), text);
 }
 
 TEST_F(FormFileCalendars, AFaultyFormLeavesNoControlBehind) {

@@ -67,6 +67,25 @@ TEST_F(PaintingTest, InvalidationReachesDescendantsAndLaterSiblingsInTheirOwnCoo
   Ws().ReleaseDC(deep, dc);
 }
 
+TEST_F(PaintingTest, TwoSmallInvalidationsRepaintTheChildrenUnderTheBoxTheParentPaints) {
+  // The parent's update region is one box: two corners invalidated make it
+  // paint over the middle, so a child there must paint again after it.
+  HWND top = Make(0, Bounds(0, 0, 200, 200));
+  HWND panel = Make(top, Bounds(10, 10, 120, 120));
+  HWND middle = Make(panel, Bounds(40, 40, 40, 40));
+  HWND later = Make(top, Bounds(60, 60, 20, 20));  // a later sibling, over the middle
+  Ws().ProcessMessages();
+  const TRect corners[2] = {Rect(0, 0, 6, 6), Rect(114, 114, 120, 120)};
+  for (const TRect& r : corners) Ws().InvalidateRect(panel, &r, true);
+  TRect u;
+  ASSERT_TRUE(Ws().GetUpdateRect(panel, u));
+  EXPECT_EQ(u, Rect(0, 0, 120, 120));
+  ASSERT_TRUE(Ws().GetUpdateRect(middle, u));
+  EXPECT_EQ(u, Rect(0, 0, 40, 40));
+  ASSERT_TRUE(Ws().GetUpdateRect(later, u));
+  EXPECT_EQ(u, Rect(0, 0, 20, 20));
+}
+
 // Painting a child now while its parent waits to paint would let the
 // parent's later paint cover it: the invalid parent paints first.
 TEST_F(PaintingTest, UpdatingAChildPaintsItsInvalidAncestorsFirst) {
