@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   }
   if (packages.empty()) {
     const std::string dir = ProgramPackageDir();
-    packages = {dir + "/libZAR_CLR5.so", dir + "/libZAR_CLD5.so"};
+    packages = {dir + "/libZAR_CLR5.so.1", dir + "/libZAR_CLD5.so.1"};
   }
 
   THeadlessScreen screen(false);

@@ -17,4 +17,7 @@ foreach(entry ${LC_PKG_MODULES})
   list(GET parts 1 modules)
   separate_arguments(modules)
   pkg_check_modules(${prefix} REQUIRED IMPORTED_TARGET GLOBAL ${modules})
+  list(APPEND LC_SYSTEM_TARGETS PkgConfig::${prefix})
 endforeach()
+# The project's own tests, benchmarks and fuzz targets also call the system
+# libraries directly (to set up a database, a window, a locale).

@@ -7,6 +7,13 @@
 # capital); PACKAGE marks a component package a designer loads by name; DESIGN
 # a design-time package that applications never link.
 set(LC_ROOT ${PROJECT_SOURCE_DIR})
+# Shared libraries unless the build (or the project that takes this one in)
+# sets BUILD_SHARED_LIBS to OFF.
+if(DEFINED BUILD_SHARED_LIBS AND NOT BUILD_SHARED_LIBS)
+  set(LC_SHARED OFF)
+else()
+  set(LC_SHARED ON)
+endif()
 set(LC_BUILD_ROOT ${PROJECT_BINARY_DIR})
 # Every test sees only the fonts of the packages ./run installs.
 set(LC_TEST_ENVIRONMENT "FONTCONFIG_FILE=${LC_ROOT}/tests/fonts/fonts.conf")
@@ -31,14 +38,43 @@ function(lc_layer name dir)
     string(TOUPPER ${first} first)
     set(L_EXPORT ${first}${rest})
   endif()
-  add_library(${name} SHARED ${srcs})
+  # Shared unless BUILD_SHARED_LIBS is OFF (then every layer is static).
+  if(LC_SHARED)
+    add_library(${name} SHARED ${srcs})
+  else()
+    add_library(${name} STATIC ${srcs})
+  endif()
   add_library(LitCalendars::${L_EXPORT} ALIAS ${name})
+  # Only what carries the layer's export macro is exported
+  # (platform/system/visibility.h).
+  string(TOUPPER ${L_EXPORT} upper)
+  target_compile_definitions(${name} PRIVATE LC_BUILDING_${upper})
+  if(LC_SHARED)
+    target_link_options(${name} PRIVATE "LINKER:--version-script=${LC_ROOT}/cmake/exports.map")
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${LC_ROOT}/cmake/exports.map)
+  else()
+    target_compile_definitions(${name} PUBLIC LC_STATIC)
+  endif()
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${LC_ROOT}>
                                             $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/litcalendars>)
   target_compile_features(${name} PUBLIC cxx_std_20)
-  target_link_libraries(${name} PUBLIC ${L_DEPS})
+  # The layers beneath are public (their headers are included by this one's);
+  # the system libraries are private: no public header includes theirs, so a
+  # program never compiles or links against them itself. A static build still
+  # passes them on to the link, as link-only dependencies.
+  foreach(dep ${L_DEPS})
+    if(dep MATCHES "^(plat_|ZAR_)")
+      target_link_libraries(${name} PUBLIC ${dep})
+    else()
+      target_link_libraries(${name} PRIVATE ${dep})
+      if(dep MATCHES "^PkgConfig::(.*)$")
+        set_property(GLOBAL APPEND PROPERTY LC_PKG_OF_${name} ${CMAKE_MATCH_1})
+      endif()
+    endif()
+  endforeach()
   set_target_properties(${name} PROPERTIES
     EXPORT_NAME ${L_EXPORT}
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
     VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
     BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN"
     LC_FOLDER ${dir})
@@ -71,7 +107,7 @@ function(lc_test_folder name dir)
   endif()
   file(GLOB helpers CONFIGURE_DEPENDS ${LC_ROOT}/${dir}/*_support.cpp)
   add_executable(${name} ${srcs} ${helpers})
-  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock lc_test_main)
+  target_link_libraries(${name} PRIVATE ${T_DEPS} ${LC_SYSTEM_TARGETS} GTest::gtest GTest::gmock lc_test_main)
   # Where the tests find the programs and files of this build.
   target_compile_definitions(${name} PRIVATE LC_SOURCE_DIR="${LC_ROOT}"
                                              LC_BINARY_DIR="${LC_BUILD_ROOT}")
@@ -86,6 +122,6 @@ function(lc_bench_folder dir)
   foreach(src ${srcs})
     get_filename_component(stem ${src} NAME_WE)
     add_executable(bench_${stem} ${src})
-    target_link_libraries(bench_${stem} PRIVATE ${B_DEPS} benchmark::benchmark benchmark::benchmark_main)
+    target_link_libraries(bench_${stem} PRIVATE ${B_DEPS} ${LC_SYSTEM_TARGETS} benchmark::benchmark benchmark::benchmark_main)
   endforeach()
 endfunction()

@@ -1,4 +1,5 @@
 #pragma once
+#include "design/design_export.h"
 // The designer's editor of the calendars' Date: shown in the short date format
 // with a four-digit year, typed dates completed by a century window against
 // today.
@@ -9,10 +10,12 @@
 
 namespace Zarcldrd {
 
-class TDateProperty : public plat::TFloatProperty {
+/// The designer's editor of Date properties: shows and takes dates in the locale's short date format.
+class LC_DESIGNTIME_API TDateProperty : public plat::TFloatProperty {
  public:
   using plat::TFloatProperty::TFloatProperty;
 
+  /// The date in the locale's short date format.
   std::string GetValue() const override;
   // A text that is no date puts back the value of the first selected
   // component, into every selected one; no message.

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/runtime_export.h"
 // TButPanel: a bevelled panel that serves as a push button. It shows a glyph
 // centred on its face, looks pressed while the left button is held on it, and
 // while held raises OnTick at the press and then once per repeat interval,
@@ -13,14 +14,19 @@
 
 namespace Zarcldrr {
 
-class TButPanel : public plat::TCustomPanel {
+/// An arrow button of the composite calendar: a panel that shows a glyph, looks
+/// pressed while held, and repeats while held: OnTick fires at the press and then every
+/// AutoRepeat milliseconds until the release.
+class LC_RUNTIME_API TButPanel : public plat::TCustomPanel {
  public:
   // The repeat timer's identifier on the panel's window.
   static constexpr plat::UINT_PTR kRepeatTimerId = 1;
 
+  /// Creates the button, owned by `owner` (nullptr: the caller frees it).
   explicit TButPanel(plat::TComponent* owner);
   ~TButPanel() override;
 
+  /// Whether the button looks pressed (property Down).
   bool GetDown() const { return FDown; }
   // Pressed look: a lowered inner bevel inside the raised outer one.
   void SetDown(bool value);
@@ -37,18 +43,27 @@ class TButPanel : public plat::TCustomPanel {
     FHasThemeGlyph = true;
     Invalidate();
   }
+  /// True once SetThemeGlyph() gave the button a theme glyph.
   bool GetHasThemeGlyph() const { return FHasThemeGlyph; }
+  /// The theme glyph set by SetThemeGlyph().
   plat::TThemeGlyph GetThemeGlyph() const { return FThemeGlyph; }
   // Milliseconds; taken at the press, so a change affects the next press.
   int GetAutoRepeat() const { return FAutoRepeat; }
+  /// Sets AutoRepeat.
   void SetAutoRepeat(int value) { FAutoRepeat = value; }
+  /// Set by the owner while it repeats the button itself (property ExternalState).
   bool GetExternalState() const { return FExternalState; }
+  /// Sets ExternalState.
   void SetExternalState(bool value) { FExternalState = value; }
+  /// The identifier of the running repeat timer, 0 when none runs.
   std::uint32_t GetTimerId() const { return FTimerId; }
 
+  /// Fired at the press and at every repeat while held (event OnTick).
   const plat::TNotifyEvent& GetOnTick() const { return FOnTick; }
+  /// Sets OnTick.
   void SetOnTick(plat::TNotifyEvent e) { FOnTick = std::move(e); }
 
+  /// Presses, releases, repeat timer ticks and capture, then the panel's own handling.
   void WndProc(plat::TMessage& Message) override;
 
   // Forwards a left-button message to the sibling arrow button of the owner

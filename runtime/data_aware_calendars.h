@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/runtime_export.h"
 // The data-aware calendars.
 //
 // TDBFullCalendarLight binds the calendar's Date to one date field of a data
@@ -21,22 +22,38 @@
 
 namespace Zarcldrr {
 
-class TDBFullCalendarLight : public TFullCalendarLight {
+/// A self-sizing calendar bound to a date field of a data source, both ways: the
+/// current record's date is shown, and a date the person picks is written into the
+/// field (the data set goes into edit state) when the control is left or the record posted.
+///
+/// \code
+/// auto* calendar = new Zarcldrr::TDBFullCalendarLight(form);
+/// calendar->SetDataSource(source);     // a plat::TDataSource on a table or query
+/// calendar->SetDataField("VisitDate");
+/// \endcode
+class LC_RUNTIME_API TDBFullCalendarLight : public TFullCalendarLight {
  public:
+  /// Creates the calendar and its data link, owned by `owner`.
   explicit TDBFullCalendarLight(plat::TComponent* owner);
   ~TDBFullCalendarLight() override;
 
+  /// The name of the bound field (property DataField).
   const std::string& GetDataField() const;
+  /// Binds the field called Value and shows its date.
   void SetDataField(const std::string& Value);
+  /// The bound data source, not owned (property DataSource).
   plat::TDataSource* GetDataSource() const;
   // While loading, a data source the link holds fixed stays; the free
   // notification is requested either way.
   void SetDataSource(plat::TDataSource* Value);
+  /// When true the calendar shows the field but never writes it (property ReadOnly).
   bool GetReadOnly() const;
+  /// Sets ReadOnly.
   void SetReadOnly(bool Value);
   // The bound field, nullptr when none.
   plat::TField* GetField() const;
 
+  /// Shows the date; a change it causes is not taken for the person's.
   void DateShow() override;
   // Notes which child moves the date and whether its text was typed, so that
   // Change tells a person's pick from a pass through the date edit.
@@ -47,8 +64,10 @@ class TDBFullCalendarLight : public TFullCalendarLight {
   // A record whose date cannot be read shows as empty; its error goes to the
   // application once.
   void DataChange(plat::TObject* Sender);
+  /// The link's request for pending data: writes the shown date into the field.
   void UpdateData(plat::TObject* Sender);
 
+  /// Answers CM_GETDATALINK, then the calendar's own handling.
   void WndProc(plat::TMessage& Message) override;
 
  protected:
@@ -57,10 +76,13 @@ class TDBFullCalendarLight : public TFullCalendarLight {
   // the person picks a date; a binding that cannot be written refuses the
   // date and shows the field's again, without raising.
   void Change() override;
+  /// Puts the data link into the message's Result.
   void CmGetDataLink(plat::TMessage& Message);
   // Writes the date back before the focus leaves; on failure the focus goes
   // back into the date edit and the error propagates.
   void CmExit(plat::TMessage& Message) override;
+  /// Escape puts the field's value back; a digit or the date separator puts the data
+  /// set into edit state.
   void KeyPress(char32_t& Key) override;
   // The field's date is shown as it is, also outside MinDate..MaxDate.
   bool TakesDateOutsideRange() const override { return FTakingField; }
@@ -109,10 +131,15 @@ class TDBFullCalendarLight : public TFullCalendarLight {
   void YearKeyPress(plat::TObject* Sender, char32_t& Key);
 };
 
-class TDBQFullCalendarLight : public TDBFullCalendarLight {
+/// A data-aware calendar that also lights every day of the shown month found in the
+/// date column LookUpField of the table LookUpTable, by a query with bound parameters;
+/// each month's days are cached, so coming back to a month runs no query.
+class LC_RUNTIME_API TDBQFullCalendarLight : public TDBFullCalendarLight {
  public:
+  /// After this many failed lookups in a row the calendar queries again only while the lookup table is open.
   static constexpr int kFailureLimit = 3;
 
+  /// Creates the calendar, its query and cache, owned by `owner`.
   explicit TDBQFullCalendarLight(plat::TComponent* owner);
   ~TDBQFullCalendarLight() override;
 
@@ -120,15 +147,23 @@ class TDBQFullCalendarLight : public TDBFullCalendarLight {
   /// table again (Refresh).
   void WndProc(plat::TMessage& Message) override;
   void Loaded() override;
+  /// Unlists every day and empties the month cache.
   void Clear() override;
   // Empties the cache and the lit list, looks the month up again, repaints.
   virtual void Refresh();
 
+  /// The table the lit days come from, not owned (property LookUpTable).
   plat::TTable* GetLookUpTable() const { return FLookUpTable; }
+  /// Sets LookUpTable; its freeing elsewhere is noticed (FreeNotification).
   void SetLookUpTable(plat::TTable* Value);
+  /// The date column of LookUpTable (property LookUpField).
   const std::string& GetLookUpField() const { return FLookUpField; }
+  /// Sets LookUpField.
   void SetLookUpField(const std::string& Value) { FLookUpField = Value; }
+  /// Whether the lookup uses the QuotedSql text instead of PlainSql; a failed lookup
+  /// switches to the other (property Quoted).
   bool GetQuoted() const { return FQuoted; }
+  /// Sets Quoted.
   void SetQuoted(bool Value) { FQuoted = Value; }
 
   /// Follows other users' changes of the lookup table (off by default):
@@ -139,17 +174,20 @@ class TDBQFullCalendarLight : public TDBFullCalendarLight {
   /// cache dropped), and the bound record, when not being edited, is read
   /// again so that its data-aware controls show the change.
   bool GetNotifyChanges() const { return FNotifyChanges; }
+  /// Sets NotifyChanges (property NotifyChanges).
   void SetNotifyChanges(bool Value);
   /// The PostgreSQL channel; empty: DefaultChangeChannel of the lookup
   /// table ("appointments_changes"). EDatabaseError for a name that is no
   /// plain identifier of at most 63 characters.
   const std::string& GetNotifyChannel() const { return FNotifyChannel; }
+  /// Sets NotifyChannel (property NotifyChannel).
   void SetNotifyChannel(const std::string& Value);
   /// Takes in the changes announced since the last call; the notify timer
   /// calls it. Does nothing unless NotifyChanges is on.
   void PollChanges();
   /// Fired after announced changes relit the calendar.
   plat::TNotifyEvent OnChangesNoticed;
+  /// Milliseconds between two checks for announced changes.
   static constexpr unsigned kNotifyInterval = 250;
 
   // The lookup of the shown month: from the cache, or by the query.
@@ -158,15 +196,22 @@ class TDBQFullCalendarLight : public TDBFullCalendarLight {
   void Redraw(plat::TObject* Sender);
 
   // ---- for tests, tools and benchmarks
+  /// The number of failed lookups in a row.
   int GetFailCount() const { return FFailCount; }
+  /// The month (1 to 12) last looked up, 0 before the first.
   int GetLastMonth() const { return FLastMonth; }
+  /// The year last looked up, 0 before the first.
   int GetLastYear() const { return FLastYear; }
+  /// The months looked up so far (owned by the calendar).
   const TCacheMonths* CacheMonths() const { return FCacheMonths; }
+  /// The query that looks the days up (owned by the calendar).
   plat::TQuery* Query() const { return FQuery; }
+  /// The timer that repaints after a lookup (owned by the calendar).
   plat::TTimer* RedrawTimer() const { return FRedrawTimer; }
   // The two SQL texts of the month of D, identifiers made safe to splice.
   // EDatabaseError for an identifier that can name nothing (empty, NUL).
   std::string PlainSql(plat::TDateTime D) const;
+  /// The other of the two texts, for Quoted.
   std::string QuotedSql(plat::TDateTime D) const;
 
  protected:

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/runtime_export.h"
 // TFullCalendarAncestor: the composite calendar panel every larger calendar is
 // built on. It owns a date edit, six arrow buttons, the lit month grid, a month
 // drop-down, a year spin box and a repeat timer, keeps them in step with one
@@ -25,60 +26,97 @@
 namespace Zarcldrr {
 
 // The four font measurements of a layout.
-struct TElemSizes {
+struct LC_RUNTIME_API TElemSizes {
   std::uint16_t GridWidth = 0;    // 7 x (widest short day name + 2) - 3
   std::uint16_t EditWidth = 0;    // widest long month name or sample date + 23
   std::uint16_t TotalHeight = 0;  // FullHeight(EditHeight, EditHeight)
   std::uint16_t EditHeight = 0;   // a one-line edit box in the font
 };
 
-class TFullCalendarAncestor : public plat::TCustomPanel {
+/// The composite calendar: a date edit, six repeating arrow buttons (day, month and year
+/// steps), the lit month grid, a month drop-down and a year spin box, kept in step with
+/// one Date.
+///
+/// Owns all its children. Fires OnChange when the date moves, OnDateClick and OnDateDblClick
+/// for presses on a day, OnListChange when the lit days change, OnEnter and OnExit as the
+/// focus enters and leaves the group, OnPaint after painting and OnClear from Clear.
+///
+/// \code
+/// auto* cal = new Zarcldrr::TFullCalendarAncestor(form);  // the form owns it
+/// cal->SetParent(form);
+/// cal->SetDate(plat::EncodeDate(2026, 12, 1));
+/// cal->AddDate(plat::EncodeDate(2026, 12, 24));           // lit in the grid
+/// cal->SetOnChange([&](plat::TObject*) { /* cal->GetDate() moved */ });
+/// \endcode
+class LC_RUNTIME_API TFullCalendarAncestor : public plat::TCustomPanel {
  public:
+  /// Creates the composite and its children, owned by `owner` (nullptr: the caller frees it).
   explicit TFullCalendarAncestor(plat::TComponent* owner);
   ~TFullCalendarAncestor() override;
 
   // ---- the date
+  /// The shown date (property Date); 0 until the first refresh makes it today.
   TDateTime GetDate() const { return FDate; }
   // While loading, the date becomes today whatever is stored. A value outside
   // the years 1..9999 (or NaN) raises EConvertError, also while loading, and
   // the date stays.
   void SetDate(TDateTime Value);
+  /// How many years before and after the current year the year spin box offers (property YearRange).
   std::uint16_t GetYearRange() const { return FYearRange; }
+  /// Sets YearRange and the spin box's bounds around the current year.
   void SetYearRange(std::uint16_t Value);
+  /// Milliseconds between the steps of a held arrow button (property AutoRepeat).
   std::uint16_t GetAutoRepeat() const { return FAutoRepeat; }
+  /// Sets AutoRepeat; the repeat timer takes it at once.
   void SetAutoRepeat(std::uint16_t Value);
 
   // ---- colours, first day of the week, weekend (mirrored into the grid)
+  /// Background of a lit day (property ColorLight).
   TColor GetColorLight() const { return FColorLight; }
+  /// Sets ColorLight in the composite and its grid and repaints.
   void SetColorLight(TColor V);
+  /// Background of the lit day that is also selected (property ColorLightSelect).
   TColor GetColorLightSelect() const { return FColorLightSelect; }
+  /// Sets ColorLightSelect in the composite and its grid and repaints.
   void SetColorLightSelect(TColor V);
+  /// Background of a lit weekend day (property ColorLightSunday).
   TColor GetColorLightSunday() const { return FColorLightSunday; }
+  /// Sets ColorLightSunday in the composite and its grid and repaints.
   void SetColorLightSunday(TColor V);
+  /// Text colour of the weekend days (property SundayColor).
   TColor GetColorSunday() const { return FColorSunday; }
+  /// Sets SundayColor in the composite and its grid and repaints.
   void SetSundayColor(TColor V);
   // The composite's own value, which the grid follows at every layout and refresh.
   int GetStartOfWeek() const;
   // Stores the remainder of V by 7, which keeps the sign of V.
   void SetStartOfWeek(int V);
+  /// The days of the week painted as weekend (property WeekEnd).
   TLightDay GetWeekEnd() const { return FWeekEnd; }
+  /// Sets WeekEnd in the composite and its grid and repaints.
   void SetWeekEnd(TLightDay V);
 
   // ---- week shape, marks and range (mirrored into the grid; all off by default)
   /// First day, weekend and week-number rule from the locale settings while
   /// StartOfWeek and WeekEnd stand at their defaults.
   bool GetWeekFromLocale() const { return FWeekFromLocale; }
+  /// Sets WeekFromLocale (property WeekFromLocale).
   void SetWeekFromLocale(bool V);
   /// A ring in TodayColor around today's cell, following the day.
   bool GetShowToday() const { return FShowToday; }
+  /// Sets ShowToday (property ShowToday).
   void SetShowToday(bool V);
+  /// The colour of the ring around today (property TodayColor).
   TColor GetTodayColor() const { return FTodayColor; }
+  /// Sets TodayColor.
   void SetTodayColor(TColor V);
   /// A week-number column in the grid (ISO 8601, or the locale's rule).
   bool GetShowWeekNumbers() const { return FShowWeekNumbers; }
+  /// Sets ShowWeekNumbers (property ShowWeekNumbers).
   void SetShowWeekNumbers(bool V);
   /// The neighbouring months' days in grey in the grid's spare cells.
   bool GetShowOtherMonths() const { return FShowOtherMonths; }
+  /// Sets ShowOtherMonths (property ShowOtherMonths).
   void SetShowOtherMonths(bool V);
   /// The first and last date a person or SetDate may reach; 0 for no limit.
   /// SetDate brings a date outside onto the nearer limit; a step of the
@@ -90,8 +128,11 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   /// outside onto it, and a limit written past the other one moves that one
   /// along. EConvertError for a limit outside the years 1..9999 (or NaN).
   TDateTime GetMinDate() const { return FMinDate; }
+  /// Sets MinDate (property MinDate).
   void SetMinDate(TDateTime V);
+  /// The last date a person or SetDate may reach; 0 for no limit (property MaxDate).
   TDateTime GetMaxDate() const { return FMaxDate; }
+  /// Sets MaxDate.
   void SetMaxDate(TDateTime V);
 
   // ---- the lit-date list (it lives in the grid)
@@ -100,13 +141,19 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   void AddDate(TDateTime D);
   // Lists every day of Dates; one OnListChange when any of them was new.
   void AddDates(std::span<const TDateTime> Dates);
+  /// Unlists the day of D; OnListChange when it was lit.
   void RemoveDate(TDateTime D);
+  /// Unlists every day and fires OnClear.
   virtual void Clear();
+  /// The number of lit days.
   int CountDate() const;
+  /// True when the day of D is lit.
   bool DateIsInList(TDateTime D) const;
+  /// The lit day at Index (0 to CountDate() - 1, ascending); EListError outside.
   TDateTime GetDateFromList(int Index) const;
 
   // ---- enabled state and focus
+  /// Whether the calendar takes input (property Enabled).
   bool GetEnabled() const override { return FEnabled; }
   // Enables the grid, edit, spin box and drop-down; the arrow buttons stay.
   void SetEnabled(bool V) override;
@@ -114,25 +161,41 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   void SetFocus() override;
   // A child of the group holds the focus and OnEnter has been fired.
   bool Focused() const override { return FFocused; }
+  /// Handler of the children's enter events: fires OnEnter once as the focus enters the group.
   void ObtainFocus(plat::TObject* Sender);
+  /// Handler of the children's exit events: fires OnExit once the focus has left every child.
   void LoseFocus(plat::TObject* Sender);
 
   // ---- layout versus font
+  /// The measurements of the layout in the control's font at FontSize points.
   TElemSizes SetSizesVsFont(int FontSize);
+  /// The height in pixels of a layout whose edit boxes are EditHeight and grid rows RowHeight high.
   static int FullHeight(int EditHeight, int RowHeight);
+  /// Lays the children out for the current font and width.
   void SetElems();
+  /// Draws an arrow glyph of the current arrow size into Bitmap, pointing left or right.
   void ArrowImage(plat::TBitmap* Bitmap, bool PointLeft);
+  /// Handler of the date edit's key presses: Enter takes the typed date.
   void EditKeyPress(plat::TObject* Sender, char32_t& Key);
 
   // ---- refresh
+  /// Shows Date in every child: the edit's text, the month, the year and the grid.
   virtual void DateShow();
+  /// Writes the texts of D into the date edit and the month drop-down.
   void DateTexts(TDateTime D);
+  /// Shows the year Value in the spin box, widening its range (and YearRange) when needed.
   void SetSpinYear(int Value);
 
   // ---- navigation
+  /// The one dispatcher of every child event that can move the date (an arrow
+  /// button, the grid, the month, the year or the typed text): moves Date accordingly
+  /// and fires OnChange when it moved.
   virtual void Edit1Exit(plat::TObject* Sender);
+  /// The number of days in the month of D.
   static int DayInMonth(TDateTime D);
+  /// Handler of the repeat timer: one more step of the held arrow button.
   void AutoRep(plat::TObject* Sender);
+  /// Starts (true) or stops the repeat timer.
   void SetAutoRepEnabled(bool Value);
   // The typed text as a date: code -1 rejected (the fallback comes back), 0
   // accepted. A text that passes the checks but names no date (31 April)
@@ -140,45 +203,73 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   TDateTime CorrectString_toDate(TDateTime Fallback, const std::string& Text, int& Code);
 
   // ---- event relays from the grid
+  /// Relays the grid's day press as OnDateClick, with this composite as the sender.
   void CldrMouseClick(plat::TObject* Sender, TDateTime CldrDate, plat::TMouseButton But);
+  /// Relays the grid's day double click as OnDateDblClick with the composite's date.
   void CldrDateDoubleClick(plat::TObject* Sender, TDateTime CldrDate);
+  /// Relays a double click on the grid as OnDateDblClick with the composite's date.
   void CldrDoubleClick(plat::TObject* Sender);
 
   // ---- children (for descendants, layouts and tests)
+  /// The date edit (owned by the composite).
   plat::TEdit* DateEdit() const { return FDateEdit; }
+  /// The year spin box (owned by the composite).
   plat::TSpinEdit* YearSpin() const { return FYearSpin; }
+  /// The month drop-down (owned by the composite).
   plat::TComboBox* MonthCombo() const { return FMonthCombo; }
+  /// The lit month grid (owned by the composite).
   TCalendarLighted* Calendar() const { return FCalendar; }
+  /// The timer that repeats a held arrow button (owned by the composite).
   plat::TTimer* RepeatTimer() const { return FRepeatTimer; }
   // Tag 1 to 6; nullptr for any other tag.
   TButPanel* ArrowButton(int Tag) const;
+  /// The narrowest width in pixels the current layout fits.
   int GetMinWidth() const { return FMinWidth; }
+  /// The height in pixels the current layout takes.
   int GetLayoutHeight() const { return FLayoutHeight; }
+  /// The side in pixels of the arrow glyphs.
   int GetArrowSize() const { return FArrowSize; }
+  /// Whether the repeat timer runs (an arrow button is held).
   bool GetAutoRepEnabled() const { return FAutoRepEnabled; }
 
   // ---- events
+  /// Fired when Date moves, from the children or from code (event OnChange).
   const plat::TNotifyEvent& GetOnChange() const { return FOnChange; }
+  /// Sets OnChange.
   void SetOnChange(plat::TNotifyEvent e) { FOnChange = std::move(e); }
+  /// Fired when a day of the grid is pressed, with its date and the mouse button (event OnDateClick).
   const TDateMouseNotifyEvent& GetOnDateClick() const { return FOnDateClick; }
+  /// Sets OnDateClick.
   void SetOnDateClick(TDateMouseNotifyEvent e) { FOnDateClick = std::move(e); }
+  /// Fired when a day of the grid is double-clicked, with the date (event OnDateDblClick).
   const TDateNotifyEvent& GetOnDateDblClick() const { return FOnDateDblClick; }
+  /// Sets OnDateDblClick.
   void SetOnDateDblClick(TDateNotifyEvent e) { FOnDateDblClick = std::move(e); }
   /// Enter on the grid or a double click on a day: the person chose the date.
   const TDateNotifyEvent& GetOnDateActivate() const { return FOnDateActivate; }
+  /// Sets OnDateActivate.
   void SetOnDateActivate(TDateNotifyEvent e) { FOnDateActivate = std::move(e); }
   // The composite's own enter and exit events, fired by the focus tracking of
   // its children; they stand in for the panel's inherited ones, which the
   // composite never fires.
   const plat::TNotifyEvent& GetOnEnter() const { return FOnEnter; }
+  /// Sets OnEnter.
   void SetOnEnter(plat::TNotifyEvent e) { FOnEnter = std::move(e); }
+  /// Fired once the focus has left every child (event OnExit).
   const plat::TNotifyEvent& GetOnExit() const { return FOnExit; }
+  /// Sets OnExit.
   void SetOnExit(plat::TNotifyEvent e) { FOnExit = std::move(e); }
+  /// Fired when the lit days change (event OnListChange).
   const plat::TNotifyEvent& GetOnListChange() const { return FOnListChange; }
+  /// Sets OnListChange.
   void SetOnListChange(plat::TNotifyEvent e) { FOnListChange = std::move(e); }
+  /// Fired after the composite has painted (event OnPaint).
   const plat::TNotifyEvent& GetOnPaint() const { return FOnPaint; }
+  /// Sets OnPaint.
   void SetOnPaint(plat::TNotifyEvent e) { FOnPaint = std::move(e); }
+  /// Fired by Clear (event OnClear).
   const plat::TNotifyEvent& GetOnClear() const { return FOnClear; }
+  /// Sets OnClear.
   void SetOnClear(plat::TNotifyEvent e) { FOnClear = std::move(e); }
 
  protected:
@@ -186,7 +277,9 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   std::unique_ptr<plat::TAccessible> CreateAccessible() override;
   // Fires OnChange.
   virtual void Change();
+  /// Paints the panel, then fires OnPaint.
   void WMPaint(plat::TMessage& Message) override;
+  /// Lays the children out again for the new size.
   void WMSize(plat::TMessage& Message) override;
   /// A date outside MinDate..MaxDate after loading (today, put in the stored
   /// date's place) moves onto the nearer limit, without OnChange.
@@ -200,7 +293,9 @@ class TFullCalendarAncestor : public plat::TCustomPanel {
   // The four change handlers: the OnChange events of the date edit, grid,
   // drop-down and spin box.
   void DetachChangeHandlers();
+  /// Puts the four change handlers back.
   void AttachChangeHandlers();
+  /// Edit1Exit as a change handler.
   plat::TNotifyEvent Dispatcher() { return plat::TNotifyEvent(this, &TFullCalendarAncestor::Edit1Exit); }
 
   // Month, year, grid and typed steps keep the time of day of the date, as

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/runtime_export.h"
 // TListDates: the days a month grid lights, each once, as day numbers held in
 // the items of a TList (IntToItem / ItemToInt; never dereferenced).
 //
@@ -16,9 +17,10 @@
 namespace Zarcldrr {
 
 // Compares two items as signed day numbers: -1, 0 or 1.
-int CompareDayNumbers(plat::TPointer item1, plat::TPointer item2);
+LC_RUNTIME_API int CompareDayNumbers(plat::TPointer item1, plat::TPointer item2);
 
-class TListDates : public plat::TList {
+/// The lit days of a month grid: each day once, ascending after AddDate and SortAsDate.
+class LC_RUNTIME_API TListDates : public plat::TList {
  public:
   // Lists the day of D unless present, then leaves the list ascending. True
   // when the day was not listed before.
@@ -27,9 +29,11 @@ class TListDates : public plat::TList {
   bool AddDateFast(plat::TDateTime D);
   // Deletes the first item equal to the day of D, if any; true when one went.
   bool RemoveDate(plat::TDateTime D);
+  /// True when the day of D is listed.
   bool DateIsInList(plat::TDateTime D) const;
   // Empties the list and keeps its room.
   void Clear() override;
+  /// Sorts the items ascending by day.
   void SortAsDate();
   // Midnight of the day at Index; EListError outside 0..Count-1.
   plat::TDateTime GetDate(int Index) const;

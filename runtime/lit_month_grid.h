@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/runtime_export.h"
 // TCalendarLighted: a month grid that paints listed days in their own colours,
 // the weekend days in a weekend colour, and reports a pressed or double-clicked
 // day cell as a date. Also the weekday, weekend-set and date-event types that
@@ -28,19 +29,29 @@ enum TDayOfWeek : std::uint8_t { SunDay, Monday, TuesDay, WednesDay, ThursDay, F
 // Bit n stands for the day of ordinal n: {SunDay, SaturDay} is 65.
 using TLightDay = plat::TSet<TDayOfWeek, std::uint8_t>;
 // The published type of TLightDay properties, registered on first use.
-const plat::TTypeInfo* LightDayTypeInfo();
+LC_RUNTIME_API const plat::TTypeInfo* LightDayTypeInfo();
 
+/// An event with a sender and a date.
 using TDateNotifyEvent = plat::TEvent<plat::TObject*, TDateTime>;
+/// An event with a sender, a date and the mouse button that pressed it.
 using TDateMouseNotifyEvent = plat::TEvent<plat::TObject*, TDateTime, plat::TMouseButton>;
 
 constexpr TColor kDefaultColorLight = 65535;         // clYellow
 constexpr TColor kDefaultColorLightSelect = 65280;   // clLime
 constexpr TColor kDefaultColorLightSunday = 255;     // clRed
 constexpr TColor kDefaultColorSunday = 13535740;     // red 252, green 137, blue 206
+/// Sunday and Saturday.
 constexpr TLightDay kDefaultWeekEnd{SunDay, SaturDay};
 
-class TCalendarLighted : public plat::TCalendar {
+/// The lit month grid: a month grid that paints the days of a TListDates list in
+/// ColorLight (ColorLightSelect when selected, ColorLightSunday on a weekend day) and
+/// the weekend in SundayColor.
+///
+/// Fires OnDateClick when a day is pressed and OnDateDblClick when one is double-clicked;
+/// Change (the grid's OnChange) when the list changes through AddDate, RemoveDate or AddDates.
+class LC_RUNTIME_API TCalendarLighted : public plat::TCalendar {
  public:
+  /// Creates the grid, owned by `owner` (nullptr: the caller frees it).
   explicit TCalendarLighted(plat::TComponent* owner);
   ~TCalendarLighted() override;
 
@@ -57,29 +68,44 @@ class TCalendarLighted : public plat::TCalendar {
   // change event to itself: true (or the count) when days were listed or
   // unlisted. A day is the Floor of its date, whatever its sign.
   bool ListDate(TDateTime D);
+  /// Lists every day of Dates without Change; the number of days that were new.
   int ListDates(std::span<const TDateTime> Dates);
+  /// Unlists the day of D without Change; true when it was listed.
   bool UnlistDate(TDateTime D);
   // False below 1.0 (and for NaN): day 0 is never lit.
   bool DateIsInList(TDateTime D) const;
+  /// The lit day at Index (0 to CountDate() - 1, ascending); EListError outside.
   TDateTime GetDateFromList(int Index) const;
+  /// The number of lit days.
   int CountDate() const;
 
   // ---- settings (plain field writes: the owner repaints when it wants to)
+  /// The days of the week painted as weekend (property WeekEnd).
   TLightDay GetWeekEnd() const { return FWeekEnd; }
+  /// Sets WeekEnd.
   void SetWeekEnd(TLightDay Value) { FWeekEnd = Value; }
   /// The weekend the grid paints: WeekEnd, or the locale's weekend days when
   /// WeekFromLocale is on and WeekEnd stands at its default.
   TLightDay EffectiveWeekEnd() const;
+  /// Background of a lit day (property ColorLight).
   TColor GetColorLight() const { return FColorLight; }
+  /// Sets ColorLight.
   void SetColorLight(TColor v) { FColorLight = v; }
+  /// Background of the selected lit day (property ColorLightSelect).
   TColor GetColorLightSelect() const { return FColorLightSelect; }
+  /// Sets ColorLightSelect.
   void SetColorLightSelect(TColor v) { FColorLightSelect = v; }
+  /// Background of a lit weekend day (property ColorLightSunday).
   TColor GetColorLightSunday() const { return FColorLightSunday; }
+  /// Sets ColorLightSunday.
   void SetColorLightSunday(TColor v) { FColorLightSunday = v; }
+  /// Text colour of the weekend days (property ColorSunday).
   TColor GetColorSunday() const { return FColorSunday; }
+  /// Sets ColorSunday.
   void SetColorSunday(TColor v) { FColorSunday = v; }
 
   // ---- the last press
+  /// The button, shift state and client position (pixels) of the last press on the grid.
   void GetLastClick(plat::TMouseButton& Button, plat::TShiftState& Shift, int& X, int& Y) const;
 
   // True and the date when S reads as a date; false and 0.0 otherwise.
@@ -91,9 +117,13 @@ class TCalendarLighted : public plat::TCalendar {
   /// Lit days say "lit" to assistive technology.
   TDayDescription DescribeDay(TDateTime Day) const override;
 
+  /// Fired when a day is pressed, with its date and the mouse button (event OnDateClick).
   const TDateMouseNotifyEvent& GetOnDateClick() const { return FOnDateClick; }
+  /// Sets OnDateClick.
   void SetOnDateClick(TDateMouseNotifyEvent e) { FOnDateClick = std::move(e); }
+  /// Fired when a day is double-clicked, with its date (event OnDateDblClick).
   const TDateNotifyEvent& GetOnDateDblClick() const { return FOnDateDblClick; }
+  /// Sets OnDateDblClick.
   void SetOnDateDblClick(TDateNotifyEvent e) { FOnDateDblClick = std::move(e); }
 
  protected:

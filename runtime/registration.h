@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/runtime_export.h"
 // The runtime package's registration: its components on the palette page
 // "ZARComps", and the palette bitmaps it carries.
 #include <cstddef>
@@ -8,17 +9,20 @@
 namespace Zarcldrr {
 
 // Called by the designer when it loads the package.
-void Register();
+LC_RUNTIME_API void Register();
 
 // A resource of this package (the palette bitmaps, as ".bmp" files, under the
 // class names in capital letters); nullptr when it carries none of that name.
-struct TResourceBytes {
+struct LC_RUNTIME_API TResourceBytes {
+  /// The bytes, owned by the package.
   const std::uint8_t* Data;
+  /// Their number.
   std::size_t Size;
 };
-const TResourceBytes* FindPackageResource(const std::string& name);
+/// The resource called `name`, or nullptr.
+LC_RUNTIME_API const TResourceBytes* FindPackageResource(const std::string& name);
 
 }  // namespace Zarcldrr
 
 // The package's entry for the designer's loader.
-extern "C" void lc_register_package();
+extern "C" LC_RUNTIME_API void lc_register_package();

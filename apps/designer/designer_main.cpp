@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
       } else form = a;
     }
     const std::string dir = PackageDir();
-    std::vector<std::string> all = {dir + "/libZAR_CLR5.so", dir + "/libZAR_CLD5.so"};
+    std::vector<std::string> all = {dir + "/libZAR_CLR5.so.1", dir + "/libZAR_CLD5.so.1"};
     all.insert(all.end(), packages.begin(), packages.end());
     for (const std::string& p : all) {
       // One broken package costs its components, not the designer.

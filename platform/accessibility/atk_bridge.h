@@ -14,13 +14,14 @@
 #include <chrono>
 #include <memory>
 
+#include "platform/accessibility/accessibility_export.h"
 #include "platform/controls/accessible.h"
 
 namespace plat {
 
 /// One per process: the ATK toolkit glue and the at-spi2-atk bridge are
 /// process-wide.
-class TAccessibilityBridge : public TAccessibilityListener {
+class LC_ACCESSIBILITY_API TAccessibilityBridge : public TAccessibilityListener {
  public:
   /// Starts the bridge and makes it the accessibility listener when the
   /// session has an accessibility bus (AT_SPI_BUS_ADDRESS, or a session

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/backends/backends_export.h"
 // Which screen an application runs on, chosen once at start.
 //
 // Applications call SelectBackend(argc, argv) first, before making forms:
@@ -24,14 +25,14 @@ enum class TBackendRequest { Automatic, Headless, Desktop };
 // application's own parsing never sees them; "--" ends the options.
 // EConvertError for an LC_BACKEND value other than the two names; argv is
 // left as it was then.
-TBackendRequest ParseBackendRequest(int& argc, char** argv, const char* environmentValue);
+LC_BACKENDS_API TBackendRequest ParseBackendRequest(int& argc, char** argv, const char* environmentValue);
 
 // Parses the request (with LC_BACKEND from the environment), opens the
 // chosen screen and installs it with a fresh application. On error
 // (EConvertError, or EInvalidOperation for an insisted desktop without a
 // display) nothing is installed and argv is unchanged.
-TBackendKind SelectBackend(int& argc, char** argv);
+LC_BACKENDS_API TBackendKind SelectBackend(int& argc, char** argv);
 
-std::string BackendKindName(TBackendKind kind);
+LC_BACKENDS_API std::string BackendKindName(TBackendKind kind);
 
 }  // namespace plat

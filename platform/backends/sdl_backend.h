@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/backends/backends_export.h"
 // The desktop window: each top-level window of the window system is a real
 // SDL window. The window system paints into an off-screen image per window,
 // as on the headless screen; Present copies the painted part to the native
@@ -20,7 +21,8 @@ namespace plat {
 
 class TAccessibilityBridge;
 
-class TSdlBackend : public TBackend {
+/// The desktop backend: each top-level form is an SDL2 window, on the real clock.
+class LC_BACKENDS_API TSdlBackend : public TBackend {
  public:
   // Starts SDL's video subsystem; EInvalidOperation with SDL's reason when
   // there is no display to open, also when SDL would fall back on a video

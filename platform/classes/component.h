@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/classes/classes_export.h"
 // TComponent: the owner tree, names, component state and notifications.
 //
 // A component created with an owner is freed by that owner. Freeing a component
@@ -25,6 +26,7 @@
 
 namespace plat {
 
+/// The flags of a component's state (TComponent::GetComponentState()).
 enum TComponentStateFlag : std::uint16_t {
   csLoading = 1 << 0,
   csReading = 1 << 1,
@@ -38,27 +40,44 @@ enum TComponentStateFlag : std::uint16_t {
   csInline = 1 << 9,
   csDesignInstance = 1 << 10,
 };
+/// A combination of TComponentStateFlag values.
 using TComponentState = std::uint16_t;
 
+/// What a Notification() tells: a component joined (opInsert) or goes (opRemove).
 enum class TOperation { opInsert, opRemove };
 using enum TOperation;
 
-class TComponent : public TObject {
+/// The base of every component: a name, an owner that frees it, the components it
+/// owns, the component state (csLoading, csDesigning, ...) and free notifications.
+///
+/// A component created with an owner is freed by that owner; freeing a component sends
+/// opRemove Notification()s so that others holding a pointer to it can drop it
+/// (FreeNotification() asks for that).
+class LC_CLASSES_API TComponent : public TObject {
  public:
+  /// Creates the component; `owner` (nullptr: none) owns and frees it and is told with opInsert.
   explicit TComponent(TComponent* owner);
   ~TComponent() override;
 
+  /// The component that owns and frees this one, or nullptr.
   TComponent* GetOwner() const { return FOwner; }
+  /// The number of owned components.
   int GetComponentCount() const { return static_cast<int>(FComponents.size()); }
+  /// The owned component at `index` (0 to GetComponentCount() - 1, in creation order).
   TComponent* GetComponent(int index) const;
+  /// This component's index in its owner's list; -1 without an owner.
   int GetComponentIndex() const;
+  /// The owned component called `name` (ignoring case), or nullptr.
   TComponent* FindComponent(const std::string& name) const;
 
+  /// The component's name (property Name); empty or an identifier.
   const std::string& GetName() const { return FName; }
   // A name is empty or an identifier, unique among the owner's components
   // (ignoring case); EInvalidOperation otherwise.
   virtual void SetName(const std::string& name);
+  /// A number for the program's own use (property Tag).
   long long GetTag() const { return FTag; }
+  /// Sets Tag.
   void SetTag(long long tag) { FTag = tag; }
 
   /// Where a form designer shows a component that has no window of its own,
@@ -73,18 +92,23 @@ class TComponent : public TObject {
     FHasDesignPos = true;
   }
 
+  /// The component's state flags (csLoading, csDesigning, ...).
   TComponentState GetComponentState() const { return FComponentState; }
+  /// True when any of `flags` is set.
   bool HasState(TComponentState flags) const { return (FComponentState & flags) != 0; }
   // Marks this component and everything it owns as being loaded or designed.
   void SetLoading(bool loading);
+  /// Marks this component and everything it owns as designed (csDesigning) or not.
   void SetDesigning(bool designing);
 
   // Moves a component between owners (nullptr: none).
   void InsertComponent(TComponent* component);
+  /// Takes `component` out of this owner's list; it is then freed by nobody.
   void RemoveComponent(TComponent* component);
 
   // Asks that `component` be told when this one is freed, and the reverse.
   void FreeNotification(TComponent* component);
+  /// Withdraws a FreeNotification(), both ways.
   void RemoveFreeNotification(TComponent* component);
 
   // Called at the end of loading from a form file, once per component.
@@ -97,10 +121,12 @@ class TComponent : public TObject {
   // published with PublishMethod. A class may offer its own resolver instead.
   virtual const IMethodResolver* GetMethodResolver() const { return FMethods.get(); }
   template <class... A>
+  /// Offers `handler` to form files under `name` (OnChange = name).
   void PublishMethod(const std::string& name, const TEvent<A...>& handler) {
     Methods().Add(name, handler);
   }
   template <class Receiver, class R, class C, class... A>
+  /// Offers the member function `method` of `receiver` under `name`.
   void PublishMethod(const std::string& name, Receiver* receiver, R (C::*method)(A...)) {
     Methods().Add(name, receiver, method);
   }
@@ -115,6 +141,7 @@ class TComponent : public TObject {
   // Sets csDestroying here and in every owned component.
   void Destroying();
 
+  /// Sets (`on`) or clears `flags` in this component alone.
   void SetComponentStateFlags(TComponentState flags, bool on);
 
  private:
@@ -145,7 +172,7 @@ class TComponent : public TObject {
 
 // Lets code outside the hierarchy (form reader, designer, tests) deliver a
 // notification as the platform would.
-class TComponentAccess {
+class LC_CLASSES_API TComponentAccess {
  public:
   static void Notify(TComponent* target, TComponent* component, TOperation op) {
     target->Notification(component, op);

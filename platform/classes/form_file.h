@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/classes/classes_export.h"
 // Text form files: `object Name: TClass` ... `end` blocks of `Property = value`
 // lines, read into components and written back from them.
 //
@@ -34,7 +35,7 @@
 
 namespace plat {
 
-class EFilerError : public Exception {
+class LC_CLASSES_API EFilerError : public Exception {
   using Exception::Exception;
 };
 
@@ -45,9 +46,11 @@ inline constexpr int MaxFormNesting = 1000;
 // A form text that cannot be read; the message starts with "Line n: ".
 // Control characters in the reason are shown as #n, so that a message never
 // carries raw bytes of the text nor ends early at a NUL.
-class EReadError : public EFilerError {
+class LC_CLASSES_API EReadError : public EFilerError {
  public:
+  /// An error at `line` of the text.
   EReadError(int line, const std::string& what);
+  /// The line of the text the error is in, from 1.
   int GetLine() const { return FLine; }
   // What was wrong, without the line prefix.
   const std::string& GetReason() const { return FReason; }
@@ -57,7 +60,7 @@ class EReadError : public EFilerError {
   std::string FReason;
 };
 
-class EWriteError : public EFilerError {
+class LC_CLASSES_API EWriteError : public EFilerError {
   using EFilerError::EFilerError;
 };
 
@@ -68,14 +71,14 @@ class EWriteError : public EFilerError {
 // handler name neither knows is an error. Raises EReadError; then every
 // component the read created is freed and a passed-in root has its published
 // properties, name and state back.
-TComponent* ReadComponentFromText(const std::string& text, TComponent* rootOrOwner,
+LC_CLASSES_API TComponent* ReadComponentFromText(const std::string& text, TComponent* rootOrOwner,
                                   const IMethodResolver* methods = nullptr);
 
 // Writes `root` and the components it owns. Raises EWriteError for a value the
 // text cannot hold (a component of an undeclared class, a non-finite float,
 // nesting deeper than MaxFormNesting). Events are written when `methods` (or
 // else the root's resolver) names their handler.
-std::string WriteComponentToText(const TComponent* root, const IMethodResolver* methods = nullptr);
+LC_CLASSES_API std::string WriteComponentToText(const TComponent* root, const IMethodResolver* methods = nullptr);
 
 // The same, for a program that binds and names handlers itself instead of
 // through the root: `binder` binds `component`'s event to the handler called
@@ -83,10 +86,11 @@ std::string WriteComponentToText(const TComponent* root, const IMethodResolver* 
 // are not published; `namer` lists a component's (event, handler) pairs.
 using TMethodResolver =
     std::function<bool(TComponent* component, const std::string& eventName, const std::string& methodName)>;
+/// Lists a component's (event, handler name) pairs.
 using TMethodNamer =
     std::function<std::vector<std::pair<std::string, std::string>>(const TComponent* component)>;
-TComponent* ReadComponentFromText(const std::string& text, TComponent* rootOrOwner, const TMethodResolver& binder);
-std::string WriteComponentToText(const TComponent* root, const TMethodNamer& namer);
+LC_CLASSES_API TComponent* ReadComponentFromText(const std::string& text, TComponent* rootOrOwner, const TMethodResolver& binder);
+LC_CLASSES_API std::string WriteComponentToText(const TComponent* root, const TMethodNamer& namer);
 
 // ---------------------------------------------------------------- hooks
 
@@ -95,18 +99,23 @@ std::string WriteComponentToText(const TComponent* root, const TMethodNamer& nam
 using TChildInserter = std::function<bool(TComponent* parent, TComponent* child)>;
 // The component `component` is a child of, or nullptr.
 using TParentGetter = std::function<TComponent*(const TComponent* component)>;
-void RegisterChildHooks(TChildInserter inserter, TParentGetter parentOf);
+LC_CLASSES_API void RegisterChildHooks(TChildInserter inserter, TParentGetter parentOf);
 
 // Objects stored as hex data (`Glyph.Data = { ... }`): an empty Save result
 // means nothing to store.
-struct TBinaryDataHandler {
+struct LC_CLASSES_API TBinaryDataHandler {
+  /// True for the objects this handler writes.
   bool (*IsInstance)(const TObject*) = nullptr;
+  /// The bytes of an object.
   std::function<std::vector<std::uint8_t>(const TObject*)> Save;
+  /// Reads the bytes back into an object.
   std::function<void(TObject*, const std::vector<std::uint8_t>&)> Load;
 };
-void RegisterBinaryData(const TBinaryDataHandler& handler);
+/// Lets form files carry objects of one kind (a bitmap) as bytes.
+LC_CLASSES_API void RegisterBinaryData(const TBinaryDataHandler& handler);
 
 template <class T>
+/// The same for the objects of class T.
 void RegisterBinaryData(std::function<std::vector<std::uint8_t>(const T&)> save,
                         std::function<void(T&, const std::vector<std::uint8_t>&)> load) {
   TBinaryDataHandler h;

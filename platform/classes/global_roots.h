@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/classes/classes_export.h"
 // Roots that form files may refer into from another root: a form's data
 // source kept on a data module is written `DataSource = DataModule1.DS1`.
 //
@@ -18,27 +19,27 @@ struct TPropInfo;
 class TObject;
 
 // A registered root leaves the list by itself when it is freed.
-void RegisterGlobalRoot(TComponent* root);
-void UnregisterGlobalRoot(TComponent* root);
+LC_CLASSES_API void RegisterGlobalRoot(TComponent* root);
+LC_CLASSES_API void UnregisterGlobalRoot(TComponent* root);
 
 using TGlobalFinder = std::function<TComponent*(const std::string& name)>;
-void AddGlobalFinder(TGlobalFinder finder);
+LC_CLASSES_API void AddGlobalFinder(TGlobalFinder finder);
 
 // The root called `name` (ignoring case), or nullptr.
-TComponent* FindGlobalComponent(const std::string& name);
+LC_CLASSES_API TComponent* FindGlobalComponent(const std::string& name);
 
 // Remembers that `holder`'s property `prop` of `obj` (holder itself or one of
 // its sub-objects) names `rootName`.`name`.
-void AddGlobalFixup(TComponent* holder, TObject* obj, const TPropInfo* prop, const std::string& rootName,
+LC_CLASSES_API void AddGlobalFixup(TComponent* holder, TObject* obj, const TPropInfo* prop, const std::string& rootName,
                     const std::string& name);
 // Binds every waiting reference whose root exists now. A reference whose
 // root exists but lacks the component, or whose writer refuses it, is dropped.
-void GlobalFixupReferences();
+LC_CLASSES_API void GlobalFixupReferences();
 // The waiting references held by `holder`, as "Prop = Root.Name" texts.
-std::vector<std::string> GlobalFixupsOf(const TComponent* holder);
+LC_CLASSES_API std::vector<std::string> GlobalFixupsOf(const TComponent* holder);
 
 // A root of non-visual components (tables, sources, queries) that forms refer to.
-class TDataModule : public TComponent {
+class LC_CLASSES_API TDataModule : public TComponent {
  public:
   explicit TDataModule(TComponent* owner);
   ~TDataModule() override;
@@ -48,7 +49,7 @@ class TDataModule : public TComponent {
 
 namespace detail {
 // Called by ~TComponent for components marked as roots or holders.
-void ForgetGlobal(TComponent* component);
+LC_CLASSES_API void ForgetGlobal(TComponent* component);
 }  // namespace detail
 
 }  // namespace plat

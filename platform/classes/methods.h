@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/classes/classes_export.h"
 // Event handlers as form files and the designer see them.
 //
 // A TMethod holds one bound event (a TEvent of some type) without naming its
@@ -27,7 +28,8 @@ namespace plat {
 
 struct TPropInfo;
 
-class TMethod {
+/// One bound event handler of any event type, as form files and the designer see it.
+class LC_CLASSES_API TMethod {
  public:
   TMethod() = default;
   template <class... A>
@@ -67,7 +69,7 @@ class TMethod {
 };
 
 // What a root offers its form file: handlers by name, and names of handlers.
-class IMethodResolver {
+class LC_CLASSES_API IMethodResolver {
  public:
   virtual ~IMethodResolver() = default;
   // The handler called `name` (ignoring case), or an empty TMethod.
@@ -83,7 +85,7 @@ class IMethodResolver {
 };
 
 // A list of named handlers: the usual way for a root to be a resolver.
-class TMethodTable : public IMethodResolver {
+class LC_CLASSES_API TMethodTable : public IMethodResolver {
  public:
   // Publishes `handler` as `name`; a name given again is replaced.
   template <class... A>

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/classes/classes_export.h"
 // Published-property metadata and the class registry.
 //
 // Each class declares its published properties once, in its .cpp:
@@ -40,6 +41,7 @@
 
 namespace plat {
 
+/// The kind of a published type.
 enum class TTypeKind { tkInteger, tkBoolean, tkFloat, tkString, tkChar, tkEnumeration, tkSet, tkClass, tkMethod };
 
 // The value of a property, as the form files and the designer see it.
@@ -47,14 +49,17 @@ enum class TTypeKind { tkInteger, tkBoolean, tkFloat, tkString, tkChar, tkEnumer
 // reference to another object is a TObject*; an event's handler is a TMethod.
 using TValue = std::variant<std::monostate, long long, double, bool, std::string, TObject*, TMethod>;
 
-struct TTypeInfo {
+/// The published type of a property: its kind, name, and for enumerations and sets their names.
+struct LC_CLASSES_API TTypeInfo {
   std::string Name;  // "Integer", "TDateTime", "TBevelCut", "TLightDay", "TFont"...
+  /// The kind.
   TTypeKind Kind = TTypeKind::tkInteger;
   // Enumerations: identifier per ordinal. Sets: identifiers of the element
   // enumeration, per bit.
   std::vector<std::string> Names;
   // Integer types with named constants (TColor): value to identifier and back.
   std::function<std::optional<std::string>(long long)> IntToIdent;
+  /// The value an identifier (clRed) names, for types that have such names.
   std::function<std::optional<long long>(const std::string&)> IdentToInt;
   // Event types (tkMethod): the C++ type of the event, to match handlers to it.
   const std::type_info* EventType = nullptr;
@@ -62,13 +67,16 @@ struct TTypeInfo {
 
 // Built-in types by name: Integer, Int64, Cardinal, Word, Boolean, Double,
 // TDateTime, string, Char, TNotifyEvent.
-const TTypeInfo* FindTypeInfo(const std::string& name);
-void RegisterTypeInfo(const TTypeInfo& info, const std::type_info* cppType = nullptr);
-const TTypeInfo* TypeInfoFor(const std::type_info& cppType);
+LC_CLASSES_API const TTypeInfo* FindTypeInfo(const std::string& name);
+/// Registers a published type, under its name and, when given, its C++ type.
+LC_CLASSES_API void RegisterTypeInfo(const TTypeInfo& info, const std::type_info* cppType = nullptr);
+/// The published type registered for a C++ type, or nullptr.
+LC_CLASSES_API const TTypeInfo* TypeInfoFor(const std::type_info& cppType);
 // The registered info of an event type; one is made for a type not registered yet.
-const TTypeInfo* EventTypeInfo(const std::type_info& eventType);
+LC_CLASSES_API const TTypeInfo* EventTypeInfo(const std::type_info& eventType);
 
 template <class E>
+/// Registers an enumeration type with the names of its values in order.
 const TTypeInfo* RegisterEnumType(const std::string& name, std::vector<std::string> names) {
   TTypeInfo info;
   info.Name = name;
@@ -79,6 +87,7 @@ const TTypeInfo* RegisterEnumType(const std::string& name, std::vector<std::stri
 }
 
 template <class E, class Storage = std::uint32_t>
+/// Registers a set type with the names of its elements in order.
 const TTypeInfo* RegisterSetType(const std::string& name, std::vector<std::string> elementNames) {
   TTypeInfo info;
   info.Name = name;
@@ -99,9 +108,13 @@ const TTypeInfo* RegisterEventType(const std::string& name) {
   return TypeInfoFor(typeid(E));
 }
 
-struct TPropInfo {
+/// One published property of a class: its name, type, getter, setter and stored default.
+struct LC_CLASSES_API TPropInfo {
+  /// The property's name.
   std::string Name;
+  /// Its published type.
   const TTypeInfo* Type = nullptr;
+  /// Reads the property of an object.
   std::function<TValue(const TObject*)> Get;
   std::function<void(TObject*, const TValue&)> Set;  // empty for read-only
   std::optional<TValue> Default;                      // stored default, if any
@@ -117,17 +130,23 @@ struct TPropInfo {
   bool IsStored(const TObject* obj) const;
 };
 
-class TClassInfo {
+/// A registered class: its name, parent class, factory and published properties.
+class LC_CLASSES_API TClassInfo {
  public:
+  /// The class's name.
   const std::string& Name() const { return FName; }
   // Resolved on first use, so classes may be declared in any order.
   const TClassInfo* Parent() const;
+  /// The class's C++ type.
   const std::type_info& CppType() const { return *FCppType; }
   // Inherited first, in declaration order; a redeclared one keeps its place.
   const std::vector<TPropInfo>& Properties() const;
   const TPropInfo* FindProperty(const std::string& name) const;  // ignoring case
+  /// True for this class and its descendants.
   bool InheritsFrom(const TClassInfo* other) const;
+  /// True when form files can create the class.
   bool CanCreate() const { return static_cast<bool>(FFactory); }
+  /// A new instance owned by `owner`.
   TComponent* Create(TComponent* owner) const;
 
  private:
@@ -147,12 +166,16 @@ class TClassInfo {
   mutable std::vector<std::vector<TPropInfo>> FRetired;
 };
 
-class TClassRegistry {
+/// The classes form files can create, by name.
+class LC_CLASSES_API TClassRegistry {
  public:
+  /// The one registry.
   static TClassRegistry& Instance();
+  /// Declares a class (again: the same record).
   TClassInfo& Declare(const std::string& name, const std::type_info& cppType,
                       const std::type_info* parentType);
   const TClassInfo* Find(const std::string& name) const;  // ignoring case
+  /// The class registered for a C++ type, or nullptr.
   const TClassInfo* Find(const std::type_info& cppType) const;
   // The info of an object's own class, or of its nearest declared ancestor.
   const TClassInfo* ClassOf(const TObject* obj) const;
@@ -171,9 +194,11 @@ class TClassRegistry {
 
 // Reading and writing properties by name; EInvalidOperation for an unknown or
 // read-only property or a value of the wrong kind.
-TValue GetPropValue(const TObject* obj, const std::string& name);
-void SetPropValue(TObject* obj, const std::string& name, const TValue& value);
-const TPropInfo* FindPropInfo(const TObject* obj, const std::string& name);
+LC_CLASSES_API TValue GetPropValue(const TObject* obj, const std::string& name);
+/// Writes a published property through its writer (see GetPropValue() for the errors).
+LC_CLASSES_API void SetPropValue(TObject* obj, const std::string& name, const TValue& value);
+/// The published property called `name` of the object's class, or nullptr.
+LC_CLASSES_API const TPropInfo* FindPropInfo(const TObject* obj, const std::string& name);
 
 namespace detail {
 
@@ -206,8 +231,8 @@ TValue ToValue(const V& v) {
   else return static_cast<long long>(v.Bits());  // TSet
 }
 
-[[noreturn]] void WrongKind(const std::string& prop);
-[[noreturn]] void WrongEventType(const std::string& prop);
+[[noreturn]] LC_CLASSES_API void WrongKind(const std::string& prop);
+[[noreturn]] LC_CLASSES_API void WrongEventType(const std::string& prop);
 
 template <class V>
 V FromValue(const TValue& value, const std::string& prop) {
@@ -244,7 +269,7 @@ V FromValue(const TValue& value, const std::string& prop) {
 
 // Enumerations take only their enumerators and sets only their elements,
 // whoever writes them (form files, the designer, SetPropValue).
-void CheckRange(const TTypeInfo* type, const TValue& value, const std::string& prop);
+LC_CLASSES_API void CheckRange(const TTypeInfo* type, const TValue& value, const std::string& prop);
 
 template <class V>
 const TTypeInfo* DeduceType() {
@@ -262,8 +287,10 @@ const TTypeInfo* DeduceType() {
 }  // namespace detail
 
 template <class T, class Parent>
+/// Registers a class and its published properties from its getters and setters.
 class TClassBuilder {
  public:
+  /// Adds to `info`.
   explicit TClassBuilder(TClassInfo& info) : FInfo(info) {}
 
   // getter: V (C::*)() const; setter: void (C::*)(V) or nullptr for read-only,
@@ -304,6 +331,7 @@ class TClassBuilder {
     Replace(std::move(p));
     return *this;
   }
+  /// The stored default of the last property: a value equal to it is not written.
   TClassBuilder& Default(const TValue& value) {
     Last().Default = value;
     return *this;
@@ -317,10 +345,12 @@ class TClassBuilder {
     else
       return Default(detail::ToValue(value));
   }
+  /// The published type of the last property, by name.
   TClassBuilder& Type(const std::string& typeName) {
     if (const TTypeInfo* t = FindTypeInfo(typeName)) Last().Type = t;
     return *this;
   }
+  /// Writes the last property only when `pred` holds.
   TClassBuilder& StoredIf(std::function<bool(const T*)> pred) {
     Last().StoredIf = [pred](const TObject* o) { return pred(static_cast<const T*>(o)); };
     return *this;
@@ -338,7 +368,9 @@ class TClassBuilder {
     FInfo.FFactory = [](TComponent* owner) -> TComponent* { return new T(owner); };
     return *this;
   }
+  /// The class built.
   operator const TClassInfo&() const { return FInfo; }
+  /// The class built.
   const TClassInfo& Info() const { return FInfo; }
 
  private:

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/controls/controls_export.h"
 #include "platform/system/sets.h"
 #include "platform/winapi/types.h"
 
@@ -49,7 +50,7 @@ enum class TAccessibleRole {
 };
 
 /// Role names as the accessibility bus spells them ("push button", "table cell").
-std::string AccessibleRoleName(TAccessibleRole role);
+LC_CONTROLS_API std::string AccessibleRoleName(TAccessibleRole role);
 
 /// The states of a node. Lit, Today and OutsideMonth are the month grid's
 /// own; the bridge passes them on as object attributes and in the text read
@@ -103,7 +104,7 @@ using TAccessibleFeatures = TSet<TAccessibleFeature>;
 /// described at the time of the call. Nodes are owned by what they describe
 /// (a control owns its node, a node owns the nodes of its drawn parts) and
 /// send TAccessibleEvent::Destroyed as they go.
-class TAccessible {
+class LC_CONTROLS_API TAccessible {
  public:
   TAccessible() = default;
   virtual ~TAccessible();
@@ -181,7 +182,7 @@ class TAccessible {
 /// Caption), states from Enabled, Visible, the focus and TabStop, children
 /// the node of each child control. Controls derive from it and change what
 /// differs.
-class TControlAccessible : public TAccessible {
+class LC_CONTROLS_API TControlAccessible : public TAccessible {
  public:
   /// The control owns this node; it is valid as long as the control.
   explicit TControlAccessible(TControl* control) : FControl(control) {}
@@ -223,7 +224,7 @@ class TControlAccessible : public TAccessible {
 
 /// A node for a push button (TButton, the calendar's arrows, a navigator
 /// button): one "press" action that clicks it.
-class TButtonAccessible : public TControlAccessible {
+class LC_CONTROLS_API TButtonAccessible : public TControlAccessible {
  public:
   using TControlAccessible::TControlAccessible;
   TAccessibleRole Role() const override { return TAccessibleRole::PushButton; }
@@ -239,10 +240,10 @@ class TButtonAccessible : public TControlAccessible {
 
 /// The application: the root of the tree, its children the forms that
 /// exist (shown or not).
-TAccessible* ApplicationAccessible();
+LC_CONTROLS_API TAccessible* ApplicationAccessible();
 
 /// Receives every event of the tree: the bridge, or a test.
-class TAccessibilityListener {
+class LC_CONTROLS_API TAccessibilityListener {
  public:
   virtual ~TAccessibilityListener() = default;
   virtual void AccessibleEvent(TAccessible* node, TAccessibleEvent event) = 0;
@@ -250,11 +251,11 @@ class TAccessibilityListener {
 
 /// The one listener of the application (not owned; nullptr: none, and
 /// events cost a test of a pointer).
-void SetAccessibilityListener(TAccessibilityListener* listener);
-TAccessibilityListener* GetAccessibilityListener();
+LC_CONTROLS_API void SetAccessibilityListener(TAccessibilityListener* listener);
+LC_CONTROLS_API TAccessibilityListener* GetAccessibilityListener();
 /// Tells the listener, if any.
-void AccessibleNotify(TAccessible* node, TAccessibleEvent event);
+LC_CONTROLS_API void AccessibleNotify(TAccessible* node, TAccessibleEvent event);
 /// The same for a control's node; nothing is made when no one listens.
-void AccessibleNotify(TControl* control, TAccessibleEvent event);
+LC_CONTROLS_API void AccessibleNotify(TControl* control, TAccessibleEvent event);
 
 }  // namespace plat

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TApplication: the one object that holds the application's shared state -
 // its forms, the screen, the main form and the message loop on the current
 // TWindowSystem. Application() gives it.
@@ -16,9 +17,13 @@ namespace plat {
 class TCustomForm;
 class TScreen;
 
+/// The handler of an exception that escaped a message handler: sender and the exception.
 using TExceptionEvent = TEvent<TObject*, const std::exception&>;
 
-class TApplication : public TComponent {
+/// The application: the main form, the message loop (Run(), ProcessMessages(),
+/// Terminate()) and the handling of exceptions that escape a message handler
+/// (HandleException(), OnException). One per program: Application().
+class LC_CONTROLS_API TApplication : public TComponent {
  public:
   TApplication();
   ~TApplication() override;
@@ -31,9 +36,13 @@ class TApplication : public TComponent {
     FormCreated(form);
     return form;
   }
+  /// The main form: Run() shows it, closing it ends Run() (property MainForm; not owned).
   TCustomForm* GetMainForm() const { return FMainForm; }
+  /// Sets MainForm.
   void SetMainForm(TCustomForm* form) { FMainForm = form; }
+  /// The screen object (owned by the application).
   TScreen* GetScreen() const { return FScreen.get(); }
+  /// The window system the application runs on.
   TWindowSystem& WindowSystem() const { return TWindowSystem::Current(); }
 
   // Runs the message loop until the queue is empty.
@@ -43,16 +52,23 @@ class TApplication : public TComponent {
   // Shows the main form and loops until Terminate (or until nothing can
   // ever happen any more on a headless screen).
   void Run();
+  /// Asks Run() to return once the current message is handled.
   void Terminate();
+  /// True once Terminate() was called.
   bool GetTerminated() const { return FTerminated; }
 
   // For the exception being handled: OnException when assigned, otherwise
   // one line on stderr. The application goes on running.
   void HandleException(TObject* sender);
+  /// The same for `error`.
   void HandleException(TObject* sender, std::exception_ptr error);
+  /// Fired for an exception that escaped a message handler (event OnException).
   const TExceptionEvent& GetOnException() const { return FOnException; }
+  /// Sets OnException.
   void SetOnException(TExceptionEvent e) { FOnException = std::move(e); }
+  /// The application's title (property Title).
   const std::string& GetTitle() const { return FTitle; }
+  /// Sets Title.
   void SetTitle(const std::string& s) { FTitle = s; }
 
   /// The theme every control paints with: "Classic" (the default), "Light",
@@ -95,12 +111,12 @@ class TApplication : public TComponent {
 };
 
 // The application object, created on first use.
-TApplication& Application();
+LC_CONTROLS_API TApplication& Application();
 
 /// Takes "--theme NAME" (or "--theme=NAME") out of argv and makes NAME the
 /// theme of this application and of every one the process makes later (as
 /// LC_THEME does). False, argv untouched, when there is none; an unknown or
 /// missing name raises EConvertError.
-bool TakeThemeArgument(int& argc, char** argv);
+LC_CONTROLS_API bool TakeThemeArgument(int& argc, char** argv);
 
 }  // namespace plat

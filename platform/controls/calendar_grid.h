@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TCalendar: a month grid of 7 columns by 7 rows. Row 0 holds the locale's
 // short day names starting at StartOfWeek, rows 1 to 6 the days of the shown
 // month. The grid keeps one date; pressing a day cell or moving with the
@@ -21,15 +22,22 @@
 
 namespace plat {
 
+/// The state of a cell as DrawCell() paints it.
 enum TGridDrawStateFlag { gdSelected, gdFocused, gdFixed };
+/// A combination of TGridDrawStateFlag values.
 using TGridDrawState = TSet<TGridDrawStateFlag>;
 
-class TCalendar : public TCustomControl {
+/// The month grid: seven columns by seven rows, the day names of the locale's week in
+/// row 0 and the days of the shown month below; a press on a day selects it and makes it
+/// the date. DrawCell() paints one cell and is the hook descendants override.
+class LC_CONTROLS_API TCalendar : public TCustomControl {
  public:
+  /// Creates the grid, owned by `owner`, showing today's month.
   explicit TCalendar(TComponent* owner);
   ~TCalendar() override;
 
   // ---- the date
+  /// The grid's date (property CalendarDate).
   TDateTime GetCalendarDate() const { return FDate; }
   // EConvertError for a value outside the years 1..9999 (the date stays).
   void SetCalendarDate(TDateTime value);
@@ -37,24 +45,34 @@ class TCalendar : public TCustomControl {
   // whole date they make; EConvertError naming the element when they make
   // none (the date stays), ERangeError for an index outside 1..3.
   int GetDateElement(int index) const;
+  /// Writes one element of the date (see GetDateElement()).
   void SetDateElement(int index, int value);
+  /// The date's year (property Year).
   int GetYear() const { return GetDateElement(1); }
+  /// Sets the year, keeping month and day.
   void SetYear(int v) { SetDateElement(1, v); }
+  /// The date's month, 1 to 12 (property Month).
   int GetMonth() const { return GetDateElement(2); }
+  /// Sets the month, keeping year and day.
   void SetMonth(int v) { SetDateElement(2, v); }
+  /// The date's day (property Day).
   int GetDay() const { return GetDateElement(3); }
+  /// Sets the day, keeping year and month.
   void SetDay(int v) { SetDateElement(3, v); }
   // Recomputes where the month starts in the grid and repaints later.
   virtual void UpdateCalendar();
 
   // 0 Sunday .. 6 Saturday; any integer is taken modulo 7.
   int GetStartOfWeek() const { return FStartOfWeek; }
+  /// Sets StartOfWeek.
   void SetStartOfWeek(int value);
   // True: the date starts as today (switching it on moves the date to today).
   bool GetUseCurrentDate() const { return FUseCurrentDate; }
+  /// Sets UseCurrentDate.
   void SetUseCurrentDate(bool value);
   // Keeps the person from selecting another day; code may still set the date.
   bool GetReadOnly() const { return FReadOnly; }
+  /// Sets ReadOnly.
   void SetReadOnly(bool value) { FReadOnly = value; }
 
   // ---- week shape, marks and limits (each off by default: a grid that sets
@@ -64,25 +82,31 @@ class TCalendar : public TCustomControl {
   /// locale settings (FormatSettings().FirstDayOfWeek, MinimalDaysInFirstWeek)
   /// while StartOfWeek stands at its default; a StartOfWeek set to another day wins.
   bool GetWeekFromLocale() const { return FWeekFromLocale; }
+  /// Sets WeekFromLocale.
   void SetWeekFromLocale(bool value);
   /// The first day of the week the grid shows: StartOfWeek, or the locale's.
   int EffectiveStartOfWeek() const;
   /// Marks today's cell with a ring in TodayColor; the ring moves when the
   /// day changes while the grid is shown (checked by a window timer).
   bool GetShowToday() const { return FShowToday; }
+  /// Sets ShowToday.
   void SetShowToday(bool value);
+  /// The colour of the ring around today (property TodayColor).
   TColor GetTodayColor() const { return FTodayColor; }
+  /// Sets TodayColor.
   void SetTodayColor(TColor value);
   /// A column of week numbers before the first day (after it, right to left):
   /// ISO 8601 weeks, or the locale's rule with WeekFromLocale, in the
   /// locale's digits. The day columns share the width with it.
   bool GetShowWeekNumbers() const { return FShowWeekNumbers; }
+  /// Sets ShowWeekNumbers.
   void SetShowWeekNumbers(bool value);
   /// The week number shown in row 1..6 (empty for row 0 and outside the grid).
   virtual std::string GetWeekNumberText(int row) const;
   /// The leading and trailing cells show the neighbouring months' days in
   /// grey; pressing one moves the date there.
   bool GetShowOtherMonths() const { return FShowOtherMonths; }
+  /// Sets ShowOtherMonths.
   void SetShowOtherMonths(bool value);
   /// The first and last day a person may select (0: no limit). Days outside
   /// are drawn greyed and ignore presses and keys. Code may still set any
@@ -90,8 +114,11 @@ class TCalendar : public TCustomControl {
   /// date one element at a time); ClampToRange gives the nearest allowed one.
   /// A limit written past the other one moves that one along.
   TDateTime GetMinDate() const { return FMinDate; }
+  /// Sets MinDate.
   void SetMinDate(TDateTime value);
+  /// The last date the grid can take; 0 for no limit (property MaxDate).
   TDateTime GetMaxDate() const { return FMaxDate; }
+  /// Sets MaxDate.
   void SetMaxDate(TDateTime value);
   /// True when the day of D is within MinDate..MaxDate.
   bool DateInRange(TDateTime D) const;
@@ -107,6 +134,7 @@ class TCalendar : public TCustomControl {
 
   /// Enter on the grid and a double click on a day; the date is the grid's.
   const TNotifyEvent& GetOnDateActivate() const { return FOnDateActivate; }
+  /// Sets OnDateActivate.
   void SetOnDateActivate(TNotifyEvent e) { FOnDateActivate = std::move(e); }
 
   // ---- cells
@@ -121,13 +149,17 @@ class TCalendar : public TCustomControl {
   void MouseToCell(int x, int y, int& col, int& row) const;
 
   // ---- geometry
+  /// The width of the lines between cells, in pixels (property GridLineWidth).
   int GetGridLineWidth() const { return FGridLineWidth; }
   // Kept within 0..kMaxCoord; recomputes the cell sizes from the current size.
   void SetGridLineWidth(int value);
+  /// The row height in pixels (property DefaultRowHeight).
   int GetDefaultRowHeight() const { return FDefaultRowHeight; }
   // Holds until the next resize. Kept within 0..kMaxCoord, as is the column width.
   void SetDefaultRowHeight(int value);
+  /// The column width in pixels (property DefaultColWidth).
   int GetDefaultColWidth() const { return FDefaultColWidth; }
+  /// Sets DefaultColWidth.
   void SetDefaultColWidth(int value);
   // The row height the current Height gives.
   int FittedRowHeight() const;
@@ -146,7 +178,9 @@ class TCalendar : public TCustomControl {
   }
 
   // ---- events
+  /// Fired when the date changes (event OnChange).
   const TNotifyEvent& GetOnChange() const { return FOnChange; }
+  /// Sets OnChange.
   void SetOnChange(TNotifyEvent e) { FOnChange = std::move(e); }
 
   void Loaded() override;
@@ -182,6 +216,7 @@ class TCalendar : public TCustomControl {
   /// Painting steps after DrawCell: the week-number cell of a row and the
   /// ring around today's cell.
   virtual void DrawWeekNumberCell(int ARow, const TRect& ARect);
+  /// Draws the ring around today's cell `r`.
   virtual void DrawTodayMark(TCanvas* canvas, const TRect& r);
   /// The default of StartOfWeek, against which WeekFromLocale decides.
   virtual int DefaultStartOfWeek() const { return 0; }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TComboBox: a one-line box with a list of items that drops down below it.
 //
 // Styles: csDropDown has an editable text part (Text is any text; ItemIndex
@@ -28,6 +29,7 @@
 
 namespace plat {
 
+/// csDropDown: the text can be typed; csDropDownList: only picked from the list.
 enum TComboBoxStyle { csDropDown, csDropDownList };
 
 // The drop button's width at the default font; it grows with taller boxes.
@@ -35,20 +37,24 @@ inline constexpr int kDropButtonWidth = 17;
 // The drop button's width for the height inside a box's border (a square up
 // to kDropButtonWidth, then a third of each further pixel). The box narrows
 // it again where its widest text would not fit beside it.
-int DropButtonWidthFor(int innerHeight);
+LC_CONTROLS_API int DropButtonWidthFor(int innerHeight);
 
 class TComboBox;
 
 // The drop-down list window of a TComboBox (made by the box; never parented
 // in the control tree, its window lives on the form's window).
-class TComboListBox : public TCustomControl {
+/// The drop-down list of a TComboBox.
+class LC_CONTROLS_API TComboListBox : public TCustomControl {
  public:
+  /// The list of `combo`, owned by it.
   explicit TComboListBox(TComboBox* combo);
   ~TComboListBox() override;
 
+  /// The height of one row in pixels.
   int GetItemHeight() const;
   // The rows the list shows (DropDownCount at most).
   int GetRowCount() const { return FRows; }
+  /// The index of the first row shown.
   int GetTopIndex() const { return FTopIndex; }
   // The highlighted item, -1 if none.
   int GetItemIndex() const { return FItemIndex; }
@@ -59,6 +65,7 @@ class TComboListBox : public TCustomControl {
   // The scroll bar at the right, while there are more items than rows
   // (empty otherwise), and its thumb.
   TRect ScrollBarRect() const;
+  /// The scroll bar's thumb, in client coordinates.
   TRect ThumbRect() const;
 
  protected:
@@ -87,25 +94,33 @@ class TComboListBox : public TCustomControl {
   int FDragOffset = -1;  // where the dragged thumb was taken, -1 when not dragged
 };
 
-class TComboBox : public TCustomControl {
+/// A combo box: a text field with a drop-down list of Items; fires OnChange when the text changes.
+class LC_CONTROLS_API TComboBox : public TCustomControl {
  public:
+  /// Creates the combo box, owned by `owner`.
   explicit TComboBox(TComponent* owner);
   ~TComboBox() override;
 
+  /// The list's lines (owned by the combo box; property Items).
   TStrings* GetItems() const;
   void SetItems(TStrings* items);  // copies them; nullptr empties
+  /// The index of the picked line, -1 when none (property ItemIndex).
   int GetItemIndex() const { return FItemIndex; }
   // -1 selects nothing; another index outside Items raises EListError (while
   // loading from a form file the check waits for Loaded).
   void SetItemIndex(int index);
   void SetText(const std::string& s) override;
+  /// Whether the text can be typed (property Style).
   TComboBoxStyle GetStyle() const { return FStyle; }
+  /// Sets Style.
   void SetStyle(TComboBoxStyle style);
   // At least 1 (ERangeError below).
   int GetDropDownCount() const { return FDropDownCount; }
+  /// Sets how many rows the open list shows (property DropDownCount).
   void SetDropDownCount(int count);
   // Opening needs the box on a showing form; otherwise it stays closed.
   bool GetDroppedDown() const { return FDroppedDown; }
+  /// Opens or closes the list.
   void SetDroppedDown(bool dropped);
   // The list window, while open (nullptr otherwise).
   TComboListBox* GetListBox() const { return FDroppedDown ? FList : nullptr; }
@@ -119,21 +134,33 @@ class TComboBox : public TCustomControl {
   // Applies the ItemIndex read from a form file.
   void Loaded() override;
 
+  /// Fired when the text changes (event OnChange).
   const TNotifyEvent& GetOnChange() const { return FOnChange; }
+  /// Sets OnChange.
   void SetOnChange(TNotifyEvent e) { FOnChange = std::move(e); }
+  /// Fired when a line is picked from the list (event OnSelect).
   const TNotifyEvent& GetOnSelect() const { return FOnSelect; }
+  /// Sets OnSelect.
   void SetOnSelect(TNotifyEvent e) { FOnSelect = std::move(e); }
+  /// Fired as the list opens (event OnDropDown).
   const TNotifyEvent& GetOnDropDown() const { return FOnDropDown; }
+  /// Sets OnDropDown.
   void SetOnDropDown(TNotifyEvent e) { FOnDropDown = std::move(e); }
+  /// Fired as the list closes (event OnCloseUp).
   const TNotifyEvent& GetOnCloseUp() const { return FOnCloseUp; }
+  /// Sets OnCloseUp.
   void SetOnCloseUp(TNotifyEvent e) { FOnCloseUp = std::move(e); }
 
  protected:
   /// Describes the control to assistive technology.
   std::unique_ptr<TAccessible> CreateAccessible() override;
+  /// Fires OnChange.
   virtual void Change();
+  /// Fires OnSelect.
   virtual void Select();
+  /// Fires OnDropDown.
   virtual void DropDown();
+  /// Fires OnCloseUp.
   virtual void CloseUp();
 
   void Paint() override;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TCustomControl: a windowed control that draws itself: WM_PAINT binds its
 // Canvas to the paint DC and calls the virtual Paint.
 #include <memory>
@@ -8,7 +9,8 @@
 
 namespace plat {
 
-class TCustomControl : public TWinControl {
+/// A windowed control with a canvas of its own, painted in Paint().
+class LC_CONTROLS_API TCustomControl : public TWinControl {
  public:
   explicit TCustomControl(TComponent* owner);
   ~TCustomControl() override;

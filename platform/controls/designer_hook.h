@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // The link between a form being designed and the designer that edits it.
 //
 // While a form has a designer, every message for a window on it whose control
@@ -13,7 +14,8 @@ namespace plat {
 
 class TControl;
 
-class TDesignerHook {
+/// What a designer implements to take the messages of a form being designed.
+class LC_CONTROLS_API TDesignerHook {
  public:
   virtual ~TDesignerHook() = default;
   // True when the designer took the message; `sender` is the control whose

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TCustomEdit: the text box behind TEdit, TMemo and TSpinEdit - text, caret,
 // selection, keyboard and mouse editing, a sunken border and horizontal (and
 // for the memo vertical) scrolling that keeps the caret in view.
@@ -13,46 +14,63 @@
 
 namespace plat {
 
-class TCustomEdit : public TCustomControl {
+/// The text editing the edit, the spin box and the memo share: text, caret, selection, keyboard and mouse editing.
+class LC_CONTROLS_API TCustomEdit : public TCustomControl {
  public:
+  /// Creates the edit box, owned by `owner`.
   explicit TCustomEdit(TComponent* owner);
   ~TCustomEdit() override;
 
   // Writing the text puts the caret at the start with nothing selected.
   void SetText(const std::string& s) override;
 
+  /// The most characters a person can type (property MaxLength).
   int GetMaxLength() const { return FMaxLength; }
   // 0 is no limit. Limits what a person types, not what code writes.
   void SetMaxLength(int v);
+  /// When true the text cannot be changed by typing (property ReadOnly).
   bool GetReadOnly() const { return FReadOnly; }
+  /// Sets ReadOnly.
   void SetReadOnly(bool v) { FReadOnly = v; }
+  /// When true the whole text is selected as the box gets the focus (property AutoSelect).
   bool GetAutoSelect() const { return FAutoSelect; }
+  /// Sets AutoSelect.
   void SetAutoSelect(bool v) { FAutoSelect = v; }
   // One-line boxes: Height follows the font (metrics.h) while this is set.
   bool GetAutoSize() const { return FAutoSize; }
+  /// Sets AutoSize.
   void SetAutoSize(bool v);
   // The selection is shown only while the box has the focus.
   bool GetHideSelection() const { return FHideSelection; }
+  /// Sets HideSelection.
   void SetHideSelection(bool v);
   // Set by every change a person makes; code clears it.
   bool GetModified() const { return FModified; }
+  /// Sets Modified.
   void SetModified(bool v) { FModified = v; }
 
+  /// The caret's position or the start of the selection, in characters (property SelStart).
   int GetSelStart() const;
   // Places the caret there (clamped to the text) and selects nothing.
   void SetSelStart(int v);
+  /// The number of selected characters (property SelLength).
   int GetSelLength() const;
   // Selects v characters from SelStart (clamped to the text).
   void SetSelLength(int v);
+  /// The selected text (property SelText).
   std::string GetSelText() const;
   // Replaces the selection (or inserts at the caret) from code.
   void SetSelText(const std::string& s);
+  /// Selects the whole text.
   void SelectAll();
+  /// Deletes the selected text.
   void ClearSelection() { SetSelText(std::string()); }
   // The text's length in characters.
   int GetTextLength() const { return static_cast<int>(FBounds.size()) - 1; }
 
+  /// Fired whenever the text changes, by typing or from code (event OnChange).
   const TNotifyEvent& GetOnChange() const { return FOnChange; }
+  /// Sets OnChange.
   void SetOnChange(TNotifyEvent e) { FOnChange = std::move(e); }
 
   void SetBounds(int left, int top, int width, int height) override;
@@ -65,6 +83,7 @@ class TCustomEdit : public TCustomControl {
   // Whether a typed character (after OnKeyPress) may go into the text;
   // control characters such as Backspace come here too.
   virtual bool IsValidChar(char32_t key) const;
+  /// True for a box of several lines (the memo).
   virtual bool IsMultiLine() const { return false; }
   // Where the text goes, in client coordinates (inside border and padding).
   virtual TRect GetTextRect() const;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TLabel: a caption on its parent's colour.
 //
 // "&x" in the caption underlines x and makes Alt+x move the focus to
@@ -13,20 +14,32 @@
 
 namespace plat {
 
-class TLabel : public TCustomControl {
+/// A caption drawn on its parent, with an optional hotkey that focuses its FocusControl.
+class LC_CONTROLS_API TLabel : public TCustomControl {
  public:
+  /// Creates the label, owned by `owner`.
   explicit TLabel(TComponent* owner);
   ~TLabel() override;
 
+  /// The control its hotkey focuses (not owned; property FocusControl).
   TWinControl* GetFocusControl() const { return FFocusControl; }
+  /// Sets FocusControl; its freeing is noticed.
   void SetFocusControl(TWinControl* control);
+  /// When true the label sizes itself to its text (property AutoSize).
   bool GetAutoSize() const { return FAutoSize; }
+  /// Sets AutoSize.
   void SetAutoSize(bool v);
+  /// Where the text sits across the label (property Alignment).
   TAlignment GetAlignment() const { return FAlignment; }
+  /// Sets Alignment.
   void SetAlignment(TAlignment v);
+  /// When true the text wraps at the label's width (property WordWrap).
   bool GetWordWrap() const { return FWordWrap; }
+  /// Sets WordWrap.
   void SetWordWrap(bool v);
+  /// When true an '&' in the caption marks the hotkey (property ShowAccelChar).
   bool GetShowAccelChar() const { return FShowAccelChar; }
+  /// Sets ShowAccelChar.
   void SetShowAccelChar(bool v);
 
   // The caption as shown, without the accelerator marks.

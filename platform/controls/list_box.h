@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TListBox: a list of text items, one of which may be selected.
 //
 // One item at a time is selected (no multiple selection). A press on an
@@ -16,34 +17,45 @@
 
 namespace plat {
 
-class TListBox : public TCustomControl {
+/// A list of Items to pick one from; fires OnClick when the pick changes.
+class LC_CONTROLS_API TListBox : public TCustomControl {
  public:
+  /// The width of the scroll bar in pixels.
   static constexpr int kScrollBarWidth = 16;
+  /// The rows one wheel step scrolls.
   static constexpr int kWheelRows = 3;
 
+  /// Creates the list box, owned by `owner`.
   explicit TListBox(TComponent* owner);
   ~TListBox() override;
 
+  /// The lines (owned by the list box; property Items).
   TStrings* GetItems() const;
   void SetItems(TStrings* items);  // copies them; nullptr empties
+  /// The index of the picked line, -1 when none (property ItemIndex).
   int GetItemIndex() const { return FItemIndex; }
   // -1 selects nothing; another index outside Items raises EListError. The
   // selected item is scrolled into view.
   void SetItemIndex(int index);
+  /// The index of the first line shown.
   int GetTopIndex() const { return FTopIndex; }
   void SetTopIndex(int index);  // clamped
+  /// The height of one line in pixels.
   int GetItemHeight() const;
   // Whole rows that fit in the client area.
   int VisibleRows() const;
+  /// True when the lines do not all fit.
   bool HasScrollBar() const;
   // The item under a client point, -1 if none.
   int ItemAtPos(int x, int y) const;
   TRect ItemRect(int index) const;  // empty when not in view
+  /// The number of lines.
   int GetCount() const;
 
  protected:
   /// Describes the control to assistive technology.
   std::unique_ptr<TAccessible> CreateAccessible() override;
+  /// Fires OnClick, except for a press on the scroll bar.
   void Click() override;
   void Paint() override;
   void Dispatch(TMessage& m) override;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TMemo: the multi-line text box. Its line break is "\n" ("\r\n" written to it
 // is taken as "\n"); Lines is a live view of the same text.
 #include <memory>
@@ -8,7 +9,8 @@
 
 namespace plat {
 
-class TMemo : public TCustomEdit {
+/// A text field of several lines.
+class LC_CONTROLS_API TMemo : public TCustomEdit {
  public:
   explicit TMemo(TComponent* owner);
   ~TMemo() override;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // Pop-up menus: a tree of TMenuItem under a TPopupMenu, shown in a menu
 // window that sits above everything else on its form.
 //
@@ -37,20 +38,21 @@ using TShortCut = std::uint16_t;
 constexpr TShortCut scShift = 0x2000;
 constexpr TShortCut scCtrl = 0x4000;
 constexpr TShortCut scAlt = 0x8000;
-TShortCut ShortCut(unsigned short key, TShiftState shift);
+LC_CONTROLS_API TShortCut ShortCut(unsigned short key, TShiftState shift);
 // "Ctrl+L", "Shift+F10", "Del"; "" for 0.
-std::string ShortCutToText(TShortCut shortCut);
+LC_CONTROLS_API std::string ShortCutToText(TShortCut shortCut);
 // The reverse; 0 for a text that names no key.
-TShortCut TextToShortCut(const std::string& text);
+LC_CONTROLS_API TShortCut TextToShortCut(const std::string& text);
 
 // The accelerator of a caption: the character after a single '&', lower case
 // for ASCII letters; 0 when there is none ("&&" is a literal ampersand).
-char32_t GetHotkey(const std::string& caption);
+LC_CONTROLS_API char32_t GetHotkey(const std::string& caption);
 // The caption as shown: "&&" becomes "&", a single '&' goes. `hotkeyAt`
 // receives the byte offset of the accelerator in the result (-1: none).
-std::string StripHotkey(const std::string& caption, int* hotkeyAt = nullptr);
+LC_CONTROLS_API std::string StripHotkey(const std::string& caption, int* hotkeyAt = nullptr);
 
-class TMenuItem : public TComponent {
+/// One item of a menu: caption, shortcut, checked and enabled state, sub-items; fires OnClick.
+class LC_CONTROLS_API TMenuItem : public TComponent {
  public:
   explicit TMenuItem(TComponent* owner);
   // Frees the sub-items and leaves the parent item.
@@ -143,7 +145,8 @@ class TMenuItem : public TComponent {
 // Where the menu sits across its pop-up point.
 enum TPopupAlignment { paLeft, paRight, paCenter };
 
-class TPopupMenu : public TComponent {
+/// A pop-up menu of TMenuItem items, shown by Popup() or by a right click on a control that has it.
+class LC_CONTROLS_API TPopupMenu : public TComponent {
  public:
   explicit TPopupMenu(TComponent* owner);
   ~TPopupMenu() override;
@@ -212,17 +215,17 @@ class TPopupMenu : public TComponent {
 // Every message the window system delivers to a windowed control passes here
 // first. True when an open menu took it (the keyboard, a press outside the
 // menu) or a menu item's shortcut picked it; the control then never sees it.
-bool MenuFilterMessage(TWinControl* target, TMessage& message);
+LC_CONTROLS_API bool MenuFilterMessage(TWinControl* target, TMessage& message);
 // A right press on `control` at a client point, after its MouseDown: opens
 // the nearest pop-up menu up the parent chain that has AutoPopup.
-void ContextMenuFromMouse(TControl* control, int x, int y);
+LC_CONTROLS_API void ContextMenuFromMouse(TControl* control, int x, int y);
 // The context-menu key or Shift+F10 on a focused control (true when it was
 // one of them and a menu opened): at the pointer when it is over the
 // control, at the control's top-left corner otherwise.
-bool ContextMenuFromKey(TWinControl* control, unsigned short key, TShiftState shift);
+LC_CONTROLS_API bool ContextMenuFromKey(TWinControl* control, unsigned short key, TShiftState shift);
 
 // Form files: sub-items are read into their menu and written inside it.
-bool InsertMenuChild(TComponent* parent, TComponent* child);
-TComponent* MenuParentOf(const TComponent* component);
+LC_CONTROLS_API bool InsertMenuChild(TComponent* parent, TComponent* child);
+LC_CONTROLS_API TComponent* MenuParentOf(const TComponent* component);
 
 }  // namespace plat

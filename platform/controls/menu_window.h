@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // The open levels of a pop-up menu: one window per level, each a child of the
 // form's window brought above everything else on it. Not a control: the menu
 // windows never join the form's controls, tab order or focus.
@@ -13,7 +14,8 @@ namespace plat {
 
 class TCanvas;
 
-class TMenuChain {
+/// The open levels of a pop-up menu, one window per level.
+class LC_CONTROLS_API TMenuChain {
  public:
   explicit TMenuChain(TPopupMenu* menu);
   ~TMenuChain();

@@ -1,11 +1,13 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TMessageWindow: a hidden window that only receives messages, for objects
 // that are not controls but need window timers or posted messages (TTimer).
 #include "platform/winapi/window_system.h"
 
 namespace plat {
 
-class TMessageWindow {
+/// A hidden window that only receives messages (timers, posted messages).
+class LC_CONTROLS_API TMessageWindow {
  public:
   explicit TMessageWindow(TWindowProc proc);
   ~TMessageWindow();
@@ -25,7 +27,7 @@ class TMessageWindow {
 };
 
 // The classic helpers: a message-only window calling `proc`, and its end.
-HWND AllocateHWnd(TWindowProc proc);
-void DeallocateHWnd(HWND window);
+LC_CONTROLS_API HWND AllocateHWnd(TWindowProc proc);
+LC_CONTROLS_API void DeallocateHWnd(HWND window);
 
 }  // namespace plat

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // Sizes that several standard controls share, derived from their font.
 #include "platform/graphics/font.h"
 
@@ -12,6 +13,6 @@ constexpr int kEditPadding = 2;
 // The height a one-line text box (edit, spin box, drop-down list) takes for
 // its font: the font's line height plus border and padding. One rule for
 // every font and size, so layouts built on it scale with the font.
-int EditHeightFor(const TFont* font);
+LC_CONTROLS_API int EditHeightFor(const TFont* font);
 
 }  // namespace plat

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TScreen: what the application knows of its screen - pixels per inch, the
 // forms, the active form and the control holding the focus.
 #include <vector>
@@ -10,7 +11,8 @@ namespace plat {
 class TCustomForm;
 class TWinControl;
 
-class TScreen : public TComponent {
+/// The screen: pixels per inch, the forms, the active form and the focused control.
+class LC_CONTROLS_API TScreen : public TComponent {
  public:
   explicit TScreen(TComponent* owner);
 

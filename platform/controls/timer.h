@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TTimer: a component (not a control) that fires OnTimer every Interval
 // milliseconds on the window system's timers and clock, through a hidden
 // message window of its own.
@@ -13,16 +14,24 @@
 
 namespace plat {
 
-class TTimer : public TComponent {
+/// Fires OnTimer every Interval milliseconds while Enabled, from the message loop.
+class LC_CONTROLS_API TTimer : public TComponent {
  public:
+  /// Creates the timer, owned by `owner`; enabled, 1000 ms.
   explicit TTimer(TComponent* owner);
   ~TTimer() override;
 
+  /// Milliseconds between two OnTimer (property Interval).
   unsigned GetInterval() const { return FInterval; }
+  /// Sets Interval; the count starts again.
   void SetInterval(unsigned ms);
+  /// Whether the timer runs (property Enabled).
   bool GetEnabled() const { return FEnabled; }
+  /// Starts or stops the timer.
   void SetEnabled(bool enabled);
+  /// Fired every Interval milliseconds (event OnTimer).
   const TNotifyEvent& GetOnTimer() const { return FOnTimer; }
+  /// Sets OnTimer; the count starts again.
   void SetOnTimer(TNotifyEvent handler);
 
   // The window timer is running now.

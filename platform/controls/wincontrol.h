@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/controls_export.h"
 // TWinControl: a control with a window of its own, children, keyboard input
 // and focus.
 //
@@ -14,20 +15,27 @@
 
 namespace plat {
 
+/// OnKeyDown/OnKeyUp: sender, the virtual key (a handler may change it or set it to 0) and the shift state.
 using TKeyEvent = TEvent<TObject*, unsigned short&, TShiftState>;
+/// OnKeyPress: sender and the typed character (a handler may change it or set it to 0).
 using TKeyPressEvent = TEvent<TObject*, char32_t&>;
 
-class TWinControl : public TControl {
+/// A control with a window of its own (once its parent chain reaches a top-level
+/// window): children, focus, tab order and the keyboard.
+class LC_CONTROLS_API TWinControl : public TControl {
  public:
+  /// Creates the control, owned by `owner`; its window comes once its parent chain reaches a top-level window.
   explicit TWinControl(TComponent* owner);
   ~TWinControl() override;
 
   // ---- window
+  /// The window, 0 while the control has none.
   HWND GetHandle() const { return FHandle; }
   // A top-level control whose code (or form file) set its bounds after it
   // was made: a desktop puts its window at Left, Top. Otherwise the desktop's
   // window manager places it.
   bool GetPlacedByCode() const { return FPlacedByCode; }
+  /// True while the control has a window.
   bool HandleAllocated() const { return FHandle != 0; }
   /// A top-level control also tells the screen its minimum size.
   void SetConstraints(const TSizeConstraints& constraints) override;
@@ -35,16 +43,23 @@ class TWinControl : public TControl {
   static TWinControl* FindControl(HWND window);
 
   // ---- children, in z order (last on top)
+  /// The number of child controls.
   int GetControlCount() const { return static_cast<int>(FControls.size()); }
+  /// The child at `index` (0 to GetControlCount() - 1, bottom first).
   TControl* GetControl(int index) const;
+  /// GetControl().
   TControl* Controls(int index) const { return GetControl(index); }
   bool ContainsControl(const TControl* control) const;  // any depth
+  /// Makes `control` a child (SetParent() calls it).
   void InsertControl(TControl* control);
+  /// Takes `control` off the children.
   void RemoveControl(TControl* control);
   // Lays aligned children out in the client rectangle: alTop, alBottom,
   // alLeft, alRight, then alClient, each group in its current order on screen.
   void Realign();
+  /// Holds the alignment of the children until the matching EnableAlign().
   void DisableAlign() { ++FAlignLevel; }
+  /// Ends a DisableAlign(); the last one lays the children out again.
   void EnableAlign();
   // The client area that alignment shares out (the client rectangle here).
   virtual TRect GetAlignRect() const { return GetClientRect(); }
@@ -56,11 +71,14 @@ class TWinControl : public TControl {
   virtual void SetFocus();
   // True while the control's window holds the input focus.
   virtual bool Focused() const;
+  /// Whether Tab stops at this control (property TabStop).
   bool GetTabStop() const { return FTabStop; }
+  /// Sets TabStop.
   void SetTabStop(bool v) { FTabStop = v; }
   // The position among the parent's windowed children in tab order; -1
   // without a parent. Setting moves it (clamped to the list).
   int GetTabOrder() const;
+  /// Moves the control to `order` among its siblings' tab order (property TabOrder).
   void SetTabOrder(int order);
   // The windowed children in tab order.
   const std::vector<TWinControl*>& TabList() const { return FTabList; }
@@ -74,15 +92,25 @@ class TWinControl : public TControl {
   bool SelectNext(TWinControl* current, bool goForward, bool checkTabStop);
 
   // ---- events
+  /// Fired when a key goes down while the control has the focus (event OnKeyDown).
   const TKeyEvent& GetOnKeyDown() const { return FOnKeyDown; }
+  /// Sets OnKeyDown.
   void SetOnKeyDown(TKeyEvent e) { FOnKeyDown = std::move(e); }
+  /// Fired when a key goes up (event OnKeyUp).
   const TKeyEvent& GetOnKeyUp() const { return FOnKeyUp; }
+  /// Sets OnKeyUp.
   void SetOnKeyUp(TKeyEvent e) { FOnKeyUp = std::move(e); }
+  /// Fired for a typed character (event OnKeyPress).
   const TKeyPressEvent& GetOnKeyPress() const { return FOnKeyPress; }
+  /// Sets OnKeyPress.
   void SetOnKeyPress(TKeyPressEvent e) { FOnKeyPress = std::move(e); }
+  /// Fired when the focus comes to this control or into it (event OnEnter, from CM_ENTER).
   const TNotifyEvent& GetOnEnter() const { return FOnEnter; }
+  /// Sets OnEnter.
   void SetOnEnter(TNotifyEvent e) { FOnEnter = std::move(e); }
+  /// Fired when the focus leaves it (event OnExit, from CM_EXIT).
   const TNotifyEvent& GetOnExit() const { return FOnExit; }
+  /// Sets OnExit.
   void SetOnExit(TNotifyEvent e) { FOnExit = std::move(e); }
 
   void SetBounds(int left, int top, int width, int height) override;
@@ -112,16 +140,27 @@ class TWinControl : public TControl {
   virtual void PaintWindow(HDC dc);
   void UpdateHandles();  // handles follow the parent chain
 
+  /// WM_PAINT: paints the invalid region.
   virtual void WMPaint(TMessage& m);
+  /// WM_SIZE: the children are laid out again, then Resize().
   virtual void WMSize(TMessage& m);
+  /// WM_MOVE.
   virtual void WMMove(TMessage& m);
+  /// WM_SETFOCUS: the window got the keyboard focus.
   virtual void WMSetFocus(TMessage& m);
+  /// WM_KILLFOCUS: the window lost the keyboard focus.
   virtual void WMKillFocus(TMessage& m);
+  /// WM_KEYDOWN: KeyDown().
   virtual void WMKeyDown(TMessage& m);
+  /// WM_KEYUP: KeyUp().
   virtual void WMKeyUp(TMessage& m);
+  /// WM_CHAR: KeyPress().
   virtual void WMChar(TMessage& m);
+  /// WM_TIMER: one of the window's timers is due.
   virtual void WMTimer(TMessage& m);
+  /// CM_ENTER: DoEnter().
   virtual void CmEnter(TMessage& m);
+  /// CM_EXIT: DoExit().
   virtual void CmExit(TMessage& m);
   void WMLButtonDown(TMessage& m) override;
   void CmColorChanged(TMessage& m) override;
@@ -130,11 +169,15 @@ class TWinControl : public TControl {
   // Dynamic methods behind the key events; each fires its event first. A
   // handler may change the key or set it to 0 to swallow it.
   virtual void KeyDown(unsigned short& key, TShiftState shift);
+  /// Fires OnKeyUp.
   virtual void KeyUp(unsigned short& key, TShiftState shift);
+  /// Fires OnKeyPress.
   virtual void KeyPress(char32_t& key);
   // True when the control takes Tab itself (an edit that inserts tabs).
   virtual bool WantsTabKey() const { return false; }
+  /// Fires OnEnter.
   virtual void DoEnter();
+  /// Fires OnExit.
   virtual void DoExit();
 
   void BoundsChanged(bool moved, bool resized) override;

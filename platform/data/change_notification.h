@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/data_export.h"
 // Telling other users' applications that a table changed: on PostgreSQL a
 // trigger that sends a notification on a channel (LISTEN/NOTIFY); SQLite
 // needs nothing, as every connection can notice another one's commit.
@@ -10,7 +11,7 @@ namespace plat {
 /// The channel a table's changes are announced on unless another is named:
 /// the table's name in lower case with "_changes" ("appointments_changes").
 /// Empty when the name is no plain identifier.
-std::string DefaultChangeChannel(const std::string& tableName);
+LC_DATA_API std::string DefaultChangeChannel(const std::string& tableName);
 
 /// The PostgreSQL statements, to be run once, one at a time, that make every
 /// insert, update and delete of `tableName` notify `channel` with the payload
@@ -19,18 +20,18 @@ std::string DefaultChangeChannel(const std::string& tableName);
 /// one); a TRUNCATE sends "*". Running them again replaces the trigger.
 /// EDatabaseError for a channel that is no plain identifier (at most 63
 /// characters), or names that cannot be spliced safely.
-std::vector<std::string> ChangeNotificationSql(const std::string& tableName, const std::string& dateField,
+LC_DATA_API std::vector<std::string> ChangeNotificationSql(const std::string& tableName, const std::string& dateField,
                                                const std::string& channel);
 
 /// Runs ChangeNotificationSql on the PostgreSQL database `databaseName` (a
 /// postgresql:// URL) in session `sessionName`; on SQLite it does nothing.
 /// EDatabaseError when the server refuses (no right to create triggers...).
-void CreateChangeNotification(const std::string& databaseName, const std::string& tableName,
+LC_DATA_API void CreateChangeNotification(const std::string& databaseName, const std::string& tableName,
                               const std::string& dateField, const std::string& channel,
                               const std::string& sessionName = std::string());
 
 /// The two days of a "OLD,NEW" payload (0 for none or unreadable); false for
 /// a payload that names no days (such as "*").
-bool ParseChangePayload(const std::string& payload, double& oldDay, double& newDay);
+LC_DATA_API bool ParseChangePayload(const std::string& payload, double& oldDay, double& newDay);
 
 }  // namespace plat

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/data_export.h"
 // TDBDataSet: a dataset that reads from a database of a session.
 #include <string>
 
@@ -8,7 +9,8 @@
 
 namespace plat {
 
-class TDBDataSet : public TDataSet {
+/// A data set read from a database named by DatabaseName (a file path, sqlite: or postgresql:// URL).
+class LC_DATA_API TDBDataSet : public TDataSet {
  public:
   explicit TDBDataSet(TComponent* owner) : TDataSet(owner) {}
   ~TDBDataSet() override;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/data_export.h"
 // The narrow interface between datasets and a database engine. Each engine
 // (SQLite, PostgreSQL) implements it in its own file; nothing above this
 // interface knows which engine it talks to.
@@ -22,13 +23,14 @@ inline bool IsNullValue(const TDbValue& v) { return std::holds_alternative<std::
 
 // A bound parameter. Type is a hint for engines with typed parameters; with
 // ftUnknown the engine infers the type from where the parameter stands.
-struct TDbParam {
+struct LC_DATA_API TDbParam {
   TDbValue Value;
   TFieldType Type = ftUnknown;
 };
 using TDbParams = std::vector<TDbParam>;
 
-struct TDbColumn {
+/// One column of a result: name, declared type, field type.
+struct LC_DATA_API TDbColumn {
   std::string Name;
   TFieldType Type = ftUnknown;
   std::string DeclaredType;  // as the engine names it ("DATE", "timestamp with time zone"...)
@@ -40,7 +42,7 @@ struct TDbColumn {
 
 // A table as a dataset may edit it: the exact quoted name to splice into SQL,
 // its columns, and the key that finds one row again.
-struct TDbTableInfo {
+struct LC_DATA_API TDbTableInfo {
   std::string QuotedName;
   std::vector<TDbColumn> Columns;
   // Expressions that select the row key, already quoted: the primary key
@@ -56,12 +58,13 @@ struct TDbTableInfo {
 /// channel and payload), or, with an empty channel, "something was committed,
 /// what is unknown" (an SQLite commit by another connection, or notifications
 /// that may have been missed while a connection was lost).
-struct TDbNotification {
+struct LC_DATA_API TDbNotification {
   std::string Channel;
   std::string Payload;
 };
 
-class TDbCursor {
+/// The rows of one statement, read front to back.
+class LC_DATA_API TDbCursor {
  public:
   virtual ~TDbCursor() = default;
   virtual const std::vector<TDbColumn>& Columns() const = 0;
@@ -71,7 +74,8 @@ class TDbCursor {
   virtual bool Fetch(std::vector<TDbValue>& row) = 0;
 };
 
-class TDbConnection {
+/// One open database of an engine: runs statements with bound parameters.
+class LC_DATA_API TDbConnection {
  public:
   virtual ~TDbConnection() = default;
   virtual std::string EngineName() const = 0;
@@ -122,14 +126,14 @@ inline constexpr int kDefaultBusyTimeout = 5000;
 
 /// True while a statement waits for a lock held by another connection or
 /// process (the message loop may be running inside that wait).
-bool IsWaitingForDatabase();
+LC_DATA_API bool IsWaitingForDatabase();
 /// Replaces what runs between the short sleeps of such a wait; by default
 /// the application's message loop runs there, so windows keep painting and
 /// answering. An empty hook restores the default. Never called re-entrantly.
-void SetDatabaseWaitHook(std::function<void()> hook);
+LC_DATA_API void SetDatabaseWaitHook(std::function<void()> hook);
 /// One step of a wait for a lock: sleeps a few milliseconds, then runs the
 /// wait hook (only at the outermost wait). For engines.
-void DatabaseWaitStep();
+LC_DATA_API void DatabaseWaitStep();
 
 // Opens the engine a database name asks for: a postgresql:// (or postgres://)
 // URL, or a file path or sqlite: URL. An SQLite file must exist, so that a
@@ -137,6 +141,6 @@ void DatabaseWaitStep();
 // it is created when `create` is true or when the name is an sqlite: URL
 // ending in "?create=1" (sqlite:///data/appointments.db?create=1). An sqlite:
 // URL may also set the lock wait, "?busy_timeout=MS" (parameters joined by '&').
-std::unique_ptr<TDbConnection> OpenConnection(const std::string& databaseName, bool create = false);
+LC_DATA_API std::unique_ptr<TDbConnection> OpenConnection(const std::string& databaseName, bool create = false);
 
 }  // namespace plat

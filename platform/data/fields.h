@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/data_export.h"
 // Fields: one column of a dataset's current record, read and written in the
 // types the application wants. A field holds no value of its own; it reads and
 // writes its dataset's record buffer, so writing it is allowed only while the
@@ -20,19 +21,28 @@ class TField;
 /// A field event: the field it concerns.
 using TFieldNotifyEvent = TEvent<TField*>;
 
-class TField : public TObject {
+/// One field of the current record: its value as text, number, date or boolean, null state and rules.
+class LC_DATA_API TField : public TObject {
  public:
+  /// Creates the field `fieldName` of `dataSet` (which owns it) with type `dataType`.
   TField(TDataSet* dataSet, const std::string& fieldName, TFieldType dataType);
 
+  /// The column's name (property FieldName).
   const std::string& GetFieldName() const { return FFieldName; }
+  /// The field's type (property DataType).
   TFieldType GetDataType() const { return FDataType; }
+  /// The data set the field belongs to.
   TDataSet* GetDataSet() const { return FDataSet; }
+  /// The field's position among the data set's fields.
   int GetIndex() const { return FIndex; }
+  /// When true the field refuses writes (property ReadOnly).
   bool GetReadOnly() const { return FReadOnly; }
+  /// Sets ReadOnly.
   void SetReadOnly(bool value) { FReadOnly = value; }
   /// Post refuses the record while the field is null (or, for a string
   /// field, blank). Set on Open for NOT NULL columns without a default.
   bool GetRequired() const { return FRequired; }
+  /// Sets Required.
   void SetRequired(bool value) { FRequired = value; }
   /// The name the field's errors give it; the field name while empty.
   std::string GetDisplayLabel() const { return FDisplayLabel.empty() ? FFieldName : FDisplayLabel; }
@@ -54,7 +64,9 @@ class TField : public TObject {
   // Not read-only and in a dataset that may be modified.
   bool CanModify() const;
 
+  /// True when the current record holds no value.
   bool IsNull() const;
+  /// IsNull() as a property.
   bool GetIsNull() const { return IsNull(); }
   // Sets the value to null; the same checks as any write.
   void Clear();
@@ -62,20 +74,30 @@ class TField : public TObject {
   // Readers raise EDatabaseError naming the field and the value when the
   // stored value does not convert; writers raise before anything changes.
   virtual std::string GetAsString() const;
+  /// Writes a text, converted to the field's type.
   virtual void SetAsString(const std::string& value);
   /// The value as controls show it: GetAsString unless the field's class
   /// has a display format. SetAsString reads this text back.
   virtual std::string GetDisplayText() const { return GetAsString(); }
+  /// The value as an int.
   virtual int GetAsInteger() const;
+  /// Writes an int.
   virtual void SetAsInteger(int value);
+  /// The value as a 64-bit integer.
   virtual long long GetAsLargeInt() const;
+  /// Writes a 64-bit integer.
   virtual void SetAsLargeInt(long long value);
+  /// The value as a double.
   virtual double GetAsFloat() const;
+  /// Writes a double.
   virtual void SetAsFloat(double value);
   // A null date reads as 0.
   virtual TDateTime GetAsDateTime() const;
+  /// Writes a date and time (days since 30 December 1899, time as the fraction).
   virtual void SetAsDateTime(TDateTime value);
+  /// The value as a boolean.
   virtual bool GetAsBoolean() const;
+  /// Writes a boolean.
   virtual void SetAsBoolean(bool value);
 
   // The stored value as the engine gave it.
@@ -103,8 +125,10 @@ class TField : public TObject {
   double FMinValue = 0, FMaxValue = 0;
 };
 
-class TStringField : public TField {
+/// A text field.
+class LC_DATA_API TStringField : public TField {
  public:
+  /// A text field of `dataSet`.
   TStringField(TDataSet* dataSet, const std::string& fieldName) : TField(dataSet, fieldName, ftString) {}
   std::string GetAsString() const override;
   void SetAsString(const std::string& value) override;
@@ -118,8 +142,10 @@ class TStringField : public TField {
   void SetAsBoolean(bool value) override;
 };
 
-class TIntegerField : public TField {
+/// A whole-number field.
+class LC_DATA_API TIntegerField : public TField {
  public:
+  /// An integer field of `dataSet`.
   TIntegerField(TDataSet* dataSet, const std::string& fieldName) : TField(dataSet, fieldName, ftInteger) {}
   std::string GetAsString() const override;
   void SetAsString(const std::string& value) override;
@@ -131,8 +157,10 @@ class TIntegerField : public TField {
   void SetAsBoolean(bool value) override;
 };
 
-class TFloatField : public TField {
+/// A floating-point field.
+class LC_DATA_API TFloatField : public TField {
  public:
+  /// A floating-point field of `dataSet`.
   TFloatField(TDataSet* dataSet, const std::string& fieldName) : TField(dataSet, fieldName, ftFloat) {}
   std::string GetAsString() const override;
   void SetAsString(const std::string& value) override;
@@ -142,8 +170,10 @@ class TFloatField : public TField {
   void SetAsFloat(double value) override;
 };
 
-class TBooleanField : public TField {
+/// A true/false field.
+class LC_DATA_API TBooleanField : public TField {
  public:
+  /// A boolean field of `dataSet`.
   TBooleanField(TDataSet* dataSet, const std::string& fieldName) : TField(dataSet, fieldName, ftBoolean) {}
   std::string GetAsString() const override;
   void SetAsString(const std::string& value) override;
@@ -154,8 +184,9 @@ class TBooleanField : public TField {
 };
 
 // Dates and times; the value is stored in the ISO form of the field's class.
-class TDateTimeField : public TField {
+class LC_DATA_API TDateTimeField : public TField {
  public:
+  /// A date and time field of `dataSet`.
   TDateTimeField(TDataSet* dataSet, const std::string& fieldName) : TField(dataSet, fieldName, ftDateTime) {}
   std::string GetAsString() const override;
   void SetAsString(const std::string& value) override;
@@ -171,7 +202,9 @@ class TDateTimeField : public TField {
   std::string GetDisplayText() const override;
 
  protected:
+  /// For the date and the time fields.
   TDateTimeField(TDataSet* dataSet, const std::string& fieldName, TFieldType type) : TField(dataSet, fieldName, type) {}
+  /// The value's text in the locale's format.
   virtual std::string ToText(TDateTime value) const;
 
  private:
@@ -179,8 +212,9 @@ class TDateTimeField : public TField {
 };
 
 // A date without a time of day: a written time is dropped.
-class TDateField : public TDateTimeField {
+class LC_DATA_API TDateField : public TDateTimeField {
  public:
+  /// A date field of `dataSet`.
   TDateField(TDataSet* dataSet, const std::string& fieldName) : TDateTimeField(dataSet, fieldName, ftDate) {}
 
  protected:
@@ -188,8 +222,9 @@ class TDateField : public TDateTimeField {
 };
 
 // A time of day: the value is the fraction of a day, any date part is dropped.
-class TTimeField : public TDateTimeField {
+class LC_DATA_API TTimeField : public TDateTimeField {
  public:
+  /// A time field of `dataSet`.
   TTimeField(TDataSet* dataSet, const std::string& fieldName) : TDateTimeField(dataSet, fieldName, ftTime) {}
   TDateTime GetAsDateTime() const override;
 
@@ -198,16 +233,20 @@ class TTimeField : public TDateTimeField {
 };
 
 // The field class for a column type.
-std::unique_ptr<TField> CreateField(TDataSet* dataSet, const std::string& fieldName, TFieldType type);
-const char* FieldTypeName(TFieldType type);
+LC_DATA_API std::unique_ptr<TField> CreateField(TDataSet* dataSet, const std::string& fieldName, TFieldType type);
+/// The name of a field type ("Integer", "Date", ...).
+LC_DATA_API const char* FieldTypeName(TFieldType type);
 
 // The fields of a dataset, in column order.
-class TFields : public TObject {
+class LC_DATA_API TFields : public TObject {
  public:
+  /// The number of fields.
   int GetCount() const { return static_cast<int>(FList.size()); }
+  /// GetCount().
   int Count() const { return GetCount(); }
   // EDatabaseError for an index outside the list.
   TField* Get(int index) const;
+  /// The field at `index`.
   TField* operator[](int index) const { return Get(index); }
   // Ignoring case; nullptr when absent.
   TField* FindField(const std::string& name) const;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/data_export.h"
 // ISO-8601 texts of date values, the form dates take in SQLite and on the
 // PostgreSQL wire: YYYY-MM-DD, HH:MM:SS and YYYY-MM-DD HH:MM:SS, with
 // milliseconds only when there are any.
@@ -9,18 +10,18 @@
 
 namespace plat {
 
-std::string DateToIso(TDateTime value);
-std::string TimeToIso(TDateTime value);
-std::string DateTimeToIso(TDateTime value);
+LC_DATA_API std::string DateToIso(TDateTime value);
+LC_DATA_API std::string TimeToIso(TDateTime value);
+LC_DATA_API std::string DateTimeToIso(TDateTime value);
 
 // Reads a date, a time, or a date and time ('T' or a blank between them),
 // with optional fractional seconds and a trailing zone offset, which is
 // ignored: a value reads as the wall-clock time it shows. False for any other
 // text, and for dates outside years 1..9999. Allocates nothing; the fixed
 // layouts YYYY-MM-DD and YYYY-MM-DD HH:MM:SS take a short path.
-bool TryIsoToDateTime(std::string_view text, TDateTime& value);
+LC_DATA_API bool TryIsoToDateTime(std::string_view text, TDateTime& value);
 
 // True when `value` is a date of years 1..9999 (finite, not NaN).
-bool IsDateInRange(TDateTime value);
+LC_DATA_API bool IsDateInRange(TDateTime value);
 
 }  // namespace plat

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/data_export.h"
 // The query dialect: the engine's own SQL plus one rule of the local SQL. A
 // double-quoted token that reads as a month/day/year date ("12/1/2000",
 // optionally followed by h:mm or h:mm:ss) is a date literal and travels as a
@@ -17,12 +18,14 @@
 
 namespace plat {
 
-struct TSqlParamRef {
+/// What one placeholder of a translated statement stands for.
+struct LC_DATA_API TSqlParamRef {
   std::string Name;          // named parameter; empty for a date literal
   TDbParam Literal;          // the date literal's value (ftDate or ftDateTime)
 };
 
-struct TLocalSql {
+/// A statement translated for the engine, with its placeholders.
+struct LC_DATA_API TLocalSql {
   std::string Text;                  // with the engine's placeholders
   std::vector<TSqlParamRef> Params;  // one per placeholder index, 1-based order
 };
@@ -33,14 +36,14 @@ struct TLocalSql {
 // "<" stands right before it.
 // A token that reads as a date but names no day ("2/30/2000") raises
 // EDatabaseError rather than reaching the engine as an identifier.
-TLocalSql TranslateLocalSql(const std::string& sql, const std::function<std::string(int)>& placeholder,
+LC_DATA_API TLocalSql TranslateLocalSql(const std::string& sql, const std::function<std::string(int)>& placeholder,
                             const std::function<std::string(int, bool)>& dayPlaceholder = {});
 
 // The distinct :name parameters of `sql`, in order of first appearance.
-std::vector<std::string> SqlParamNames(const std::string& sql);
+LC_DATA_API std::vector<std::string> SqlParamNames(const std::string& sql);
 
 // True for a date literal's text (without its quotes); `value` gets the date.
-bool ParseDateLiteral(const std::string& text, TDateTime& value, bool& hasTime);
+LC_DATA_API bool ParseDateLiteral(const std::string& text, TDateTime& value, bool& hasTime);
 
 // Identifiers that code must splice into SQL. A plain identifier (a letter or
 // underscore, then letters, digits, underscores), or a dotted name whose every
@@ -48,12 +51,12 @@ bool ParseDateLiteral(const std::string& text, TDateTime& value, bool& hasTime);
 // its usual case rule; anything else is quoted whole with embedded double
 // quotes doubled, so it can only ever name something.
 // EDatabaseError for an empty name or one holding a NUL character.
-std::string SqlIdentifier(const std::string& name);
+LC_DATA_API std::string SqlIdentifier(const std::string& name);
 // Always quoted: each part on its own for a dotted name of plain parts
 // ("schema"."table"), otherwise the whole name as one identifier.
-std::string QuoteQualifiedIdentifier(const std::string& name);
+LC_DATA_API std::string QuoteQualifiedIdentifier(const std::string& name);
 // Always quoted, for names taken from the engine's catalog in their exact case.
-std::string QuoteIdentifier(const std::string& name);
-bool IsPlainIdentifier(const std::string& name);
+LC_DATA_API std::string QuoteIdentifier(const std::string& name);
+LC_DATA_API bool IsPlainIdentifier(const std::string& name);
 
 }  // namespace plat

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/data_export.h"
 // Query parameters: the values that travel beside the SQL text, never in it.
 #include <memory>
 #include <string>
@@ -10,7 +11,8 @@
 
 namespace plat {
 
-class TParam : public TObject {
+/// One named parameter of a query: a value of a field type, or null.
+class LC_DATA_API TParam : public TObject {
  public:
   explicit TParam(const std::string& name) : FName(name) {}
 
@@ -47,7 +49,8 @@ class TParam : public TObject {
   bool FBound = false;
 };
 
-class TParams : public TObject {
+/// The parameters of a query, by name.
+class LC_DATA_API TParams : public TObject {
  public:
   int GetCount() const { return static_cast<int>(FItems.size()); }
   int Count() const { return GetCount(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/data_export.h"
 // The PostgreSQL engine over libpq, for data shared by many users.
 #include <memory>
 #include <string>
@@ -8,6 +9,6 @@
 namespace plat {
 
 // `url` is a postgresql:// (or postgres://) connection URL.
-std::unique_ptr<TDbConnection> OpenPostgresConnection(const std::string& url);
+LC_DATA_API std::unique_ptr<TDbConnection> OpenPostgresConnection(const std::string& url);
 
 }  // namespace plat

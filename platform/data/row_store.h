@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/data_export.h"
 // TRowStore: the rows a bidirectional query has read, kept compactly. Each
 // row's values are encoded one after another (a kind byte, then the integer,
 // the double or the text's length and bytes) in large shared blocks; a row is
@@ -14,7 +15,7 @@
 
 namespace plat {
 
-class TRowStore {
+class LC_DATA_API TRowStore {
  public:
   std::size_t Size() const { return FRefs.size(); }
   bool Empty() const { return FRefs.empty(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/data_export.h"
 // Writing one record back to its table so that no other user's change is
 // lost: the UPDATE and DELETE carry the values the record had when it was
 // read, and a write that finds no such row any more is refused.
@@ -19,7 +20,7 @@ enum TUpdateMode {
 
 /// Raised when an UPDATE or DELETE matches no row: another user changed the
 /// record (in a column the update mode compares) or deleted it since it was read.
-class EUpdateConflict : public EDatabaseError {
+class LC_DATA_API EUpdateConflict : public EDatabaseError {
  public:
   /// `table`: the table as the dataset names it.
   explicit EUpdateConflict(const std::string& table)
@@ -35,7 +36,7 @@ class EUpdateConflict : public EDatabaseError {
 /// value of a record (the dataset's field order) to its column in
 /// `info.Columns`. Values travel as bound parameters; a null original is
 /// compared with IS NULL, any other exactly as it was read.
-class TRowWriter {
+class LC_DATA_API TRowWriter {
  public:
   /// `tableName`: the table as the user named it, for messages. References
   /// are kept: all three must outlive the writer.

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/data_export.h"
 // Sessions and databases. A session groups connections; within a session one
 // database name is one shared connection, opened on first use and closed with
 // the session. All of it lives in one object, Sessions().
@@ -15,7 +16,8 @@ namespace plat {
 class TDBDataSet;
 class TSession;
 
-class TDatabase : public TObject {
+/// One database name of a session and its shared connection.
+class LC_DATA_API TDatabase : public TObject {
  public:
   TDatabase(TSession* session, const std::string& databaseName);
   ~TDatabase() override;
@@ -62,7 +64,8 @@ class TDatabase : public TObject {
   long long FLastNotification = 0;
 };
 
-class TSession : public TObject {
+/// A group of databases, each opened on first use and closed with the session.
+class LC_DATA_API TSession : public TObject {
  public:
   explicit TSession(const std::string& sessionName) : FSessionName(sessionName) {}
   ~TSession() override;
@@ -82,7 +85,8 @@ class TSession : public TObject {
   std::vector<std::unique_ptr<TDatabase>> FDatabases;
 };
 
-class TSessionList : public TObject {
+/// Every session; Sessions() is the one object.
+class LC_DATA_API TSessionList : public TObject {
  public:
   static constexpr const char* DefaultSessionName = "Default";
   ~TSessionList() override;
@@ -98,6 +102,6 @@ class TSessionList : public TObject {
 };
 
 // The one list of sessions of the process.
-TSessionList& Sessions();
+LC_DATA_API TSessionList& Sessions();
 
 }  // namespace plat

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/data_export.h"
 // The SQLite engine: the embedded default, one database file per connection.
 #include <memory>
 #include <string>
@@ -12,10 +13,10 @@ namespace plat {
 // logging when the file allows it (readers and one writer then never block
 // each other); a lock another process holds is waited for up to
 // `busyTimeout` ms with the message loop running, then fails naming the file.
-std::unique_ptr<TDbConnection> OpenSqliteConnection(const std::string& path, bool create,
-                                                    int busyTimeout = kDefaultBusyTimeout);
+LC_DATA_API std::unique_ptr<TDbConnection> OpenSqliteConnection(const std::string& path, bool create,
+                                                                int busyTimeout = kDefaultBusyTimeout);
 
 // The field type that an SQLite declared column type gives.
-TFieldType SqliteFieldType(const std::string& declaredType);
+LC_DATA_API TFieldType SqliteFieldType(const std::string& declaredType);
 
 }  // namespace plat

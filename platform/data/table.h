@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/data_export.h"
 // TTable: one table of a database, read in windows of rows ordered by the
 // row key (the primary key, or the engine's row address), so that opening or
 // walking a large table never reads it whole. Edits are written back by key
@@ -12,14 +13,17 @@
 
 namespace plat {
 
-class TTable : public TDBDataSet {
+/// A data set of one table (TableName), read in windows; writes go back by key.
+class LC_DATA_API TTable : public TDBDataSet {
  public:
+  /// Creates the table, closed, owned by `owner`.
   explicit TTable(TComponent* owner);
   ~TTable() override;
 
   // The table as the user names it; it is looked up in the engine's catalog
   // and never spliced into SQL as written.
   const std::string& GetTableName() const { return FTableName; }
+  /// Sets the table's name (property TableName); the table must be closed.
   void SetTableName(const std::string& value);
 
   // Rows fetched per window.

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/dbcontrols/dbcontrols_export.h"
 // TDBEdit: a one-line edit that shows and edits one field of the current
 // record of a data source.
 //
@@ -17,18 +18,28 @@
 
 namespace plat {
 
-class TDBEdit : public TCustomEdit {
+/// An edit bound to a field of a data source (DataSource, DataField).
+class LC_DBCONTROLS_API TDBEdit : public TCustomEdit {
  public:
+  /// Creates the edit and its data link, owned by `owner`.
   explicit TDBEdit(TComponent* owner);
   ~TDBEdit() override;
 
+  /// The name of the bound field (property DataField).
   const std::string& GetDataField() const { return FDataLink->GetFieldName(); }
+  /// Binds the field called `v`.
   void SetDataField(const std::string& v) { FDataLink->SetFieldName(v); }
+  /// The bound data source (not owned; property DataSource).
   TDataSource* GetDataSource() const { return FDataLink->GetDataSource(); }
+  /// Binds `v`; its freeing is noticed.
   void SetDataSource(TDataSource* v);
+  /// When true the edit shows the field but never writes it (property ReadOnly).
   bool GetReadOnly() const { return FDataLink->GetReadOnly(); }
+  /// Sets ReadOnly.
   void SetReadOnly(bool v);
+  /// The bound field, or nullptr.
   TField* GetField() const { return FDataLink->GetField(); }
+  /// The data link (owned by the edit).
   TFieldDataLink* DataLink() const { return FDataLink.get(); }
 
   void WndProc(TMessage& m) override;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/designer/designer_export.h"
 // Which editor serves which property. A registration names a property type,
 // a component class (nullptr for every class) and a property name (empty for
 // every name). For a property of a component the most specific matching
@@ -16,7 +17,7 @@
 namespace plat {
 
 // A class of property editor, as registrations and the inspector name it.
-struct TPropertyEditorClass {
+struct LC_DESIGNER_API TPropertyEditorClass {
   std::string Name;
   std::function<std::unique_ptr<TPropertyEditor>(std::vector<TComponent*>, const TPropInfo*)> Create;
 };
@@ -33,13 +34,14 @@ const TPropertyEditorClass* EditorClassOf() {
 }
 
 // The class info of a declared C++ class; EInvalidOperation if undeclared.
-const TClassInfo* ClassInfoOf(const std::type_info& type);
+LC_DESIGNER_API const TClassInfo* ClassInfoOf(const std::type_info& type);
 template <class T>
 const TClassInfo* ClassInfoOf() {
   return ClassInfoOf(typeid(T));
 }
 
-class TPropertyEditorRegistry {
+/// The registered property editors; the most specific registration for a property wins.
+class LC_DESIGNER_API TPropertyEditorRegistry {
  public:
   // The one the designer uses; it knows TColorProperty for "TColor".
   static TPropertyEditorRegistry& Instance();
@@ -63,15 +65,15 @@ class TPropertyEditorRegistry {
   std::vector<TEntry> FEntries;
 };
 
-const TPropertyEditorClass* DefaultEditorClass(const TTypeInfo* type);
+LC_DESIGNER_API const TPropertyEditorClass* DefaultEditorClass(const TTypeInfo* type);
 
-void RegisterPropertyEditor(const TTypeInfo* propertyType, const TClassInfo* componentClass,
+LC_DESIGNER_API void RegisterPropertyEditor(const TTypeInfo* propertyType, const TClassInfo* componentClass,
                             const std::string& propertyName, const TPropertyEditorClass* editorClass);
-const TPropertyEditorClass* GetEditorClass(const TPropInfo* propInfo, const TObject* component);
+LC_DESIGNER_API const TPropertyEditorClass* GetEditorClass(const TPropInfo* propInfo, const TObject* component);
 
 // An editor for one property of the selection, by the rule above; the
 // property is looked up on the first component (EPropertyError if absent).
-std::unique_ptr<TPropertyEditor> CreatePropertyEditor(const std::vector<TComponent*>& components,
+LC_DESIGNER_API std::unique_ptr<TPropertyEditor> CreatePropertyEditor(const std::vector<TComponent*>& components,
                                                       const std::string& propertyName);
 
 }  // namespace plat

@@ -59,7 +59,14 @@ std::string ProgramPackageDir() {
   if (n <= 0) return "lib";
   std::string exe(buf, static_cast<std::size_t>(n));
   std::string bin = exe.substr(0, exe.rfind('/'));
-  return bin.substr(0, bin.rfind('/')) + "/lib";
+  const std::string prefix = bin.substr(0, bin.rfind('/'));
+#ifdef LC_INSTALL_LIBDIR
+  // An install keeps them in its library folder (lib/<multiarch> on Debian),
+  // the build tree in lib.
+  const std::string installed = prefix + "/" LC_INSTALL_LIBDIR;
+  if (access(installed.c_str(), F_OK) == 0) return installed;
+#endif
+  return prefix + "/lib";
 }
 
 }  // namespace plat

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/designer/designer_export.h"
 // Packages: shared libraries that bring components and editors into the
 // designer. A package exports
 //
@@ -13,13 +14,14 @@
 
 namespace plat {
 
-class EPackageError : public Exception {
+class LC_DESIGNER_API EPackageError : public Exception {
   using Exception::Exception;
 };
 
 inline constexpr const char* kPackageEntry = "lc_register_package";
 
-struct TPackage {
+/// A loaded package: its path and the loader's handle.
+struct LC_DESIGNER_API TPackage {
   std::string Path;
   void* Handle = nullptr;
 };
@@ -28,13 +30,14 @@ struct TPackage {
 // loaded raises EPackageError with the loader's text; one without the entry is
 // closed again and raises EPackageError. Loading a library that is already
 // loaded as a package returns it without registering it twice.
-const TPackage& LoadPackage(const std::string& path);
+LC_DESIGNER_API const TPackage& LoadPackage(const std::string& path);
 // In loading order; references stay valid.
-const std::deque<TPackage>& LoadedPackages();
+LC_DESIGNER_API const std::deque<TPackage>& LoadedPackages();
 
-// Where a program's packages are found by default: the lib folder beside the
-// folder that holds the running program (bin/../lib), as both the build tree
-// and an install lay them out; "lib" when the program's path is unknown.
-std::string ProgramPackageDir();
+// Where a program's packages are found by default: the install's library
+// folder beside the folder that holds the running program (bin/../lib/<multiarch>
+// on Debian) when there is one, else bin/../lib as the build tree lays them
+// out; "lib" when the program's path is unknown.
+LC_DESIGNER_API std::string ProgramPackageDir();
 
 }  // namespace plat

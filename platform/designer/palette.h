@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/designer/designer_export.h"
 // The component palette: pages in the order they were first named, components
 // in the order they were registered, each with the bitmap that its package
 // carries under the class name in capital letters.
@@ -14,7 +15,7 @@
 namespace plat {
 
 // A named block of bytes a package carries (palette bitmaps as ".bmp" files).
-struct TPackageResource {
+struct LC_DESIGNER_API TPackageResource {
   std::string Package;
   std::string Name;
   const std::uint8_t* Data = nullptr;
@@ -23,24 +24,27 @@ struct TPackageResource {
 
 // Packages announce their resources when they load; the names are unique
 // across packages and a second registration of a name replaces the first.
-void RegisterPackageResource(const std::string& package, const std::string& name, const std::uint8_t* data,
+LC_DESIGNER_API void RegisterPackageResource(const std::string& package, const std::string& name, const std::uint8_t* data,
                              std::size_t size);
 // Ignoring case; nullptr when no package carries it.
-const TPackageResource* FindResource(const std::string& name);
+LC_DESIGNER_API const TPackageResource* FindResource(const std::string& name);
 
-struct TPaletteItem {
+/// One component class on a palette page, with its bitmap.
+struct LC_DESIGNER_API TPaletteItem {
   const TClassInfo* Class = nullptr;
   // Empty (0 x 0) when the package carries no bitmap for the class;
   // otherwise transparent in the colour of its lower-left pixel.
   std::shared_ptr<TBitmap> Bitmap;
 };
 
-struct TPalettePage {
+/// One page of the palette.
+struct LC_DESIGNER_API TPalettePage {
   std::string Name;
   std::vector<TPaletteItem> Items;
 };
 
-class TPalette {
+/// The component palette that RegisterComponents() fills.
+class LC_DESIGNER_API TPalette {
  public:
   static TPalette& Instance();
 
@@ -57,6 +61,6 @@ class TPalette {
   std::vector<TPalettePage> FPages;
 };
 
-void RegisterComponents(const std::string& page, const std::vector<const TClassInfo*>& classes);
+LC_DESIGNER_API void RegisterComponents(const std::string& page, const std::vector<const TClassInfo*>& classes);
 
 }  // namespace plat

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/designer/designer_export.h"
 // Property editors: the object inspector's view of one published property of
 // the selected components. An editor reads the first selected component and
 // writes all of them, so that a multiple selection edits as one.
@@ -14,7 +15,7 @@
 namespace plat {
 
 // A value the editor cannot take, or a write to a read-only property.
-class EPropertyError : public Exception {
+class LC_DESIGNER_API EPropertyError : public Exception {
   using Exception::Exception;
 };
 
@@ -32,7 +33,9 @@ using TPropertyAttributes = TSet<TPropertyAttribute>;
 
 using TGetStrProc = std::function<void(const std::string&)>;
 
-class TPropertyEditor {
+/// Edits one property of the selected components in the object inspector: its value
+/// as text, its attributes (value list, dialog...) and the list of values it offers.
+class LC_DESIGNER_API TPropertyEditor {
  public:
   // The selection is referenced, not owned; it must not be empty.
   TPropertyEditor(std::vector<TComponent*> components, const TPropInfo* propInfo);
@@ -82,20 +85,23 @@ class TPropertyEditor {
   const TPropInfo* FPropInfo;
 };
 
-class TOrdinalProperty : public TPropertyEditor {
+/// The editor of ordinal properties.
+class LC_DESIGNER_API TOrdinalProperty : public TPropertyEditor {
  public:
   using TPropertyEditor::TPropertyEditor;
   TPropertyAttributes GetAttributes() const override;
 };
 
-class TIntegerProperty : public TOrdinalProperty {
+/// The editor of integer properties.
+class LC_DESIGNER_API TIntegerProperty : public TOrdinalProperty {
  public:
   using TOrdinalProperty::TOrdinalProperty;
   std::string GetValue() const override;
   void SetValue(const std::string& value) override;
 };
 
-class TFloatProperty : public TPropertyEditor {
+/// The editor of floating-point properties.
+class LC_DESIGNER_API TFloatProperty : public TPropertyEditor {
  public:
   using TPropertyEditor::TPropertyEditor;
   TPropertyAttributes GetAttributes() const override;
@@ -103,7 +109,8 @@ class TFloatProperty : public TPropertyEditor {
   void SetValue(const std::string& value) override;
 };
 
-class TStringProperty : public TPropertyEditor {
+/// The editor of text properties.
+class LC_DESIGNER_API TStringProperty : public TPropertyEditor {
  public:
   using TPropertyEditor::TPropertyEditor;
   TPropertyAttributes GetAttributes() const override;
@@ -112,7 +119,7 @@ class TStringProperty : public TPropertyEditor {
 };
 
 // Enumerations and Booleans: the identifiers are the value list.
-class TEnumProperty : public TOrdinalProperty {
+class LC_DESIGNER_API TEnumProperty : public TOrdinalProperty {
  public:
   using TOrdinalProperty::TOrdinalProperty;
   TPropertyAttributes GetAttributes() const override;
@@ -125,7 +132,7 @@ class TEnumProperty : public TOrdinalProperty {
 };
 
 // Shown as "[a,b]"; a typed text of the same form is taken too.
-class TSetProperty : public TOrdinalProperty {
+class LC_DESIGNER_API TSetProperty : public TOrdinalProperty {
  public:
   using TOrdinalProperty::TOrdinalProperty;
   TPropertyAttributes GetAttributes() const override;
@@ -135,7 +142,7 @@ class TSetProperty : public TOrdinalProperty {
 
 // An object-valued property: shown as "(TFont)", edited through its own
 // properties.
-class TClassProperty : public TPropertyEditor {
+class LC_DESIGNER_API TClassProperty : public TPropertyEditor {
  public:
   using TPropertyEditor::TPropertyEditor;
   TPropertyAttributes GetAttributes() const override;
@@ -144,7 +151,7 @@ class TClassProperty : public TPropertyEditor {
 
 // An event: shown as the name of its handler among the root's methods, and
 // set by naming one of them (an empty name clears it).
-class TMethodProperty : public TPropertyEditor {
+class LC_DESIGNER_API TMethodProperty : public TPropertyEditor {
  public:
   using TPropertyEditor::TPropertyEditor;
   TPropertyAttributes GetAttributes() const override;
@@ -154,7 +161,7 @@ class TMethodProperty : public TPropertyEditor {
 
 // A reference to another component of the same form: shown by its name and
 // chosen from the form's components of the property's class.
-class TComponentProperty : public TPropertyEditor {
+class LC_DESIGNER_API TComponentProperty : public TPropertyEditor {
  public:
   using TPropertyEditor::TPropertyEditor;
   TPropertyAttributes GetAttributes() const override;
@@ -169,7 +176,8 @@ class TComponentProperty : public TPropertyEditor {
   bool Fits(const TComponent* candidate) const;
 };
 
-class TColorProperty : public TIntegerProperty {
+/// The editor of colours: names (clRed) or numbers.
+class LC_DESIGNER_API TColorProperty : public TIntegerProperty {
  public:
   using TIntegerProperty::TIntegerProperty;
   TPropertyAttributes GetAttributes() const override;

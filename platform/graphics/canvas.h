@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/graphics/graphics_export.h"
 // TCanvas draws on any device context: pixel-exact geometry as on the classic
 // window API, text through pango. Also its drawing tools TPen and TBrush.
 //
@@ -39,22 +40,30 @@ struct TCoverageMask;  // a kept antialiased shape (canvas.cpp)
 
 /// A point with sub-pixel precision for the antialiased paths; pixel (x, y)
 /// covers x..x+1, so its centre is (x + 0.5, y + 0.5).
-struct TPointF {
+struct LC_GRAPHICS_API TPointF {
   double X = 0;
   double Y = 0;
 };
 
+/// How a pen draws: solid, dashed, dotted, not at all (psClear), or inside the figure.
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 
-class TPen : public TGraphicsObject {
+/// The line colour, width and style of a canvas.
+class LC_GRAPHICS_API TPen : public TGraphicsObject {
  public:
+  /// The pen's colour (property Color).
   TColor GetColor() const { return FColor; }
+  /// Sets Color; OnChange.
   void SetColor(TColor color);
   // Below 1 counts as 1, as on the classic API.
   int GetWidth() const { return FWidth; }
+  /// Sets the width in pixels; OnChange.
   void SetWidth(int width);
+  /// The pen's style (property Style).
   TPenStyle GetStyle() const { return FStyle; }
+  /// Sets Style; OnChange.
   void SetStyle(TPenStyle style);
+  /// Copies colour, width and style from `source`.
   void Assign(const TPen* source);
 
  private:
@@ -63,14 +72,21 @@ class TPen : public TGraphicsObject {
   TPenStyle FStyle = psSolid;
 };
 
+/// How a brush fills: solid or not at all.
 enum TBrushStyle { bsSolid, bsClear };
 
-class TBrush : public TGraphicsObject {
+/// The fill colour and style of a canvas.
+class LC_GRAPHICS_API TBrush : public TGraphicsObject {
  public:
+  /// The fill colour (property Color).
   TColor GetColor() const { return FColor; }
+  /// Sets Color; OnChange.
   void SetColor(TColor color);
+  /// The brush's style (property Style).
   TBrushStyle GetStyle() const { return FStyle; }
+  /// Sets Style; OnChange.
   void SetStyle(TBrushStyle style);
+  /// Copies colour and style from `source`.
   void Assign(const TBrush* source);
 
  private:
@@ -78,7 +94,9 @@ class TBrush : public TGraphicsObject {
   TBrushStyle FStyle = bsSolid;
 };
 
-class TCanvas : public TObject {
+/// Draws lines, rectangles, polygons, text and images (cairo and pango), pixel-exact
+/// for geometry, with a Pen, a Brush and a Font.
+class LC_GRAPHICS_API TCanvas : public TObject {
  public:
   TCanvas();
   ~TCanvas() override;
@@ -87,34 +105,53 @@ class TCanvas : public TObject {
   // the DC's fields at every drawing call, so a DC whose surface was
   // reallocated or whose clip moved is followed.
   void SetHandle(HDC dc);
+  /// The device context drawn on, nullptr when none.
   HDC GetHandle() const { return FHandle; }
+  /// True while the canvas has a device context.
   bool HandleAllocated() const { return FHandle != nullptr; }
 
+  /// The font text is drawn in (owned by the canvas).
   TFont* GetFont() const { return FFont.get(); }
+  /// Copies `font` into the canvas's font.
   void SetFont(const TFont* font) { FFont->Assign(font); }
+  /// The pen lines and outlines are drawn with (owned by the canvas).
   TPen* GetPen() const { return FPen.get(); }
+  /// Copies `pen` into the canvas's pen.
   void SetPen(const TPen* pen) { FPen->Assign(pen); }
+  /// The brush figures are filled with (owned by the canvas).
   TBrush* GetBrush() const { return FBrush.get(); }
+  /// Copies `brush` into the canvas's brush.
   void SetBrush(const TBrush* brush) { FBrush->Assign(brush); }
 
+  /// Where the next LineTo() starts.
   TPoint GetPenPos() const { return FPenPos; }
+  /// Sets the pen position.
   void SetPenPos(TPoint p) { FPenPos = p; }
 
   // The DC's clip rectangle in canvas coordinates; empty without a handle.
   TRect GetClipRect() const;
 
+  /// Fills `r` with the brush (no outline).
   void FillRect(const TRect& r);
   // A one-pixel frame in the brush colour (the classic FrameRect).
   void FrameRect(const TRect& r);
+  /// The pen's outline on the outermost pixels of the rectangle, filled inside with the brush.
   void Rectangle(int x1, int y1, int x2, int y2);
+  /// Rectangle() of `r`.
   void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
+  /// A closed polygon through `points`, outlined with the pen and filled with the brush.
   void Polygon(const std::vector<TPoint>& points);
+  /// Polygon() of a list of points.
   void Polygon(std::initializer_list<TPoint> points) { Polygon(std::vector<TPoint>(points)); }
   // The pen through the points, the last one excluded; PenPos ends there.
   void Polyline(const std::vector<TPoint>& points);
+  /// Moves the pen position without drawing.
   void MoveTo(int x, int y) { FPenPos = {x, y}; }
+  /// A line from the pen position to (x, y), the end pixel excluded; the pen position moves there.
   void LineTo(int x, int y);
+  /// An ellipse in the rectangle, outlined with the pen and filled with the brush.
   void Ellipse(int x1, int y1, int x2, int y2);
+  /// Ellipse() in `r`.
   void Ellipse(const TRect& r) { Ellipse(r.Left, r.Top, r.Right, r.Bottom); }
 
   // ---- antialiased paths (themes' glyphs and rounded shapes); the classic
@@ -133,9 +170,11 @@ class TCanvas : public TObject {
   void TextOut(int x, int y, const std::string& text);
   // Text at (x, y), drawn only inside r (the brush, if solid, fills r).
   void TextRect(const TRect& r, int x, int y, const std::string& text);
+  /// The width of `text` in pixels in the canvas's font.
   int TextWidth(const std::string& text) const;
   // The font's line height (ascent + descent): the same for every text.
   int TextHeight(const std::string& text) const;
+  /// The width and height of `text` in pixels in the canvas's font.
   TSize TextExtent(const std::string& text) const;
   /// The x (pixels from the text's left) of the caret before byte `index` of
   /// the text as pango lays it out, right-to-left runs included; `index` at
@@ -155,6 +194,7 @@ class TCanvas : public TObject {
   // Pixels in canvas coordinates. Outside the clip GetPixel gives clNone and
   // SetPixel does nothing.
   TColor GetPixel(int x, int y) const;
+  /// Sets one pixel.
   void SetPixel(int x, int y, TColor color);
 
  private:

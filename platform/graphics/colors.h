@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/graphics/graphics_export.h"
 // TColor: a 32-bit colour 0x00BBGGRR (red in the low byte), the named colours,
 // the system colours resolved through the theme palette, and the colour
 // identifiers that form files use.
@@ -89,7 +90,7 @@ inline constexpr TColor clMenuBar = SystemColor(30);
 // The RGB value a colour stands for: system colours come from the theme
 // palette (theme.h), an unknown system index gives black; clNone and clDefault
 // and every plain colour keep their low 24 bits.
-TColor ColorToRGB(TColor color);
+LC_GRAPHICS_API TColor ColorToRGB(TColor color);
 
 // Surface pixels are 0x00RRGGBB; colours are 0x00BBGGRR.
 inline constexpr std::uint32_t RGBToPixel(TColor rgb) {
@@ -99,19 +100,19 @@ inline constexpr TColor PixelToColor(std::uint32_t pixel) {
   return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
 }
 // ColorToRGB, then packed as a surface pixel.
-std::uint32_t ColorToPixel(TColor color);
+LC_GRAPHICS_API std::uint32_t ColorToPixel(TColor color);
 
 // Form-file identifiers ("clRed", "clBtnFace"...). IdentToColor ignores case.
-bool ColorToIdent(TColor color, std::string& ident);
-bool IdentToColor(const std::string& ident, TColor& color);
+LC_GRAPHICS_API bool ColorToIdent(TColor color, std::string& ident);
+LC_GRAPHICS_API bool IdentToColor(const std::string& ident, TColor& color);
 // An identifier when there is one, else "$00BBGGRR" (eight hex digits).
-std::string ColorToString(TColor color);
+LC_GRAPHICS_API std::string ColorToString(TColor color);
 // An identifier or a number (decimal or $hex); EConvertError otherwise.
-TColor StringToColor(const std::string& text);
+LC_GRAPHICS_API TColor StringToColor(const std::string& text);
 
 // The "TColor" property type: an integer with the identifiers above. Use
 // .Type("TColor") on colour properties; the type is registered when this
 // library loads, and this call makes sure of it from any static initialiser.
-const TTypeInfo* ColorTypeInfo();
+LC_GRAPHICS_API const TTypeInfo* ColorTypeInfo();
 
 }  // namespace plat

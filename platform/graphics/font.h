@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/graphics/graphics_export.h"
 // Fonts, the screen's pixels per inch and the default face.
 //
 // A TFont keeps its size as Height in pixels, as the class library stores it:
@@ -23,24 +24,31 @@ namespace plat {
 
 // The screen's pixels per inch, 96 unless set. SetPixelsPerInch raises
 // ERangeError outside 24..960.
-int GetPixelsPerInch();
-void SetPixelsPerInch(int ppi);
+LC_GRAPHICS_API int GetPixelsPerInch();
+/// Sets the screen's pixels per inch (24 to 960).
+LC_GRAPHICS_API void SetPixelsPerInch(int ppi);
 
 // The face and size every new TFont starts with; controls use them as well.
 inline constexpr const char* DefaultFontName = "DejaVu Sans";
+/// In points.
 inline constexpr int DefaultFontSize = 8;
+/// The largest Height in pixels.
 inline constexpr int MaxFontHeight = 4096;
 
+/// A style of a font.
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+/// A combination of font styles.
 using TFontStyles = TSet<TFontStyle>;
 
 // Font, pen and brush: small value objects that tell their owner of every
 // real change through OnChange (a write of the current value fires nothing).
-class TGraphicsObject : public TObject {
+class LC_GRAPHICS_API TGraphicsObject : public TObject {
  public:
+  /// Fired after every change.
   TNotifyEvent OnChange;
 
  protected:
+  /// Fires OnChange (once at the end of a TChangeBatch).
   void Changed();
   // Assign's batching: changes inside are reported once, at the end.
   class TChangeBatch {
@@ -59,28 +67,37 @@ class TGraphicsObject : public TObject {
   bool FPending = false;
 };
 
-class TFont : public TGraphicsObject {
+/// A font: name, Height (pixels) or Size (points), style and colour; fires OnChange.
+class LC_GRAPHICS_API TFont : public TGraphicsObject {
  public:
   TFont();
 
+  /// The face's name (property Name).
   const std::string& GetName() const { return FName; }
   // An empty name is refused (EConvertError); an unknown one is kept as
   // written and drawn with the default face.
   void SetName(const std::string& name);
+  /// The size in points (property Size).
   int GetSize() const;
   // A size of 0 or below is refused (ERangeError): it would make no font.
   void SetSize(int points);
+  /// The height in pixels: negative the em height, positive the cell height (property Height).
   int GetHeight() const { return FHeight; }
   // 0 is refused (ERangeError); heights past MaxFontHeight are clamped.
   void SetHeight(int height);
+  /// The styles (property Style).
   TFontStyles GetStyle() const { return FStyle; }
+  /// Sets Style; OnChange.
   void SetStyle(TFontStyles style);
+  /// The text colour (property Color).
   TColor GetColor() const { return FColor; }
+  /// Sets Color; OnChange.
   void SetColor(TColor color);
 
   // Copies name, height, style and colour; fires OnChange once if any differs.
   // nullptr leaves the font as it is.
   void Assign(const TFont* source);
+  /// True when name, height, style and colour are the same.
   bool Equals(const TFont& other) const;
 
   // The em height in pixels this font is realised at, for a negative Height;

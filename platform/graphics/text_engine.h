@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/graphics/graphics_export.h"
 // The text engine behind TCanvas: one pango font map and context for the
 // process, realised fonts per (face, size, style), and a bounded cache of text
 // extents. Layouts measure the same short strings over and over (day names,
@@ -15,7 +16,7 @@ typedef struct _cairo cairo_t;
 
 namespace plat::detail {
 
-class TTextEngine {
+class LC_GRAPHICS_API TTextEngine {
  public:
   static TTextEngine& Instance();
 

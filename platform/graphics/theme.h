@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/graphics/graphics_export.h"
 // The theme: the one palette behind the system colours, the colour roles,
 // and the painters every standard control draws its frames, buttons, glyphs,
 // boxes, scroll bars, menus, grid cells and focus with. Four themes: Classic
@@ -14,12 +15,12 @@ namespace plat {
 
 // The RGB value of system colour index 0..SystemColorCount-1 (black outside),
 // in the current theme's palette.
-TColor ThemeColor(int index);
+LC_GRAPHICS_API TColor ThemeColor(int index);
 
 // Draws `width` nested one-pixel rings inside rect: top and left in topColor,
 // right and bottom (and the top-right and bottom-left corners) in
 // bottomColor, then shrinks rect by width on every side.
-void Frame3D(TCanvas* canvas, TRect& rect, TColor topColor, TColor bottomColor, int width);
+LC_GRAPHICS_API void Frame3D(TCanvas* canvas, TRect& rect, TColor topColor, TColor bottomColor, int width);
 
 // The classic edge kinds: an outer and an inner ring, each raised or sunken.
 inline constexpr unsigned BDR_RAISEDOUTER = 0x1;
@@ -34,7 +35,7 @@ inline constexpr unsigned EDGE_BUMP = BDR_RAISEDOUTER | BDR_SUNKENINNER;
 // Paints the outer ring then the inner one (each only when asked for) and
 // shrinks rect past what it painted. Raised: light above and left, dark below
 // and right; sunken the reverse.
-void DrawEdge(TCanvas* canvas, TRect& rect, unsigned edge);
+LC_GRAPHICS_API void DrawEdge(TCanvas* canvas, TRect& rect, unsigned edge);
 
 /// The themes the platform ships.
 enum TThemeKind { thClassic, thLight, thDark, thHighContrast };
@@ -66,7 +67,7 @@ enum TColorRole {
 };
 
 /// A control part's state as the painters see it.
-struct TThemeState {
+struct LC_GRAPHICS_API TThemeState {
   bool Enabled = true;  ///< false: drawn greyed
   bool Down = false;    ///< pressed (or dropped down)
   bool Focused = false;
@@ -109,7 +110,7 @@ enum TFocusKind {
  * they frame it, shrink it to what is left inside, so a control lays out the
  * same in every theme. They never free or keep the canvas.
  */
-class TTheme {
+class LC_GRAPHICS_API TTheme {
  public:
   virtual ~TTheme() = default;
   /// "Classic", "Light", "Dark" or "HighContrast".
@@ -160,19 +161,19 @@ class TTheme {
 };
 
 /// The theme every control paints with now (Classic until one is chosen).
-TTheme& CurrentTheme();
+LC_GRAPHICS_API TTheme& CurrentTheme();
 /// Makes kind the current theme.
-void SetCurrentTheme(TThemeKind kind);
+LC_GRAPHICS_API void SetCurrentTheme(TThemeKind kind);
 /// The theme of a name ("Classic", "Light", "Dark", "HighContrast", any case;
 /// "high-contrast" and "hc" too); false for an unknown name.
-bool ThemeKindFromName(const std::string& name, TThemeKind& kind);
+LC_GRAPHICS_API bool ThemeKindFromName(const std::string& name, TThemeKind& kind);
 /// The names of the themes, Classic first.
-std::vector<std::string> ThemeNames();
+LC_GRAPHICS_API std::vector<std::string> ThemeNames();
 
 /// The relative luminance of a colour (0 black .. 1 white), as contrast
 /// figures use it.
-double RelativeLuminance(TColor color);
+LC_GRAPHICS_API double RelativeLuminance(TColor color);
 /// The contrast ratio of two colours, 1 .. 21.
-double ContrastRatio(TColor a, TColor b);
+LC_GRAPHICS_API double ContrastRatio(TColor a, TColor b);
 
 }  // namespace plat

@@ -20,9 +20,12 @@ namespace plat {
 class TObject;
 
 template <class... Args>
+/// An event: empty until assigned (Assigned()), fired synchronously with a sender.
+/// A handler is a member function of a receiving object or any callable.
 class TEvent {
  public:
   TEvent() = default;
+  /// An empty event.
   TEvent(std::nullptr_t) {}
 
   // A member function of a receiver. Virtual members dispatch virtually, so a
@@ -41,8 +44,11 @@ class TEvent {
                                               !std::is_same_v<std::decay_t<F>, TEvent>>>
   TEvent(F f) : FCall(std::move(f)), FIdentity(std::make_shared<char>(0)) {}
 
+  /// True when a handler is set.
   bool Assigned() const { return static_cast<bool>(FCall); }
+  /// Assigned().
   explicit operator bool() const { return Assigned(); }
+  /// Removes the handler.
   void Clear() { *this = TEvent(); }
 
   // Fires the handler when one is assigned. The handler is copied first, so a
@@ -53,6 +59,7 @@ class TEvent {
     call(std::forward<Args>(args)...);
   }
 
+  /// The receiving object of a member-function handler, or nullptr.
   const void* Data() const { return FData; }
 
   friend bool operator==(const TEvent& a, const TEvent& b) {
@@ -70,6 +77,7 @@ class TEvent {
   std::shared_ptr<char> FIdentity;
 };
 
+/// The plain event: only the sender.
 using TNotifyEvent = TEvent<TObject*>;
 
 }  // namespace plat

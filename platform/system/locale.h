@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/system/system_export.h"
 // Locale settings read by the date and text routines.
 //
 // One process-wide instance, filled on first use from the process locale
@@ -18,19 +19,31 @@
 
 namespace plat {
 
-struct TFormatSettings {
+/// The locale's date settings: short and long date formats, day and month names, separators, the first day of the week.
+struct LC_SYSTEM_API TFormatSettings {
+  /// The short date format (M/d/yyyy).
   std::string ShortDateFormat = "M/d/yyyy";
+  /// The long date format.
   std::string LongDateFormat = "MMMM d, yyyy";
+  /// The short time format.
   std::string ShortTimeFormat = "h:nn AM/PM";
+  /// The long time format.
   std::string LongTimeFormat = "h:nn:ss AM/PM";
+  /// The text of the morning.
   std::string TimeAMString = "AM";
+  /// The text of the afternoon.
   std::string TimePMString = "PM";
+  /// The separator of the date's parts.
   char DateSeparator = '/';
+  /// The separator of the time's parts.
   char TimeSeparator = ':';
   // Index 1 is January (Sunday for the day names); index 0 stays empty.
   std::array<std::string, 13> LongMonthNames{};
+  /// Jan to Dec at 1 to 12.
   std::array<std::string, 13> ShortMonthNames{};
+  /// Sunday to Saturday at 1 to 7.
   std::array<std::string, 8> LongDayNames{};
+  /// Sun to Sat at 1 to 7.
   std::array<std::string, 8> ShortDayNames{};
   // A one- or two-digit year read by StrToDate lands in the 100 years that
   // start this many years before the current year; 0 takes the current century.
@@ -53,25 +66,25 @@ struct TFormatSettings {
 };
 
 // The settings in use. The first call fills them from the process locale.
-TFormatSettings& FormatSettings();
+LC_SYSTEM_API TFormatSettings& FormatSettings();
 
 // The settings of an ICU locale ("de_DE", "en_US", "ja_JP"; "de-DE" works too),
 // without installing them. EConvertError naming the locale when ICU has no data
 // for its language.
-TFormatSettings FormatSettingsFor(const std::string& icuLocale);
+LC_SYSTEM_API TFormatSettings FormatSettingsFor(const std::string& icuLocale);
 
 // Installs the settings of an ICU locale; on error the settings in use stay.
-void LoadFormatSettings(const std::string& icuLocale);
+LC_SYSTEM_API void LoadFormatSettings(const std::string& icuLocale);
 
 /// A whole number in the digits of the settings' locale (Arabic-Indic under
 /// ar_EG, Latin under de_DE), without grouping separators.
-std::string LocaleDigits(int value);
+LC_SYSTEM_API std::string LocaleDigits(int value);
 
 // Back to the process locale's settings.
-void ResetFormatSettings();
+LC_SYSTEM_API void ResetFormatSettings();
 
 // The ICU name of the process locale: "de_DE" for LANG=de_DE.UTF-8, "en_US_POSIX"
 // for the C and POSIX locales.
-std::string ProcessLocaleName();
+LC_SYSTEM_API std::string ProcessLocaleName();
 
 }  // namespace plat

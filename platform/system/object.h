@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/system/system_export.h"
 // TObject: the root of every class of the platform and of the packages.
 #include <string>
 #include <typeinfo>
@@ -8,9 +9,10 @@
 namespace plat {
 
 // Readable class name of a C++ type (demangled, namespace stripped).
-std::string ClassNameOf(const std::type_info& info);
+LC_SYSTEM_API std::string ClassNameOf(const std::type_info& info);
 
-class TObject {
+/// The root of the class tree: a virtual destructor and the class name.
+class LC_SYSTEM_API TObject {
  public:
   TObject() = default;
   TObject(const TObject&) = delete;

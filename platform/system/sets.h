@@ -9,6 +9,7 @@
 namespace plat {
 
 template <class E, class Storage = std::uint32_t>
+/// A set of enumeration values as bits, as published set properties hold them.
 class TSet {
  public:
   constexpr TSet() = default;

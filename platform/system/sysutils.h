@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/system/system_export.h"
 // Text routines of the platform.
 #include <cstdint>
 #include <initializer_list>
@@ -8,34 +9,40 @@
 namespace plat {
 
 // Decimal text of an integer: no leading zeros or blanks.
-std::string IntToStr(long long value);
+LC_SYSTEM_API std::string IntToStr(long long value);
 
 // The class library's Val rule for integers: optional leading blanks, an
 // optional sign, then at least one decimal digit and nothing else. Returns
 // false for any other text (an empty text included) or on overflow of 64 bits.
-bool ValInt(const std::string& text, long long& value);
+LC_SYSTEM_API bool ValInt(const std::string& text, long long& value);
 
 // Whole-text conversion to a 32-bit integer by the Val rule; EConvertError
 // naming the text for anything else (also out of the 32-bit range).
-int StrToInt(const std::string& text);
-bool TryStrToInt(const std::string& text, int& value);
-int StrToIntDef(const std::string& text, int fallback);
+LC_SYSTEM_API int StrToInt(const std::string& text);
+/// True and the number when `text` reads as an int.
+LC_SYSTEM_API bool TryStrToInt(const std::string& text, int& value);
+/// The number `text` reads as, or `fallback`.
+LC_SYSTEM_API int StrToIntDef(const std::string& text, int fallback);
 
 // Without leading and trailing blanks and control characters (code <= 32).
-std::string Trim(const std::string& s);
-std::string TrimLeft(const std::string& s);
-std::string TrimRight(const std::string& s);
+LC_SYSTEM_API std::string Trim(const std::string& s);
+/// `s` without leading blanks and control characters.
+LC_SYSTEM_API std::string TrimLeft(const std::string& s);
+/// `s` without trailing blanks and control characters.
+LC_SYSTEM_API std::string TrimRight(const std::string& s);
 // Only the letters a to z (A to Z) change; other bytes stay.
-std::string UpperCase(const std::string& s);
-std::string LowerCase(const std::string& s);
-bool SameText(const std::string& a, const std::string& b);
+LC_SYSTEM_API std::string UpperCase(const std::string& s);
+/// `s` with A to Z in lower case.
+LC_SYSTEM_API std::string LowerCase(const std::string& s);
+/// True when `a` and `b` are equal ignoring the case of A to Z.
+LC_SYSTEM_API bool SameText(const std::string& a, const std::string& b);
 
 // The UTF-8 bytes of one character (code points above U+10FFFF and
 // surrogates come out as U+FFFD).
-std::string EncodeUtf8(char32_t c);
+LC_SYSTEM_API std::string EncodeUtf8(char32_t c);
 
 // One argument of Format.
-class TFormatArg {
+class LC_SYSTEM_API TFormatArg {
  public:
   TFormatArg(int v) : FValue(static_cast<long long>(v)) {}
   TFormatArg(long v) : FValue(static_cast<long long>(v)) {}
@@ -45,6 +52,7 @@ class TFormatArg {
   TFormatArg(double v) : FValue(v) {}
   TFormatArg(const char* v) : FValue(std::string(v ? v : "")) {}
   TFormatArg(const std::string& v) : FValue(v) {}
+  /// The argument's value.
   const std::variant<long long, double, std::string>& Value() const { return FValue; }
 
  private:
@@ -55,6 +63,6 @@ class TFormatArg {
 // floating, %% a percent sign; each with optional '-', width and .precision.
 // A specifier that does not match its argument, or too few arguments, raises
 // EConvertError naming the pattern.
-std::string Format(const std::string& pattern, std::initializer_list<TFormatArg> args);
+LC_SYSTEM_API std::string Format(const std::string& pattern, std::initializer_list<TFormatArg> args);
 
 }  // namespace plat

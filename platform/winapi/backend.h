@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/winapi/winapi_export.h"
 // TBackend: the one narrow interface through which a screen plugs in below the
 // controls. The window system asks it for the off-screen image of each
 // top-level window, tells it when such an image has new pixels, reads its
@@ -18,7 +19,8 @@ namespace plat {
 
 class TWindowSystem;
 
-class TBackend {
+/// The narrow interface through which a screen plugs in below the controls.
+class LC_WINAPI_API TBackend {
  public:
   virtual ~TBackend() = default;
   virtual std::string Name() const = 0;
@@ -73,7 +75,7 @@ class TBackend {
 };
 
 // Images in memory and the real monotonic clock; no native events.
-class TMemoryBackend : public TBackend {
+class LC_WINAPI_API TMemoryBackend : public TBackend {
  public:
   TMemoryBackend();
   explicit TMemoryBackend(std::unique_ptr<TClock> clock);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/winapi/winapi_export.h"
 // Clocks of the window system: milliseconds on a monotonic time line. Timers
 // and double-click detection read the clock; tests use the virtual one so that
 // "hold for one second" is exact and instant.
@@ -6,18 +7,21 @@
 
 namespace plat {
 
+/// A time in milliseconds.
 using TMilliseconds = std::int64_t;
 
-class TClock {
+/// Milliseconds on a monotonic time line: the real clock, or a virtual one in tests.
+class LC_WINAPI_API TClock {
  public:
   virtual ~TClock() = default;
+  /// The time now, in milliseconds; never goes backwards.
   virtual TMilliseconds Now() const = 0;
   // True when time only moves because someone advances it.
   virtual bool IsVirtual() const { return false; }
 };
 
 // The real monotonic clock, counted from its creation.
-class TMonotonicClock : public TClock {
+class LC_WINAPI_API TMonotonicClock : public TClock {
  public:
   TMonotonicClock();
   TMilliseconds Now() const override;
@@ -28,8 +32,9 @@ class TMonotonicClock : public TClock {
 
 // Time that moves only when told to. TWindowSystem::Advance moves it timer by
 // timer so that each WM_TIMER is delivered at its own due time.
-class TVirtualClock : public TClock {
+class LC_WINAPI_API TVirtualClock : public TClock {
  public:
+  /// A virtual clock that stands at `start`.
   explicit TVirtualClock(TMilliseconds start = 0) : FNow(start) {}
   TMilliseconds Now() const override { return FNow; }
   bool IsVirtual() const override { return true; }

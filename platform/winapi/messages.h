@@ -1,21 +1,32 @@
 #pragma once
+#include "platform/winapi/winapi_export.h"
 // Window messages: numbers of the classic window API, the class library's own
 // control messages, key codes and the packing of mouse points.
 #include <cstdint>
 
 namespace plat {
 
+/// The first parameter of a message.
 using WPARAM = std::uintptr_t;
+/// The second parameter of a message.
 using LPARAM = std::intptr_t;
+/// A message's result.
 using LRESULT = std::intptr_t;
 
-struct TMessage {
+/// A window message: Msg, WParam, LParam, and the Result the handler gives.
+struct LC_WINAPI_API TMessage {
+  /// The message number (WM_..., CM_...).
   unsigned Msg = 0;
+  /// The first parameter.
   WPARAM WParam = 0;
+  /// The second parameter.
   LPARAM LParam = 0;
+  /// What the handler answers.
   LRESULT Result = 0;
 };
 
+///@{
+/// A window message: the classic window API's number.
 constexpr unsigned WM_NULL = 0x0000;
 constexpr unsigned WM_CREATE = 0x0001;
 constexpr unsigned WM_DESTROY = 0x0002;
@@ -60,7 +71,9 @@ constexpr unsigned WM_MOUSEWHEEL = 0x020A;
 constexpr unsigned WM_MOUSELAST = 0x020A;
 constexpr unsigned WM_CAPTURECHANGED = 0x0215;
 constexpr unsigned WM_USER = 0x0400;
+///@}
 
+///@{
 // The class library's control messages.
 constexpr unsigned CM_BASE = 0xB000;
 constexpr unsigned CM_ACTIVATE = CM_BASE + 0;
@@ -89,24 +102,31 @@ constexpr unsigned CM_GETDATALINK = CM_BASE + 44;
 /// Sent by a form designer to each control of its form after every change: a
 /// control that shows data while it is designed reads it again.
 constexpr unsigned CM_DESIGNDATACHANGED = CM_BASE + 60;
+///@}
 
 // Mouse points: x in the low and y in the high 16 bits of LParam.
 constexpr LPARAM MakeLParam(int lo, int hi) {
   return static_cast<LPARAM>(static_cast<std::uint32_t>((lo & 0xFFFF) | ((hi & 0xFFFF) << 16)));
 }
+/// The low 16 bits.
 constexpr std::uint16_t LoWord(LPARAM v) { return static_cast<std::uint16_t>(v & 0xFFFF); }
+/// The high 16 bits.
 constexpr std::uint16_t HiWord(LPARAM v) { return static_cast<std::uint16_t>((v >> 16) & 0xFFFF); }
 // Signed coordinates of a mouse message (a captured mouse may be outside).
 constexpr int PointX(LPARAM v) { return static_cast<std::int16_t>(LoWord(v)); }
+/// The signed y of a mouse message.
 constexpr int PointY(LPARAM v) { return static_cast<std::int16_t>(HiWord(v)); }
 
+///@{
 // WParam flags of mouse messages.
 constexpr WPARAM MK_LBUTTON = 0x0001;
 constexpr WPARAM MK_RBUTTON = 0x0002;
 constexpr WPARAM MK_SHIFT = 0x0004;
 constexpr WPARAM MK_CONTROL = 0x0008;
 constexpr WPARAM MK_MBUTTON = 0x0010;
+///@}
 
+///@{
 // Virtual key codes.
 constexpr unsigned VK_BACK = 0x08;
 constexpr unsigned VK_TAB = 0x09;
@@ -128,5 +148,6 @@ constexpr unsigned VK_INSERT = 0x2D;
 constexpr unsigned VK_DELETE = 0x2E;
 constexpr unsigned VK_F1 = 0x70;
 constexpr unsigned VK_F4 = 0x73;
+///@}
 
 }  // namespace plat

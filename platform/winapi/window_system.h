@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/winapi/winapi_export.h"
 // TWindowSystem: the one object that holds every piece of window state - the
 // window table, the message queue, timers, focus, capture, double-click memory,
 // the clock and the backend. The classic functions of winapi.h act on
@@ -29,7 +30,7 @@ namespace plat {
 using UINT_PTR = std::uintptr_t;
 
 // A retrieved message.
-struct TMsg {
+struct LC_WINAPI_API TMsg {
   HWND Hwnd = 0;
   unsigned Message = WM_NULL;
   WPARAM WParam = 0;
@@ -37,7 +38,8 @@ struct TMsg {
   TMilliseconds Time = 0;
 };
 
-struct TPaintStruct {
+/// What BeginPaint gives: the device context and the rectangle to paint.
+struct LC_WINAPI_API TPaintStruct {
   HDC Dc = nullptr;
   TRect Paint;  // client coordinates
   bool Erase = false;
@@ -47,7 +49,8 @@ struct TPaintStruct {
 // may destroy its own window.
 using TWindowProc = std::function<void(TMessage&)>;
 
-struct TCreateParams {
+/// How a window is created: class, style, parent and bounds.
+struct LC_WINAPI_API TCreateParams {
   HWND Parent = 0;  // 0: a top-level window with an image of its own
   TRect Bounds;
   bool Visible = true;
@@ -65,7 +68,8 @@ constexpr TMilliseconds kDefaultDoubleClickTime = 500;
 constexpr int kDoubleClickDistance = 4;
 constexpr unsigned kMinimumTimerInterval = 10;
 
-class TWindowSystem {
+/// All window state: windows, the message queue, timers, focus, capture, the clock and the backend.
+class LC_WINAPI_API TWindowSystem {
  public:
   // The current system, created on first use with a TMemoryBackend.
   static TWindowSystem& Current();
