@@ -9,7 +9,8 @@ set(LC_PKG_MODULES
   "SQLITE:sqlite3"
   "PQ:libpq"
   "SDL2:sdl2"
-  "X11:x11")
+  "X11:x11"
+  "ATK:atk atk-bridge-2.0 gio-2.0")
 foreach(entry ${LC_PKG_MODULES})
   string(REPLACE ":" ";" parts "${entry}")
   list(GET parts 0 prefix)

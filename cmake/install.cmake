@@ -191,7 +191,7 @@ if(PROJECT_IS_TOP_LEVEL)
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "fonts-dejavu-core")
   set(lc_exact "(= ${PROJECT_VERSION})")
   set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
-    "${lc_soname_pkg} ${lc_exact}, pkg-config, libcairo2-dev, libpixman-1-dev, libpango1.0-dev, libfontconfig-dev, libicu-dev, libsqlite3-dev, libpq-dev, libsdl2-dev, libx11-dev")
+    "${lc_soname_pkg} ${lc_exact}, pkg-config, libcairo2-dev, libpixman-1-dev, libpango1.0-dev, libfontconfig-dev, libicu-dev, libsqlite3-dev, libpq-dev, libsdl2-dev, libx11-dev, libatk-bridge2.0-dev")
   # The designer loads the design package, which nothing links.
   set(CPACK_DEBIAN_DESIGNER_PACKAGE_DEPENDS "${lc_soname_pkg} ${lc_exact}")
   set(CPACK_DEBIAN_DOC_PACKAGE_DEPENDS "")

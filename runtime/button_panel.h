@@ -71,6 +71,8 @@ class LC_RUNTIME_API TButPanel : public plat::TCustomPanel {
   plat::HWND MDisp(const plat::TMessage& Message);
 
  protected:
+  /// Describes the control to assistive technology.
+  std::unique_ptr<plat::TAccessible> CreateAccessible() override;
   void Paint() override;
 
  private:

@@ -58,7 +58,6 @@ TFullCalendarAncestor::TFullCalendarAncestor(TComponent* owner) : TCustomPanel(o
   FDate = Now();
   FYearRange = 5;
 
-  // Creation order is also the tab order.
   FMonthCombo = new TComboBox(this);
   FMonthCombo->SetParent(this);
   FCalendar = new TCalendarLighted(this);
@@ -75,6 +74,14 @@ TFullCalendarAncestor::TFullCalendarAncestor(TComponent* owner) : TCustomPanel(o
     button->SetTag(tag);
     *buttons[tag - 1] = button;
   }
+
+  // Tab follows the layout, top to bottom: the date edit, the grid, the
+  // month, the year.
+  FDateEdit->SetTabOrder(0);
+  FCalendar->SetTabOrder(1);
+  FMonthCombo->SetTabOrder(2);
+  FYearSpin->SetTabOrder(3);
+  NameParts();
 
   FRepeatTimer = new TTimer(this);
   FRepeatTimer->SetEnabled(false);

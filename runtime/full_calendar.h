@@ -292,6 +292,8 @@ class LC_RUNTIME_API TFullCalendarAncestor : public plat::TCustomPanel {
   void CldrDateHint(plat::TObject* Sender, TDateTime CldrDate, std::string& Text);
 
  protected:
+  /// Describes the control to assistive technology.
+  std::unique_ptr<plat::TAccessible> CreateAccessible() override;
   // Fires OnChange.
   virtual void Change();
   /// Paints the panel, then fires OnPaint.
@@ -326,6 +328,8 @@ class LC_RUNTIME_API TFullCalendarAncestor : public plat::TCustomPanel {
  private:
   friend class TButPanel;  // MDisp tests the six arrow buttons
   void ButtonStep(TButPanel* Button);
+  // Accessible names for the parts (calendar_accessible.cpp).
+  void NameParts();
   // The typed-text path; false when it ended early.
   bool TypedText();
   void TakeTypedDate(TDateTime Held, bool Reread);

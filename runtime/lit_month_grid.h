@@ -144,6 +144,9 @@ class LC_RUNTIME_API TCalendarLighted : public plat::TCalendar {
   // The handler the constructor puts on the grid's double-click event.
   void DbClick(plat::TObject* Sender);
 
+  /// Lit days say "lit" to assistive technology.
+  TDayDescription DescribeDay(TDateTime Day) const override;
+
   /// Fired when a day is pressed, with its date and the mouse button (event OnDateClick).
   const TDateMouseNotifyEvent& GetOnDateClick() const { return FOnDateClick; }
   /// Sets OnDateClick.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/accessibility/atk_bridge.h"
 #include "platform/controls/form.h"
 #include "platform/system/exceptions.h"
 #include "platform/winapi/window_system.h"
@@ -233,6 +234,7 @@ std::string TSdlBackend::GetClipboardText() const {
 }
 
 TSdlBackend::~TSdlBackend() {
+  FAccessibility.reset();
   for (auto& [h, n] : FWindows) {
     if (n.Image) SDL_FreeSurface(n.Image);
     if (n.Window) DestroyNativeWindow(n.Window);
@@ -386,6 +388,13 @@ void TSdlBackend::ShowWindow(HWND window, bool visible) {
   }
 }
 
+bool TSdlBackend::ScreenOrigin(HWND window, TPoint& origin) const {
+  auto it = FWindows.find(window);
+  if (it == FWindows.end() || !it->second.Window) return false;
+  SDL_GetWindowPosition(it->second.Window, &origin.X, &origin.Y);
+  return true;
+}
+
 void TSdlBackend::SetWindowText(HWND window, const std::string& text) {
   if (TNative* n = Find(window); n && n->Window) SDL_SetWindowTitle(n->Window, text.c_str());
 }
@@ -432,6 +441,16 @@ bool TSdlBackend::AnyShown() const {
 
 // ---------------------------------------------------------------- events
 
+Display* TSdlBackend::AnyDisplay() const {
+  for (const auto& [h, n] : FWindows) {
+    if (!n.Window) continue;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(n.Window, &info) && info.subsystem == SDL_SYSWM_X11) return info.info.x11.display;
+  }
+  return nullptr;
+}
+
 bool TSdlBackend::PumpEvents(TWindowSystem& system, TMilliseconds waitMs) {
   SDL_Event e;
   int handled = 0;
@@ -439,15 +458,57 @@ bool TSdlBackend::PumpEvents(TWindowSystem& system, TMilliseconds waitMs) {
     Handle(system, e);
     ++handled;
   }
+  // Readers see the application once its message loop runs (so that it
+  // answers them at once) on a desktop that has an accessibility bus;
+  // without one this costs nothing.
+  if (!FAccessibilityTried) {
+    FAccessibilityTried = true;
+    FAccessibility = TAccessibilityBridge::StartIfAvailable();
+  }
+  if (FAccessibility) FAccessibility->Pump();
   if (handled == 0 && waitMs != 0 && AnyShown()) {
-    int got = waitMs < 0 ? SDL_WaitEvent(&e)
-                         : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<TMilliseconds>(waitMs, INT_MAX)));
-    if (got) {
-      Handle(system, e);
-      while (SDL_PollEvent(&e)) Handle(system, e);
+    if (FAccessibility) {
+      // Readers' requests arrive on the bus, not as SDL events. On X the
+      // wait is on the display connection and the bus together; elsewhere
+      // it is cut into slices with the bridge answering between them.
+      const TMilliseconds until = waitMs < 0 ? 0 : FClock.Now() + waitMs;
+      Display* display = AnyDisplay();
+      for (;;) {
+        if (display) {
+          XFlush(display);  // what was drawn goes out before the wait
+          const TMilliseconds left = waitMs < 0 ? -1 : std::max<TMilliseconds>(until - FClock.Now(), 0);
+          FAccessibility->WaitWith(ConnectionNumber(display), static_cast<int>(std::min<TMilliseconds>(left, INT_MAX)));
+          if (SDL_PollEvent(&e)) {
+            Handle(system, e);
+            while (SDL_PollEvent(&e)) Handle(system, e);
+            break;
+          }
+          if (FAccessibility->Pump()) break;
+          if (waitMs >= 0 && FClock.Now() >= until) break;
+          continue;
+        }
+        TMilliseconds slice = FAccessibility->ReaderActive() ? 1 : TAccessibilityBridge::kPumpIntervalMs;
+        if (waitMs >= 0) slice = std::min(slice, std::max<TMilliseconds>(until - FClock.Now(), 0));
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(slice))) {
+          Handle(system, e);
+          while (SDL_PollEvent(&e)) Handle(system, e);
+          break;
+        }
+        // A reader's action may have left work for the message loop.
+        if (FAccessibility->Pump()) break;
+        if (waitMs >= 0 && FClock.Now() >= until) break;
+      }
+    } else {
+      int got = waitMs < 0 ? SDL_WaitEvent(&e)
+                           : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<TMilliseconds>(waitMs, INT_MAX)));
+      if (got) {
+        Handle(system, e);
+        while (SDL_PollEvent(&e)) Handle(system, e);
+      }
     }
   }
   FlushMotion(system);
+  if (FAccessibility) FAccessibility->Pump();
   return AnyShown();
 }
 

@@ -14,9 +14,12 @@
 
 struct SDL_Window;
 struct SDL_Surface;
+struct _XDisplay;
 union SDL_Event;
 
 namespace plat {
+
+class TAccessibilityBridge;
 
 /// The desktop backend: each top-level form is an SDL2 window, on the real clock.
 class LC_BACKENDS_API TSdlBackend : public TBackend {
@@ -38,6 +41,7 @@ class LC_BACKENDS_API TSdlBackend : public TBackend {
   void DestroySurface(HWND window) override;
   void ShowWindow(HWND window, bool visible) override;
   void SetWindowText(HWND window, const std::string& text) override;
+  bool ScreenOrigin(HWND window, TPoint& origin) const override;
   void SetWindowMinSize(HWND window, int width, int height) override;
   void Present(HWND window, const TRect& dirty) override;
   TClock& Clock() override { return FClock; }
@@ -55,6 +59,10 @@ class LC_BACKENDS_API TSdlBackend : public TBackend {
   SDL_Window* NativeWindow(HWND window) const;
   // How often a window's image reached its native window.
   int PresentCount(HWND window) const;
+  /// The bridge that shows the application to screen readers over AT-SPI;
+  /// nullptr when the session has no accessibility bus, and until the
+  /// first PumpEvents.
+  TAccessibilityBridge* Accessibility() const { return FAccessibility.get(); }
 
  private:
   struct TNative {
@@ -88,8 +96,12 @@ class LC_BACKENDS_API TSdlBackend : public TBackend {
   // The window system destroyed a native window behind our back.
   void NativeWindowDestroyed(TWindowSystem& system, unsigned long xWindow);
   void FlushMotion(TWindowSystem& system);
+  // The X display of a native window (nullptr: none, or not on X).
+  ::_XDisplay* AnyDisplay() const;
 
   TMonotonicClock FClock;
+  std::unique_ptr<TAccessibilityBridge> FAccessibility;
+  bool FAccessibilityTried = false;
   std::map<HWND, TNative> FWindows;
   std::map<std::uint32_t, HWND> FById;
   TPendingMotion FMotion;

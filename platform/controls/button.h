@@ -58,6 +58,8 @@ class LC_CONTROLS_API TButton : public TCustomControl {
   void Click() override;
 
  protected:
+  /// Describes the control to assistive technology.
+  std::unique_ptr<TAccessible> CreateAccessible() override;
   void Paint() override;
   // A quick second click is a click of its own.
   void WMLButtonDblClk(TMessage& m) override { WMLButtonDown(m); }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/classes/properties.h"
+#include "platform/controls/accessible.h"
 #include "platform/graphics/theme.h"
 #include "platform/system/exceptions.h"
 #include "platform/system/locale.h"
@@ -202,6 +203,7 @@ void TCalendar::SetUseCurrentDate(bool value) {
 }
 
 void TCalendar::Change() {
+  AccessibleNotify(this, TAccessibleEvent::SelectionChanged);
   if (FOnChange) FOnChange(this);
 }
 

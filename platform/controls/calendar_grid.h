@@ -164,6 +164,19 @@ class LC_CONTROLS_API TCalendar : public TCustomControl {
   // The row height the current Height gives.
   int FittedRowHeight() const;
 
+  // ---- accessibility
+  /// What a day says to assistive technology beyond its date: whether it is
+  /// lit and the text it carries (a lit day's note). Nothing by default;
+  /// grids that light days override it.
+  struct TDayDescription {
+    bool Lit = false;
+    std::string Text;
+  };
+  virtual TDayDescription DescribeDay(TDateTime day) const {
+    (void)day;
+    return {};
+  }
+
   // ---- events
   /// Fired when the date changes (event OnChange).
   const TNotifyEvent& GetOnChange() const { return FOnChange; }
@@ -173,6 +186,8 @@ class LC_CONTROLS_API TCalendar : public TCustomControl {
   void Loaded() override;
 
  protected:
+  /// Describes the control to assistive technology.
+  std::unique_ptr<TAccessible> CreateAccessible() override;
   // Paints cell (ACol, ARow) inside ARect. Leaves the canvas brush at the
   // cell's background colour and the font at its text colour, so that a
   // descendant can repaint the cell in the same font.

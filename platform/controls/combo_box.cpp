@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/classes/properties.h"
+#include "platform/controls/accessible.h"
 #include "platform/controls/form.h"
 #include "platform/controls/metrics.h"
 #include "platform/graphics/theme.h"
@@ -12,6 +13,9 @@
 #include "platform/winapi/winapi.h"
 
 namespace plat {
+
+// The drop-down list's node (accessible_controls.cpp).
+TAccessible* ComboListNode(TComboBox* combo);
 
 namespace {
 
@@ -398,6 +402,7 @@ void TComboBox::ItemsChanged() {
     FList->Invalidate();
   }
   Invalidate();
+  if (GetAccessibilityListener()) AccessibleNotify(ComboListNode(this), TAccessibleEvent::ChildrenChanged);
 }
 
 // ---------------------------------------------------------------- opening and closing
@@ -451,6 +456,7 @@ void TComboBox::OpenList() {
   FDroppedDown = true;
   ws.SetCapture(FList->GetHandle());
   Invalidate();
+  AccessibleNotify(ComboListNode(this), TAccessibleEvent::MenuOpened);
 }
 
 void TComboBox::CloseList(bool pick) {
@@ -459,6 +465,7 @@ void TComboBox::CloseList(bool pick) {
   int index = FList ? FList->FItemIndex : -1;
   if (FList) FList->DestroyHandle();  // gives the capture up with the window
   Invalidate();
+  AccessibleNotify(ComboListNode(this), TAccessibleEvent::MenuClosed);
   TControlTracker alive(this);
   CloseUp();
   if (alive.Deleted() || !pick || index < 0) return;

@@ -152,6 +152,8 @@ class LC_CONTROLS_API TComboBox : public TCustomControl {
   void SetOnCloseUp(TNotifyEvent e) { FOnCloseUp = std::move(e); }
 
  protected:
+  /// Describes the control to assistive technology.
+  std::unique_ptr<TAccessible> CreateAccessible() override;
   /// Fires OnChange.
   virtual void Change();
   /// Fires OnSelect.
@@ -177,6 +179,7 @@ class LC_CONTROLS_API TComboBox : public TCustomControl {
  private:
   friend class TComboListBox;
   friend class TComboItems;
+  friend class TComboBoxAccessible;  // a choice made through the accessibility bus
   void ItemsChanged();
   void OpenList();
   // Closes the list; with `pick` its highlighted item becomes the selection.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/classes/properties.h"
+#include "platform/controls/accessible.h"
 #include "platform/controls/form.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/wincontrol.h"
@@ -41,7 +42,29 @@ TControl::TControl(TComponent* owner)
 
 TControl::~TControl() {
   *FAlive = false;
+  // The node goes first, telling any reader, while the control is still in
+  // its parent's list.
+  FAccessible.reset();
   if (FParent) FParent->RemoveControl(this);
+}
+
+TAccessible* TControl::GetAccessible() const {
+  if (!FAccessible) FAccessible = const_cast<TControl*>(this)->CreateAccessible();
+  return FAccessible.get();
+}
+
+std::unique_ptr<TAccessible> TControl::CreateAccessible() { return std::make_unique<TControlAccessible>(this); }
+
+void TControl::SetAccessibleName(const std::string& s) {
+  if (s == FAccessibleName) return;
+  FAccessibleName = s;
+  AccessibleNotify(this, TAccessibleEvent::NameChanged);
+}
+
+void TControl::SetAccessibleDescription(const std::string& s) {
+  if (s == FAccessibleDescription) return;
+  FAccessibleDescription = s;
+  AccessibleNotify(this, TAccessibleEvent::NameChanged);
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -110,6 +133,7 @@ void TControl::SetVisible(bool visible) {
   FVisible = visible;
   Perform(CM_VISIBLECHANGED, visible ? 1 : 0);
   if (FParent && FAlign != alNone) FParent->Realign();
+  AccessibleNotify(this, TAccessibleEvent::StateChanged);
 }
 
 bool TControl::IsShowing() const {
@@ -122,6 +146,7 @@ void TControl::SetEnabled(bool enabled) {
   if (enabled == FEnabled) return;
   FEnabled = enabled;
   Perform(CM_ENABLEDCHANGED);
+  AccessibleNotify(this, TAccessibleEvent::StateChanged);
 }
 
 void TControl::SetParent(TWinControl* parent) {
@@ -179,6 +204,7 @@ void TControl::SetText(const std::string& s) {
   if (s == FText) return;
   FText = s;
   Perform(CM_TEXTCHANGED);
+  AccessibleNotify(this, TAccessibleEvent::TextChanged);
 }
 
 void TControl::SetPopupMenu(TPopupMenu* menu) {
@@ -408,6 +434,11 @@ static const TClassInfo& kControlInfo =
         .Property("Font", &TControl::GetFont, &TControl::SetFont)
         .StoredIf([](const TControl* c) { return !c->GetParentFont(); })
         .Property("Hint", &TControl::GetHint, &TControl::SetHint)
+        .Default(TValue(std::string()))
+        .Property("AccessibleName", &TControl::GetAccessibleName, &TControl::SetAccessibleName)
+        .Default(TValue(std::string()))
+        .Property("AccessibleDescription", &TControl::GetAccessibleDescription,
+                  &TControl::SetAccessibleDescription)
         .Default(TValue(std::string()))
         .Property("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor)
         .Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont)

@@ -36,6 +36,8 @@ namespace plat {
 class TWinControl;
 class TCustomForm;
 class TPopupMenu;
+class TAccessible;
+class TControlAccessible;
 
 /// How a control places itself in its parent: not at all, along an edge, or filling what is left.
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
@@ -298,6 +300,18 @@ class LC_CONTROLS_API TControl : public TComponent {
   /// True while the control lives; what TControlTracker watches.
   std::shared_ptr<bool> AliveFlag() const { return FAlive; }
 
+  // ---- accessibility (platform/controls/accessible.h)
+  /// The node that describes the control to assistive technology; made on
+  /// first use and owned by the control.
+  TAccessible* GetAccessible() const;
+  /// The name a screen reader says for the control, when the caption (or a
+  /// label's) is not the right one: an icon button, an unlabelled edit.
+  const std::string& GetAccessibleName() const { return FAccessibleName; }
+  void SetAccessibleName(const std::string& s);
+  /// What the reader says after the name (empty: the hint).
+  const std::string& GetAccessibleDescription() const { return FAccessibleDescription; }
+  void SetAccessibleDescription(const std::string& s);
+
  protected:
   // The switch by message number; handlers below.
   virtual void Dispatch(TMessage& message);
@@ -363,6 +377,10 @@ class LC_CONTROLS_API TControl : public TComponent {
   /// repaints. A windowed control passes it on to the children that follow it.
   virtual void BiDiModeChanged();
 
+  /// Makes the control's accessible node; controls override it to describe
+  /// themselves (a TControlAccessible by default).
+  virtual std::unique_ptr<TAccessible> CreateAccessible();
+
   // True for forms only: GetParentForm asks the root of every control it is
   // called for, many of which (hidden layouts) sit on no form at all.
   virtual bool IsForm() const { return false; }
@@ -371,6 +389,7 @@ class LC_CONTROLS_API TControl : public TComponent {
   // Used by TWinControl when the control joins or leaves it.
   void SetParentField(TWinControl* parent) { FParent = parent; }
   friend class TWinControl;
+  friend class TControlAccessible;  // a press through the accessibility bus is a Click
 
  private:
   void DoMouseDown(TMessage& m, TMouseButton button, TShiftState extra);
@@ -408,6 +427,8 @@ class LC_CONTROLS_API TControl : public TComponent {
   TMouseEvent FOnMouseDown, FOnMouseUp;
   TMouseMoveEvent FOnMouseMove;
   std::shared_ptr<bool> FAlive;
+  std::string FAccessibleName, FAccessibleDescription;
+  mutable std::unique_ptr<TAccessible> FAccessible;
 };
 
 }  // namespace plat

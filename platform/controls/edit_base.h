@@ -76,6 +76,8 @@ class LC_CONTROLS_API TCustomEdit : public TCustomControl {
   void SetBounds(int left, int top, int width, int height) override;
 
  protected:
+  /// Describes the control to assistive technology.
+  std::unique_ptr<TAccessible> CreateAccessible() override;
   // Fires OnChange; runs after every change of the text.
   virtual void Change();
   // Whether a typed character (after OnKeyPress) may go into the text;

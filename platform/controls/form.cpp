@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/classes/properties.h"
+#include "platform/controls/accessible.h"
 #include "platform/controls/application.h"
 #include "platform/controls/screen.h"
 #include "platform/winapi/winapi.h"
@@ -41,6 +42,8 @@ void TCustomForm::SetParent(TWinControl* parent) {
 void TCustomForm::SetVisible(bool visible) {
   bool was = GetVisible();
   TWinControl::SetVisible(visible);
+  if (visible != was)
+    AccessibleNotify(this, visible ? TAccessibleEvent::WindowCreated : TAccessibleEvent::WindowDestroyed);
   if (visible && !was && FOnShow) FOnShow(this);
 }
 

@@ -77,6 +77,8 @@ class LC_CONTROLS_API TCustomForm : public TWinControl {
   void SetVisible(bool visible) override;
 
  protected:
+  /// Describes the control to assistive technology.
+  std::unique_ptr<TAccessible> CreateAccessible() override;
   bool IsTopLevel() const override { return true; }
   void CreateParams(TCreateParams& params) override;
   /// Messages no handler took go on to the windowed control's default handling.

@@ -52,6 +52,8 @@ class LC_CONTROLS_API TLabel : public TCustomControl {
   void Loaded() override;
 
  protected:
+  /// Describes the control to assistive technology.
+  std::unique_ptr<TAccessible> CreateAccessible() override;
   void Paint() override;
   void Dispatch(TMessage& m) override;
   void CmTextChanged(TMessage& m) override;

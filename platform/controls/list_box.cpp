@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/classes/properties.h"
+#include "platform/controls/accessible.h"
 #include "platform/graphics/theme.h"
 #include "platform/system/exceptions.h"
 #include "platform/winapi/winapi.h"
@@ -38,6 +39,7 @@ void TListBox::ItemsChanged(TObject*) {
   if (FItemIndex >= GetCount()) FItemIndex = -1;
   FTopIndex = std::clamp(FTopIndex, 0, MaxTop());
   Invalidate();
+  AccessibleNotify(this, TAccessibleEvent::ChildrenChanged);
 }
 
 void TListBox::SetItemIndex(int index) {
@@ -47,6 +49,7 @@ void TListBox::SetItemIndex(int index) {
   FItemIndex = index;
   ScrollInView(index);
   Invalidate();
+  AccessibleNotify(this, TAccessibleEvent::SelectionChanged);
 }
 
 void TListBox::SetTopIndex(int index) {
@@ -121,6 +124,7 @@ void TListBox::UserSelect(int index) {
   FItemIndex = index;
   ScrollInView(index);
   Invalidate();
+  AccessibleNotify(this, TAccessibleEvent::SelectionChanged);
   FPressOnBar = false;
   Click();
 }

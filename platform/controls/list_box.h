@@ -53,6 +53,8 @@ class LC_CONTROLS_API TListBox : public TCustomControl {
   int GetCount() const;
 
  protected:
+  /// Describes the control to assistive technology.
+  std::unique_ptr<TAccessible> CreateAccessible() override;
   /// Fires OnClick, except for a press on the scroll bar.
   void Click() override;
   void Paint() override;
@@ -69,6 +71,7 @@ class LC_CONTROLS_API TListBox : public TCustomControl {
  private:
   void ItemsChanged(TObject* sender);
   void UserSelect(int index);
+  friend class TListBoxAccessible;  // a choice made through the accessibility bus
   void ScrollInView(int index);
   TRect ListRect() const;  // inside the border, left of the scroll bar
   TRect BarRect() const;

@@ -27,6 +27,8 @@ class LC_CONTROLS_API TMemo : public TCustomEdit {
   void SetWantReturns(bool v) { FWantReturns = v; }
 
  protected:
+  /// Describes the control to assistive technology.
+  std::unique_ptr<TAccessible> CreateAccessible() override;
   bool IsMultiLine() const override { return true; }
   bool IsValidChar(char32_t key) const override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/classes/properties.h"
+#include "platform/controls/accessible.h"
 #include "platform/controls/form.h"
 #include "platform/controls/menu_window.h"
 #include "platform/controls/wincontrol.h"
@@ -209,6 +210,8 @@ TMenuItem::~TMenuItem() {
 
 void TMenuItem::Changed() const {
   if (TPopupMenu* menu = GetMenu(); menu && menu->FChain) menu->FChain->Repaint();
+  // Only a node a reader may know of has news to tell (checked, enabled).
+  if (FAccessible) AccessibleNotify(FAccessible.get(), TAccessibleEvent::StateChanged);
 }
 
 void TMenuItem::SetVisible(bool visible) {
@@ -300,6 +303,7 @@ TPopupMenu::TPopupMenu(TComponent* owner)
 TPopupMenu::~TPopupMenu() {
   Destroying();
   CloseMenu();
+  FAccessible.reset();
   FChain.reset();
   FItems.reset();
 }
@@ -348,13 +352,18 @@ void TPopupMenu::Popup(int x, int y) {
   if (alignment == paLeft && FPopupComponent && FPopupComponent->UseRightToLeftReading()) alignment = paRight;
   if (!FChain->Open(top, {x - origin.X, y - origin.Y}, alignment)) return;
   in.Open = this;
+  AccessibleNotify(GetAccessible(), TAccessibleEvent::MenuOpened);
 }
 
 void TPopupMenu::CloseMenu() {
   TMenuInput& in = Input();
   if (in.Open == this) in.Open = nullptr;
+  const bool wasOpen = IsOpen();
   if (FChain) FChain->Close();
+  if (wasOpen) AccessibleNotify(GetAccessible(), TAccessibleEvent::MenuClosed);
 }
+
+TPopupMenu* TPopupMenu::GetOpenMenu() { return Input().Open; }
 
 bool TPopupMenu::IsOpen() const { return FChain && FChain->Levels() > 0; }
 int TPopupMenu::OpenLevels() const { return FChain ? FChain->Levels() : 0; }

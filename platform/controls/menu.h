@@ -30,6 +30,7 @@ namespace plat {
 
 class TPopupMenu;
 class TWinControl;
+class TAccessible;
 class TMenuChain;
 
 // A key with its modifiers: the virtual key in the low byte.
@@ -117,8 +118,13 @@ class LC_CONTROLS_API TMenuItem : public TComponent {
   const TNotifyEvent& GetOnClick() const { return FOnClick; }
   void SetOnClick(TNotifyEvent e) { FOnClick = std::move(e); }
 
+  /// The item's node for assistive technology (a menu item with a "click"
+  /// action; its sub-items are its children); made on first use, owned here.
+  TAccessible* GetAccessible() const;
+
  private:
   friend class TPopupMenu;
+  mutable std::unique_ptr<TAccessible> FAccessible;
   // An open menu shows the change.
   void Changed() const;
   std::string FCaption;
@@ -181,6 +187,12 @@ class LC_CONTROLS_API TPopupMenu : public TComponent {
   TRect ItemBounds(const TMenuItem* item) const;
   // The form the menu is open on.
   TWinControl* GetOpenForm() const;
+  /// The menu open now (one at a time), or nullptr.
+  static TPopupMenu* GetOpenMenu();
+  /// The menu's node for assistive technology (a popup menu, shown as a
+  /// child of the form it is open on); made on first use, owned here.
+  /// Opening and closing send MenuOpened and MenuClosed.
+  TAccessible* GetAccessible() const;
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
@@ -195,6 +207,7 @@ class LC_CONTROLS_API TPopupMenu : public TComponent {
   TControl* FPopupComponent = nullptr;
   TNotifyEvent FOnPopup;
   std::unique_ptr<TMenuChain> FChain;
+  mutable std::unique_ptr<TAccessible> FAccessible;
 };
 
 // ---- hooks of the controls layer

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/controls/accessible.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/colors.h"
 #include "platform/graphics/theme.h"
@@ -231,6 +232,9 @@ void TMenuChain::SetHot(int level, int row) {
   if (l.Hot == row) return;
   l.Hot = row;
   WindowSystem().InvalidateRect(l.Window, nullptr, true);
+  // A reader follows the highlight as it follows the focus.
+  if (row >= 0 && row < static_cast<int>(l.Rows.size()))
+    AccessibleNotify(l.Rows[static_cast<std::size_t>(row)].Item->GetAccessible(), TAccessibleEvent::Focus);
 }
 
 void TMenuChain::Activate(int level, int row, bool byKeyboard) {

@@ -65,6 +65,8 @@ class LC_CONTROLS_API TSpinEdit : public TCustomEdit {
   TRect GetDownButtonRect() const;
 
  protected:
+  /// Describes the control to assistive technology.
+  std::unique_ptr<TAccessible> CreateAccessible() override;
   bool IsValidChar(char32_t key) const override;
   TRect GetTextRect() const override;
   void Paint() override;

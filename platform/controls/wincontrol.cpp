@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/classes/properties.h"
+#include "platform/controls/accessible.h"
 #include "platform/controls/form.h"
 #include "platform/controls/hint_window.h"
 #include "platform/controls/menu.h"
@@ -55,6 +56,7 @@ void TWinControl::InsertControl(TControl* control) {
   if (wc) wc->UpdateHandles();
   else control->Invalidate();
   if (control->GetAlign() != alNone) Realign();
+  AccessibleNotify(this, TAccessibleEvent::ChildrenChanged);
 }
 
 void TWinControl::RemoveControl(TControl* control) {
@@ -71,6 +73,7 @@ void TWinControl::RemoveControl(TControl* control) {
   control->SetParentField(nullptr);
   if (wc) wc->UpdateHandles();
   if (control->GetAlign() != alNone && !HasState(csDestroying)) Realign();
+  AccessibleNotify(this, TAccessibleEvent::ChildrenChanged);
 }
 
 void TWinControl::AddToTabList(TWinControl* control) { FTabList.push_back(control); }
@@ -471,7 +474,10 @@ void TWinControl::WMSize(TMessage&) {
 
 void TWinControl::WMMove(TMessage&) {}
 void TWinControl::WMSetFocus(TMessage&) {
+  TControlTracker alive(this);
   if (TCustomForm* form = GetParentForm()) form->SetFocusedControl(this);
+  // An exit handler may have moved the focus on (or freed this control).
+  if (!alive.Deleted() && Focused()) AccessibleNotify(this, TAccessibleEvent::Focus);
 }
 void TWinControl::WMKillFocus(TMessage&) {}
 void TWinControl::WMTimer(TMessage&) {}

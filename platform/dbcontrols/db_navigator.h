@@ -83,6 +83,8 @@ class LC_DBCONTROLS_API TDBNavigator : public TCustomControl {
   static const char* ButtonHint(TNavigateBtn button);
 
  protected:
+  /// Describes the control to assistive technology.
+  std::unique_ptr<TAccessible> CreateAccessible() override;
   void Paint() override;
   // A quick second click is a click of its own.
   void WMLButtonDblClk(TMessage& m) override { WMLButtonDown(m); }

@@ -37,6 +37,8 @@ class LC_DBCONTROLS_API TDBText : public TCustomControl {
   void WndProc(TMessage& m) override;
 
  protected:
+  /// Describes the control to assistive technology.
+  std::unique_ptr<TAccessible> CreateAccessible() override;
   void Paint() override;
   void Notification(TComponent* component, TOperation operation) override;
 

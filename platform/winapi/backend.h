@@ -39,6 +39,10 @@ class LC_WINAPI_API TBackend {
   // Window state a real screen shows; the headless screen just notes it.
   virtual void ShowWindow(HWND /*window*/, bool /*visible*/) {}
   virtual void SetWindowText(HWND /*window*/, const std::string& /*text*/) {}
+  /// Where a top-level window's client area starts on the screen, in
+  /// pixels, when the backend knows better than the window's own position
+  /// (a window manager placed it); false otherwise.
+  virtual bool ScreenOrigin(HWND /*window*/, TPoint& /*origin*/) const { return false; }
   /// The smallest size the user may give the window (0: no limit).
   virtual void SetWindowMinSize(HWND /*window*/, int /*width*/, int /*height*/) {}
 

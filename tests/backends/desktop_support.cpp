@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -136,6 +137,41 @@ TProgramResult RunProgram(const std::vector<std::string>& argv, const TEnvironme
   waitpid(pid, &status, 0);
   result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+// ---------------------------------------------------------------- session bus
+
+TSessionBus::~TSessionBus() {
+  if (FDaemon > 0) kill(FDaemon, SIGTERM);
+  if (!FRuntimeDir.empty()) {
+    SleepMs(100);  // the services leave their sockets as they end
+    std::error_code ec;
+    std::filesystem::remove_all(FRuntimeDir, ec);
+  }
+}
+
+bool TSessionBus::Start(std::string& why) {
+  char dir[] = "/tmp/lc-bus-XXXXXX";
+  if (!mkdtemp(dir)) {
+    why = std::string("no runtime folder: ") + std::strerror(errno);
+    return false;
+  }
+  FRuntimeDir = dir;
+  // The daemon forks and prints its address and process id, then lets go of
+  // the pipe: the call returns at once.
+  TProgramResult r = RunProgram({"dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"},
+                                {{"XDG_RUNTIME_DIR", FRuntimeDir}}, 10000, true);
+  std::istringstream lines(r.Output);
+  std::string address, pid;
+  std::getline(lines, address);
+  std::getline(lines, pid);
+  if (r.ExitCode != 0 || address.rfind("unix:", 0) != 0 || pid.empty()) {
+    why = "dbus-daemon did not start: " + r.Output.substr(0, 300);
+    return false;
+  }
+  FAddress = address;
+  FDaemon = static_cast<pid_t>(std::stol(pid));
+  return true;
 }
 
 // ---------------------------------------------------------------- session

@@ -77,6 +77,31 @@ class TDesktopSession {
   std::string FDir;  // framebuffer file and scratch space
 };
 
+// A private D-Bus session bus, on which the AT-SPI accessibility bus and its
+// registry start on demand when a program asks for them, as on a desktop.
+// It has a runtime folder of its own (XDG_RUNTIME_DIR), where the services it
+// starts keep their sockets, so that sessions side by side never meet. The
+// daemon is stopped when this goes; the services it started end with it.
+class TSessionBus {
+ public:
+  TSessionBus() = default;
+  ~TSessionBus();
+  TSessionBus(const TSessionBus&) = delete;
+  TSessionBus& operator=(const TSessionBus&) = delete;
+
+  // Starts the daemon; false with the reason when it cannot start.
+  bool Start(std::string& why);
+  // For DBUS_SESSION_BUS_ADDRESS.
+  const std::string& Address() const { return FAddress; }
+  // For XDG_RUNTIME_DIR.
+  const std::string& RuntimeDir() const { return FRuntimeDir; }
+
+ private:
+  pid_t FDaemon = -1;
+  std::string FAddress;
+  std::string FRuntimeDir;
+};
+
 // Polls `ready` every few milliseconds until it is true or `timeoutMs` passed.
 template <class F>
 bool WaitFor(F&& ready, int timeoutMs);

@@ -134,9 +134,10 @@ TEST_F(FullCalendarDisplay, FocusEntersAndLeavesTheGroupOnce) {
   Screen.Focus(Cal->MonthCombo());
   Screen.Focus(Cal->YearSpin());
   Screen.Focus(Cal->DateEdit());
+  Screen.Focus(Cal->YearSpin());
   EXPECT_EQ(enters, 1);
   EXPECT_EQ(exits, 0);
-  Screen.Tab();  // out of the date edit: the last control of the group
+  Screen.Tab();  // out of the year box: the last control of the group
   EXPECT_TRUE(Outside->Focused());
   EXPECT_EQ(exits, 1);
   EXPECT_FALSE(Cal->Focused());
@@ -378,15 +379,20 @@ class TFreeSpy : public TComponent {
   }
 };
 
-TEST_F(FullCalendarDisplay, ChildrenAreBornInTabOrderAndFreedInAFixedOrder) {
+TEST_F(FullCalendarDisplay, ChildrenAreBornInAFixedOrderTabInVisualOrderAndAreFreedInAFixedOrder) {
   std::vector<TComponent*> expectedBirth = {Cal->MonthCombo(), Cal->Calendar(), Cal->YearSpin(), Cal->DateEdit()};
   for (int tag = 1; tag <= 6; ++tag) expectedBirth.push_back(Arrow(tag));
   expectedBirth.push_back(Cal->RepeatTimer());
   ASSERT_EQ(Cal->GetComponentCount(), 11);
   for (int i = 0; i < 11; ++i) EXPECT_EQ(Cal->GetComponent(i), expectedBirth[i]) << i;
-  for (int i = 0; i < 10; ++i) {
-    EXPECT_EQ(Cal->GetControl(i), expectedBirth[i]) << i;
-    EXPECT_EQ(static_cast<TWinControl*>(Cal->GetControl(i))->GetTabOrder(), i) << i;
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(Cal->GetControl(i), expectedBirth[i]) << i;
+  // Top to bottom as laid out: the date edit, the grid, the month, the year.
+  const std::vector<TWinControl*> tabOrder = {Cal->DateEdit(), Cal->Calendar(), Cal->MonthCombo(), Cal->YearSpin()};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(tabOrder[i]->GetTabOrder(), i) << i;
+    if (i > 0) {
+      EXPECT_LT(tabOrder[i - 1]->GetTop(), tabOrder[i]->GetTop()) << i;
+    }
   }
   for (int tag = 1; tag <= 6; ++tag) EXPECT_EQ(Arrow(tag)->GetTag(), tag);
   EXPECT_FALSE(Cal->RepeatTimer()->GetEnabled());

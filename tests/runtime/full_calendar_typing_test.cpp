@@ -48,7 +48,8 @@ TEST_F(FullCalendarTyping, TypedDatesAreTakenWithEnterAndOnLeavingTheEdit) {
     ExpectShows(c.Expected, what);
     EXPECT_EQ(Changes, 1) << what;
     if (!c.WithEnter) {
-      EXPECT_TRUE(Outside->Focused()) << what;
+      // Tab goes on to the grid below the edit.
+      EXPECT_TRUE(Cal->Calendar()->Focused()) << what;
     }
   }
 }

@@ -201,12 +201,16 @@ std::vector<TShowcaseScene> ShowcaseScenes() {
                       Zarcldrr::TFullCalendarAncestor* calendar = nullptr;
                       holder = BuildComposite(0, calendar);
                       screen.ProcessMessages();
+                      // The reference pictures show the month drop-down focused.
+                      screen.Focus(calendar->MonthCombo());
                       return screen.Screenshot(holder.get());
                     }});
   scenes.push_back({"composite-large", [](THeadlessScreen& screen, std::unique_ptr<TForm>& holder) {
                       Zarcldrr::TFullCalendarAncestor* calendar = nullptr;
                       holder = BuildComposite(400, calendar);
                       screen.ProcessMessages();
+                      // The reference pictures show the month drop-down focused.
+                      screen.Focus(calendar->MonthCombo());
                       return screen.Screenshot(holder.get());
                     }});
   return scenes;
