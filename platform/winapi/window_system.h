@@ -206,7 +206,7 @@ class LC_WINAPI_API TWindowSystem {
   // failure asked for with FailNextSetTimer. Setting an existing id replaces
   // its interval and restarts it. At most one WM_TIMER per timer is ever due.
   UINT_PTR SetTimer(HWND window, UINT_PTR id, unsigned intervalMs);
-  /// Stops the timer (its pending WM_TIMER goes too); false when there is none.
+  /// Stops the timer: no WM_TIMER comes from it after; false when there is none.
   bool KillTimer(HWND window, UINT_PTR id);
   // Test hook: the next `count` calls of SetTimer fail.
   void FailNextSetTimer(int count = 1) { FFailTimers = count; }
