@@ -17,7 +17,9 @@
 
 namespace plat {
 
+/// The screen an application runs on: images in memory, or a desktop window.
 enum class TBackendKind { Headless, Desktop };
+/// The screen asked for; Automatic takes the desktop when a display opens.
 enum class TBackendRequest { Automatic, Headless, Desktop };
 
 // The request in the options and the LC_BACKEND value (nullptr or empty: not
@@ -33,6 +35,7 @@ LC_BACKENDS_API TBackendRequest ParseBackendRequest(int& argc, char** argv, cons
 // display) nothing is installed and argv is unchanged.
 LC_BACKENDS_API TBackendKind SelectBackend(int& argc, char** argv);
 
+/// "headless" or "desktop".
 LC_BACKENDS_API std::string BackendKindName(TBackendKind kind);
 
 }  // namespace plat

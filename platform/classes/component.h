@@ -84,8 +84,12 @@ class LC_CLASSES_API TComponent : public TObject {
   /// in its form's client pixels. Form files keep it as Left and Top lines
   /// for components without such properties; unset until placed.
   bool HasDesignPos() const { return FHasDesignPos; }
+  /// The design position's left and top, in form client pixels.
+  ///@{
   int GetDesignLeft() const { return FDesignLeft; }
   int GetDesignTop() const { return FDesignTop; }
+  ///@}
+  /// Places the component at (left, top) for the designer; HasDesignPos becomes true.
   void SetDesignPos(int left, int top) {
     FDesignLeft = left;
     FDesignTop = top;
@@ -174,9 +178,11 @@ class LC_CLASSES_API TComponent : public TObject {
 // notification as the platform would.
 class LC_CLASSES_API TComponentAccess {
  public:
+  /// Calls target's Notification(component, op).
   static void Notify(TComponent* target, TComponent* component, TOperation op) {
     target->Notification(component, op);
   }
+  /// Sets (on) or clears flags in target's ComponentState.
   static void SetState(TComponent* target, TComponentState flags, bool on) {
     target->SetComponentStateFlags(flags, on);
   }

@@ -89,7 +89,9 @@ using TMethodResolver =
 /// Lists a component's (event, handler name) pairs.
 using TMethodNamer =
     std::function<std::vector<std::pair<std::string, std::string>>(const TComponent* component)>;
+/// Reads as above, binding every event through binder; EReadError as above.
 LC_CLASSES_API TComponent* ReadComponentFromText(const std::string& text, TComponent* rootOrOwner, const TMethodResolver& binder);
+/// Writes as above, naming handlers through namer; EWriteError as above.
 LC_CLASSES_API std::string WriteComponentToText(const TComponent* root, const TMethodNamer& namer);
 
 // ---------------------------------------------------------------- hooks
@@ -99,6 +101,7 @@ LC_CLASSES_API std::string WriteComponentToText(const TComponent* root, const TM
 using TChildInserter = std::function<bool(TComponent* parent, TComponent* child)>;
 // The component `component` is a child of, or nullptr.
 using TParentGetter = std::function<TComponent*(const TComponent* component)>;
+/// Installs the parent-child relation of the layer above (controls), which the reader and writer use.
 LC_CLASSES_API void RegisterChildHooks(TChildInserter inserter, TParentGetter parentOf);
 
 // Objects stored as hex data (`Glyph.Data = { ... }`): an empty Save result

@@ -20,9 +20,12 @@ class TObject;
 
 // A registered root leaves the list by itself when it is freed.
 LC_CLASSES_API void RegisterGlobalRoot(TComponent* root);
+/// Takes root off the list of roots that references of other roots may name.
 LC_CLASSES_API void UnregisterGlobalRoot(TComponent* root);
 
+/// Finds a root by name for FindGlobalComponent (nullptr: not one of its own).
 using TGlobalFinder = std::function<TComponent*(const std::string& name)>;
+/// Adds a finder, asked in turn after the registered roots.
 LC_CLASSES_API void AddGlobalFinder(TGlobalFinder finder);
 
 // The root called `name` (ignoring case), or nullptr.
@@ -41,6 +44,7 @@ LC_CLASSES_API std::vector<std::string> GlobalFixupsOf(const TComponent* holder)
 // A root of non-visual components (tables, sources, queries) that forms refer to.
 class LC_CLASSES_API TDataModule : public TComponent {
  public:
+  /// A data module owned by owner (may be nullptr), registered as a global root.
   explicit TDataModule(TComponent* owner);
   ~TDataModule() override;
   // A data module that gets its name binds the references waiting for it.

@@ -33,9 +33,11 @@ class LC_CLASSES_API TMethod {
  public:
   TMethod() = default;
   template <class... A>
+  /// Holds a copy of event.
   explicit TMethod(const TEvent<A...>& event)
       : FType(&typeid(TEvent<A...>)), FEvent(std::make_shared<TEvent<A...>>(event)), FOps(&OpsOf<A...>) {}
 
+  /// A handler is bound.
   bool Assigned() const { return FOps && FOps->Assigned(FEvent.get()); }
   // The C++ type of the event held (TEvent<...>), or nullptr when empty.
   const std::type_info* EventType() const { return FType; }
@@ -93,10 +95,13 @@ class LC_CLASSES_API TMethodTable : public IMethodResolver {
     AddMethod(name, TMethod(handler));
   }
   template <class Receiver, class R, class C, class... A>
+  /// Publishes receiver's method as name.
   void Add(const std::string& name, Receiver* receiver, R (C::*method)(A...)) {
     Add(name, TEvent<A...>(receiver, method));
   }
+  /// Publishes a handler of any event type as name; a name given again is replaced.
   void AddMethod(const std::string& name, TMethod method);
+  /// Removes the handler called name (ignoring case), if any.
   void Remove(const std::string& name);
 
   TMethod FindMethod(const std::string& name) const override;

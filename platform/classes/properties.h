@@ -181,6 +181,7 @@ class LC_CLASSES_API TClassRegistry {
   const TClassInfo* ClassOf(const TObject* obj) const;
   // Creates a registered, creatable class by name; EInvalidOperation if unknown.
   TComponent* Create(const std::string& name, TComponent* owner) const;
+  /// Sets how info tells that an object is of its class (or derives from it).
   static void SetInstanceTest(TClassInfo& info, bool (*test)(const TObject*)) { info.FIsInstance = test; }
   // The declaration of `changed` changed: its property list and those of its
   // descendants are built again on next use.

@@ -128,14 +128,22 @@ class LC_DATA_API TDataSet : public TComponent {
   // A field was written since the record was last posted, cancelled or left.
   bool GetModified() const { return FModified; }
 
+  ///@{
   /// Fired before and after opening and closing.
   TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+  ///@}
+  ///@{
   /// Fired before and after Insert()/Append() and Edit().
   TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+  ///@}
+  ///@{
   /// Fired before and after Post() and Cancel(); a Before handler that raises stops it.
   TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
+  ///@}
+  ///@{
   /// Fired before and after Delete() and a move to another record.
   TDataSetNotifyEvent BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+  ///@}
   /// Fired when a new record starts, to give it default values.
   TDataSetNotifyEvent OnNewRecord;
 
@@ -144,14 +152,19 @@ class LC_DATA_API TDataSet : public TComponent {
  protected:
   // The columns of the records to come; fields are made from them.
   virtual std::vector<TDbColumn> InternalOpen() = 0;
+  /// Lets go of the records (the dataset is closing).
   virtual void InternalClose() = 0;
+  ///@{
   // Each loads a record into `row` and returns true, or returns false and
   // leaves the position where it was.
   virtual bool InternalFirst(TRecordValues& row) = 0;
   virtual bool InternalLast(TRecordValues& row) = 0;
   virtual bool InternalNext(TRecordValues& row) = 0;
   virtual bool InternalPrior(TRecordValues& row) = 0;
+  ///@}
+  /// How many records there are.
   virtual int InternalRecordCount() = 0;
+  /// Records can be inserted, edited and deleted; false by default.
   virtual bool InternalCanModify() const { return false; }
   // Raises, before anything changes, when the current record cannot be edited.
   virtual void InternalCheckEdit() const {}
@@ -167,8 +180,11 @@ class LC_DATA_API TDataSet : public TComponent {
   // Descendants call this first in their destructors, while their own part
   // still exists: it closes without events and lets go of the data sources.
   void DestroyingDataSet();
+  /// EDatabaseError unless the dataset is open.
   void CheckActive() const;
+  /// EDatabaseError, naming what cannot change, while the dataset is open.
   void CheckInactive(const char* what) const;
+  /// The dataset's name for messages (its class name when it has none).
   std::string DisplayName() const;
 
  private:

@@ -12,6 +12,7 @@ namespace plat {
 /// A data set read from a database named by DatabaseName (a file path, sqlite: or postgresql:// URL).
 class LC_DATA_API TDBDataSet : public TDataSet {
  public:
+  /// A closed dataset, owned by owner (may be nullptr).
   explicit TDBDataSet(TComponent* owner) : TDataSet(owner) {}
   ~TDBDataSet() override;
 
@@ -20,8 +21,11 @@ class LC_DATA_API TDBDataSet : public TDataSet {
   // makes it (and removes it again when that first statement fails), and an
   // sqlite: URL ending in "?create=1" makes it on any first use.
   const std::string& GetDatabaseName() const { return FDatabaseName; }
+  /// Sets DatabaseName; EDatabaseError while open.
   void SetDatabaseName(const std::string& value);
+  /// The session whose database it uses (empty: the default session).
   const std::string& GetSessionName() const { return FSessionName; }
+  /// Sets SessionName; EDatabaseError while open.
   void SetSessionName(const std::string& value);
   // The database while the dataset is open, else nullptr.
   TDatabase* GetDatabase() const { return FDatabase; }
@@ -29,6 +33,7 @@ class LC_DATA_API TDBDataSet : public TDataSet {
   /// user changed since it was read is refused (EUpdateConflict) instead of
   /// overwritten. Default upWhereChanged; may change while open.
   TUpdateMode GetUpdateMode() const { return FUpdateMode; }
+  /// Sets UpdateMode.
   void SetUpdateMode(TUpdateMode value) { FUpdateMode = value; }
 
  protected:

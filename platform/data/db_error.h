@@ -10,6 +10,7 @@ class LC_DATA_API EDatabaseError : public Exception {
   using Exception::Exception;
 };
 
+/// Raises EDatabaseError with message.
 [[noreturn]] inline void DatabaseError(const std::string& message) { throw EDatabaseError(message); }
 
 }  // namespace plat

@@ -13,28 +13,37 @@
 
 namespace plat {
 
+/// The type of a field or parameter (ftUnknown: not known yet, or left to the engine).
 enum TFieldType { ftUnknown, ftString, ftInteger, ftFloat, ftBoolean, ftDate, ftTime, ftDateTime };
 
 // A value as it travels to and from an engine. SQLite hands out its storage
 // classes as they are; PostgreSQL hands out text. Fields convert by their type.
 using TDbValue = std::variant<std::monostate, long long, double, std::string>;
 
+/// The value is SQL NULL.
 inline bool IsNullValue(const TDbValue& v) { return std::holds_alternative<std::monostate>(v); }
 
 // A bound parameter. Type is a hint for engines with typed parameters; with
 // ftUnknown the engine infers the type from where the parameter stands.
 struct LC_DATA_API TDbParam {
+  /// The value (monostate: NULL).
   TDbValue Value;
+  /// The type hint.
   TFieldType Type = ftUnknown;
 };
+/// A statement's parameters, in placeholder order.
 using TDbParams = std::vector<TDbParam>;
 
 /// One column of a result: name, declared type, field type.
 struct LC_DATA_API TDbColumn {
+  /// The column name as the result gives it.
   std::string Name;
+  /// The field type the column maps to.
   TFieldType Type = ftUnknown;
   std::string DeclaredType;  // as the engine names it ("DATE", "timestamp with time zone"...)
+  /// Declared NOT NULL.
   bool NotNull = false;
+  /// Has a default value, so an insert may leave it out.
   bool HasDefault = false;
   bool Generated = false;  // computed by the engine, never written
   bool Key = false;        // part of the primary key
@@ -43,7 +52,9 @@ struct LC_DATA_API TDbColumn {
 // A table as a dataset may edit it: the exact quoted name to splice into SQL,
 // its columns, and the key that finds one row again.
 struct LC_DATA_API TDbTableInfo {
+  /// The table name, quoted for the engine.
   std::string QuotedName;
+  /// The table's columns, in table order.
   std::vector<TDbColumn> Columns;
   // Expressions that select the row key, already quoted: the primary key
   // columns, or the engine's own row address ("rowid", "ctid").
@@ -59,7 +70,9 @@ struct LC_DATA_API TDbTableInfo {
 /// what is unknown" (an SQLite commit by another connection, or notifications
 /// that may have been missed while a connection was lost).
 struct LC_DATA_API TDbNotification {
+  /// The notification channel; empty: an unspecified commit.
   std::string Channel;
+  /// The text sent with it (may be empty).
   std::string Payload;
 };
 
@@ -67,6 +80,7 @@ struct LC_DATA_API TDbNotification {
 class LC_DATA_API TDbCursor {
  public:
   virtual ~TDbCursor() = default;
+  /// The result's columns, known before the first Fetch.
   virtual const std::vector<TDbColumn>& Columns() const = 0;
   // The next row into `row` (one value per column); false at the end, with
   // `row` untouched. Texts are written into the strings `row` already holds,
@@ -78,6 +92,7 @@ class LC_DATA_API TDbCursor {
 class LC_DATA_API TDbConnection {
  public:
   virtual ~TDbConnection() = default;
+  /// The engine's name ("SQLite", "PostgreSQL"...).
   virtual std::string EngineName() const = 0;
   // The placeholder text of parameter `index` (1-based) in this engine's SQL.
   virtual std::string Placeholder(int index) const = 0;
@@ -108,6 +123,7 @@ class LC_DATA_API TDbConnection {
   /// holds before it fails, in milliseconds (engines that wait on the server
   /// ignore it). While it waits the application's windows keep answering.
   virtual void SetBusyTimeout(int ms) { (void)ms; }
+  /// The busy timeout in ms (0 where the engine ignores it).
   virtual int GetBusyTimeout() const { return 0; }
 
   /// Receives the notifications of `channel` from now on (PostgreSQL LISTEN;

@@ -46,13 +46,17 @@ class LC_DATA_API TField : public TObject {
   void SetRequired(bool value) { FRequired = value; }
   /// The name the field's errors give it; the field name while empty.
   std::string GetDisplayLabel() const { return FDisplayLabel.empty() ? FFieldName : FDisplayLabel; }
+  /// Sets DisplayLabel.
   void SetDisplayLabel(const std::string& value) { FDisplayLabel = value; }
   /// The lowest and highest value Post accepts for a field that reads as a
   /// number (a null passes); no range while the two are equal (both 0 by
   /// default).
   double GetMinValue() const { return FMinValue; }
+  /// Sets MinValue.
   void SetMinValue(double value) { FMinValue = value; }
+  /// The highest value; see MinValue.
   double GetMaxValue() const { return FMaxValue; }
+  /// Sets MaxValue.
   void SetMaxValue(double value) { FMaxValue = value; }
   /// Fired by Post for each field after its Required and range rules pass,
   /// before anything is written; a handler refuses the record by raising
@@ -108,9 +112,13 @@ class LC_DATA_API TField : public TObject {
   void CheckCanWrite() const;
   // The way the value is shown changed: the data links show it again.
   void DisplayChanged();
+  /// Writes value into the current record's buffer (the dataset tells the data links).
   void Store(TDbValue value);
+  /// Raises EDatabaseError: the field cannot be read or written as typeName.
   [[noreturn]] void AccessError(const char* typeName) const;
+  /// Raises EDatabaseError: text is not a valid typeName value for the field.
   [[noreturn]] void ValueError(const std::string& text, const char* typeName) const;
+  /// The stored value as text, unformatted; empty for null.
   std::string RawText() const;
 
  private:

@@ -10,8 +10,11 @@
 
 namespace plat {
 
+/// The date part as "YYYY-MM-DD".
 LC_DATA_API std::string DateToIso(TDateTime value);
+/// The time part as "hh:mm:ss", with ".zzz" when it has milliseconds.
 LC_DATA_API std::string TimeToIso(TDateTime value);
+/// Both, as "YYYY-MM-DD hh:mm:ss[.zzz]".
 LC_DATA_API std::string DateTimeToIso(TDateTime value);
 
 // Reads a date, a time, or a date and time ('T' or a blank between them),

@@ -57,6 +57,7 @@ LC_DATA_API std::string SqlIdentifier(const std::string& name);
 LC_DATA_API std::string QuoteQualifiedIdentifier(const std::string& name);
 // Always quoted, for names taken from the engine's catalog in their exact case.
 LC_DATA_API std::string QuoteIdentifier(const std::string& name);
+/// name is an ASCII letter or underscore, then letters, digits and underscores.
 LC_DATA_API bool IsPlainIdentifier(const std::string& name);
 
 }  // namespace plat

@@ -14,16 +14,26 @@ namespace plat {
 /// One named parameter of a query: a value of a field type, or null.
 class LC_DATA_API TParam : public TObject {
  public:
+  /// A parameter called name, of type ftUnknown, unbound.
   explicit TParam(const std::string& name) : FName(name) {}
 
+  /// The parameter's name, as the SQL text gives it.
   const std::string& GetName() const { return FName; }
+  /// The field type the value is sent as.
+  ///@{
   TFieldType GetDataType() const { return FDataType; }
   void SetDataType(TFieldType value) { FDataType = value; }
+  ///@}
   // A value (null included) was given since the parameter appeared.
   bool GetBound() const { return FBound; }
+  /// The value is null.
   bool IsNull() const { return IsNullValue(FValue); }
+  /// Sets the value to null (a bound null).
   void Clear();
 
+  /// The value in another type, or set from one (the setters bind it and set DataType).
+  /// The getters raise EDatabaseError when the value does not convert.
+  ///@{
   std::string GetAsString() const;
   void SetAsString(const std::string& value);
   int GetAsInteger() const;
@@ -38,7 +48,9 @@ class LC_DATA_API TParam : public TObject {
   void SetAsDateTime(TDateTime value);
   void SetAsDate(TDateTime value);
   void SetAsTime(TDateTime value);
+  ///@}
 
+  /// The value and type as the engine takes them.
   TDbParam ToDbParam() const { return {FValue, FDataType}; }
 
  private:
@@ -52,10 +64,16 @@ class LC_DATA_API TParam : public TObject {
 /// The parameters of a query, by name.
 class LC_DATA_API TParams : public TObject {
  public:
+  /// How many parameters there are.
+  ///@{
   int GetCount() const { return static_cast<int>(FItems.size()); }
   int Count() const { return GetCount(); }
+  ///@}
+  /// The parameter at index (owned by the list); EDatabaseError outside 0..Count-1.
+  ///@{
   TParam* Get(int index) const;
   TParam* operator[](int index) const { return Get(index); }
+  ///@}
   // Ignoring case.
   TParam* FindParam(const std::string& name) const;
   // EDatabaseError naming the parameter when there is none.

@@ -53,6 +53,7 @@ class LC_DATA_API TQuery : public TDBDataSet {
   /// union) that include the table's primary key; otherwise the result stays
   /// read-only (GetCanModify false). Edits are written with UpdateMode.
   bool GetRequestLive() const { return FRequestLive; }
+  /// Sets RequestLive; EDatabaseError while open.
   void SetRequestLive(bool value);
   /// The open result can be edited (RequestLive was granted).
   bool GetCanModify() const { return CanModify(); }

@@ -15,23 +15,29 @@
 
 namespace plat {
 
+/// Rows of engine values packed into large blocks, for datasets that hold many records.
 class LC_DATA_API TRowStore {
  public:
+  /// How many rows it holds.
   std::size_t Size() const { return FRefs.size(); }
+  /// It holds no rows.
   bool Empty() const { return FRefs.empty(); }
   // Forgets every row and frees the blocks.
   void Clear();
 
+  /// Adds a copy of row at the end.
   void Append(const std::vector<TDbValue>& row) { FRefs.push_back(Encode(row)); }
   // The row before position at (at == Size() appends).
   void Insert(std::size_t at, const std::vector<TDbValue>& row);
   // The row at position at takes the new values (the old bytes stay unused
   // until Clear: rows are rewritten rarely, by edits).
   void Replace(std::size_t at, const std::vector<TDbValue>& row);
+  /// Removes the row at position at (its bytes stay unused until Clear).
   void Erase(std::size_t at);
 
   // Decodes row at into row, reusing the texts it already holds.
   void Read(std::size_t at, std::vector<TDbValue>& row) const;
+  /// A copy of the row at position at.
   std::vector<TDbValue> Row(std::size_t at) const {
     std::vector<TDbValue> row;
     Read(at, row);

@@ -19,11 +19,15 @@ class TSession;
 /// One database name of a session and its shared connection.
 class LC_DATA_API TDatabase : public TObject {
  public:
+  /// The database databaseName of session; not connected yet. Sessions make these (OpenDatabase).
   TDatabase(TSession* session, const std::string& databaseName);
   ~TDatabase() override;
 
+  /// The name it was opened by: a file path or a connection URL.
   const std::string& GetDatabaseName() const { return FDatabaseName; }
+  /// The session that owns it.
   TSession* GetSession() const { return FSession; }
+  /// The connection is open.
   bool GetConnected() const { return FConnection != nullptr; }
   // The connection, opened now if it is not yet; EDatabaseError when the
   // engine cannot be reached. `create` lets a missing SQLite file be made.
@@ -33,6 +37,7 @@ class LC_DATA_API TDatabase : public TObject {
   void DiscardIfCreatedEmpty();
   // Closes every dataset that uses the connection, then the connection.
   void Close();
+  /// How many open datasets use it.
   int GetDataSetCount() const { return static_cast<int>(FDataSets.size()); }
 
   /// Receives the notifications of `channel` (see TDbConnection::Listen),
@@ -67,15 +72,20 @@ class LC_DATA_API TDatabase : public TObject {
 /// A group of databases, each opened on first use and closed with the session.
 class LC_DATA_API TSession : public TObject {
  public:
+  /// An empty session called sessionName; TSessionList::OpenSession makes the shared ones.
   explicit TSession(const std::string& sessionName) : FSessionName(sessionName) {}
   ~TSession() override;
 
+  /// The session's name.
   const std::string& GetSessionName() const { return FSessionName; }
   // The database of that name in this session, made on first use (its
   // connection opens only when a dataset needs it). Names match exactly.
   TDatabase* OpenDatabase(const std::string& databaseName);
+  /// The database of that name (exact match), owned by the session; nullptr if not opened.
   TDatabase* FindDatabase(const std::string& databaseName) const;
+  /// How many databases the session holds.
   int GetDatabaseCount() const { return static_cast<int>(FDatabases.size()); }
+  /// The database at index, owned by the session; EDatabaseError outside 0..Count-1.
   TDatabase* GetDatabase(int index) const;
   // Closes every database of the session and the datasets on them.
   void Close();
@@ -88,13 +98,17 @@ class LC_DATA_API TSession : public TObject {
 /// Every session; Sessions() is the one object.
 class LC_DATA_API TSessionList : public TObject {
  public:
+  /// The name of the session that an empty session name means.
   static constexpr const char* DefaultSessionName = "Default";
   ~TSessionList() override;
   // The session of that name (empty: the default session), made on first
   // use. Names match ignoring case.
   TSession* OpenSession(const std::string& sessionName);
+  /// The session of that name (empty: the default, case ignored), owned by the list; nullptr if not opened.
   TSession* FindSession(const std::string& sessionName) const;
+  /// How many sessions are open.
   int GetCount() const { return static_cast<int>(FSessions.size()); }
+  /// Closes every session, with their databases and datasets.
   void CloseAll();
 
  private:

@@ -18,7 +18,9 @@ namespace plat {
 
 // A class of property editor, as registrations and the inspector name it.
 struct LC_DESIGNER_API TPropertyEditorClass {
+  /// The editor's class name, as the inspector and registrations name it.
   std::string Name;
+  /// Makes an editor for a selection and a property; the caller owns it.
   std::function<std::unique_ptr<TPropertyEditor>(std::vector<TComponent*>, const TPropInfo*)> Create;
 };
 
@@ -35,6 +37,7 @@ const TPropertyEditorClass* EditorClassOf() {
 
 // The class info of a declared C++ class; EInvalidOperation if undeclared.
 LC_DESIGNER_API const TClassInfo* ClassInfoOf(const std::type_info& type);
+/// The class info of T; EInvalidOperation if undeclared.
 template <class T>
 const TClassInfo* ClassInfoOf() {
   return ClassInfoOf(typeid(T));
@@ -65,11 +68,15 @@ class LC_DESIGNER_API TPropertyEditorRegistry {
   std::vector<TEntry> FEntries;
 };
 
+/// The editor a property type gets without a registration, by the type's kind.
 LC_DESIGNER_API const TPropertyEditorClass* DefaultEditorClass(const TTypeInfo* type);
 
+///@{
+/// TPropertyEditorRegistry::Instance().Register and GetEditorClass, as free functions.
 LC_DESIGNER_API void RegisterPropertyEditor(const TTypeInfo* propertyType, const TClassInfo* componentClass,
                             const std::string& propertyName, const TPropertyEditorClass* editorClass);
 LC_DESIGNER_API const TPropertyEditorClass* GetEditorClass(const TPropInfo* propInfo, const TObject* component);
+///@}
 
 // An editor for one property of the selection, by the rule above; the
 // property is looked up on the first component (EPropertyError if absent).

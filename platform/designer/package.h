@@ -18,11 +18,14 @@ class LC_DESIGNER_API EPackageError : public Exception {
   using Exception::Exception;
 };
 
+/// The C function a package library exports; loading calls it to register the package's components.
 inline constexpr const char* kPackageEntry = "lc_register_package";
 
 /// A loaded package: its path and the loader's handle.
 struct LC_DESIGNER_API TPackage {
+  /// The library's file path, as loaded.
   std::string Path;
+  /// The dynamic loader's handle (from dlopen).
   void* Handle = nullptr;
 };
 

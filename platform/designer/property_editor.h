@@ -19,6 +19,7 @@ class LC_DESIGNER_API EPropertyError : public Exception {
   using Exception::Exception;
 };
 
+/// What an editor's inspector row can do.
 enum TPropertyAttribute {
   paValueList,      // GetValues offers a list of values
   paSubProperties,  // the value has properties of its own (sets, objects)
@@ -29,8 +30,10 @@ enum TPropertyAttribute {
   paReadOnly,       // the text cannot be typed
   paRevertable,     // the value can be put back to the inherited one
 };
+/// The attributes an editor has (GetAttributes).
 using TPropertyAttributes = TSet<TPropertyAttribute>;
 
+/// Called once for each value GetValues offers.
 using TGetStrProc = std::function<void(const std::string&)>;
 
 /// Edits one property of the selected components in the object inspector: its value
@@ -45,35 +48,54 @@ class LC_DESIGNER_API TPropertyEditor {
 
   // Called when the inspector row becomes the active one.
   virtual void Activate() {}
+  /// What the row can do; by default paMultiSelect, paRevertable, and paReadOnly without a setter.
   virtual TPropertyAttributes GetAttributes() const;
+  /// The longest text (characters) the row lets a person type.
   virtual int GetEditLimit() const { return 255; }
+  /// The property's name as the inspector shows it.
   virtual std::string GetName() const;
+  /// The first selected component's value as text.
   virtual std::string GetValue() const;
+  /// Parses value and writes it to every selected component; EPropertyError when it cannot.
   virtual void SetValue(const std::string& value);
+  /// Calls proc with each value of the paValueList drop-down; nothing by default.
   virtual void GetValues(const TGetStrProc& proc) const;
   // The dialog behind paDialog; nothing without one.
   virtual void Edit() {}
 
   TComponent* GetComponent(int index) const;  // EListError outside the selection
+  /// How many components are selected.
   int PropCount() const { return static_cast<int>(FComponents.size()); }
+  /// The property being edited (as the first component's class declares it).
   const TPropInfo* GetPropInfo() const { return FPropInfo; }
   // Every selected component holds the same value.
   bool AllEqual() const;
 
   // Of the first selected component; the setters write every one of them.
   double GetFloatValue() const { return GetFloatValueAt(0); }
+  /// The value of the selected component at index (EListError outside the selection).
   double GetFloatValueAt(int index) const;
+  /// Writes value to every selected component, or to none (EPropertyError).
   void SetFloatValue(double value);
+  /// The first selected component's value.
   long long GetOrdValue() const { return GetOrdValueAt(0); }
+  /// The value of the selected component at index (EListError outside the selection).
   long long GetOrdValueAt(int index) const;
+  /// Writes value to every selected component, or to none (EPropertyError).
   void SetOrdValue(long long value);
+  /// The first selected component's value.
   std::string GetStrValue() const { return GetStrValueAt(0); }
+  /// The value of the selected component at index (EListError outside the selection).
   std::string GetStrValueAt(int index) const;
+  /// Writes value to every selected component, or to none (EPropertyError).
   void SetStrValue(const std::string& value);
+  /// The first selected component's object value; nullptr when it holds none.
   TObject* GetObjectValue() const;
 
  protected:
+  /// The raw value of the selected component at index; EPropertyError when unreadable.
   TValue GetValueAt(int index) const;
+  /// Writes value to every selected component, checking all of them first (EPropertyError: none written).
   void SetAll(const TValue& value);
 
  private:

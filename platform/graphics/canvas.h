@@ -41,8 +41,11 @@ struct TCoverageMask;  // a kept antialiased shape (canvas.cpp)
 /// A point with sub-pixel precision for the antialiased paths; pixel (x, y)
 /// covers x..x+1, so its centre is (x + 0.5, y + 0.5).
 struct LC_GRAPHICS_API TPointF {
+  /// Across and down, in pixels.
+  ///@{
   double X = 0;
   double Y = 0;
+  ///@}
 };
 
 /// How a pen draws: solid, dashed, dotted, not at all (psClear), or inside the figure.

@@ -53,6 +53,7 @@ class LC_GRAPHICS_API TGraphicsObject : public TObject {
   // Assign's batching: changes inside are reported once, at the end.
   class TChangeBatch {
    public:
+    /// Starts a batch on obj; its end (the destructor) reports the changes once.
     explicit TChangeBatch(TGraphicsObject& obj) : FObj(obj) { ++FObj.FBatch; }
     ~TChangeBatch();
     TChangeBatch(const TChangeBatch&) = delete;

@@ -11,8 +11,11 @@
 #include "platform/graphics/font.h"
 #include "platform/winapi/types.h"
 
+/// Pango's and cairo's own types, declared here so that users need not include their headers.
+///@{
 typedef struct _PangoLayout PangoLayout;
 typedef struct _cairo cairo_t;
+///@}
 
 namespace plat::detail {
 

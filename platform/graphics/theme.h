@@ -22,6 +22,7 @@ LC_GRAPHICS_API TColor ThemeColor(int index);
 // bottomColor, then shrinks rect by width on every side.
 LC_GRAPHICS_API void Frame3D(TCanvas* canvas, TRect& rect, TColor topColor, TColor bottomColor, int width);
 
+///@{
 // The classic edge kinds: an outer and an inner ring, each raised or sunken.
 inline constexpr unsigned BDR_RAISEDOUTER = 0x1;
 inline constexpr unsigned BDR_SUNKENOUTER = 0x2;
@@ -31,6 +32,7 @@ inline constexpr unsigned EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER;
 inline constexpr unsigned EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER;
 inline constexpr unsigned EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER;
 inline constexpr unsigned EDGE_BUMP = BDR_RAISEDOUTER | BDR_SUNKENINNER;
+///@}
 
 // Paints the outer ring then the inner one (each only when asked for) and
 // shrinks rect past what it painted. Raised: light above and left, dark below
@@ -70,6 +72,7 @@ enum TColorRole {
 struct LC_GRAPHICS_API TThemeState {
   bool Enabled = true;  ///< false: drawn greyed
   bool Down = false;    ///< pressed (or dropped down)
+  /// has the keyboard focus (drawn with a focus rectangle)
   bool Focused = false;
   bool Default = false;  ///< the form's default button
 };
@@ -115,7 +118,9 @@ class LC_GRAPHICS_API TTheme {
   virtual ~TTheme() = default;
   /// "Classic", "Light", "Dark" or "HighContrast".
   virtual std::string Name() const = 0;
+  /// Which of the built-in looks this is.
   virtual TThemeKind Kind() const = 0;
+  /// True for the classic bevelled look.
   bool IsClassic() const { return Kind() == thClassic; }
 
   /// The RGB value of a system colour index (black outside the range).
@@ -146,8 +151,10 @@ class LC_GRAPHICS_API TTheme {
   /// A glyph inside box in color; pressed shifts it as a pressed button does.
   virtual void DrawGlyph(TCanvas* canvas, const TRect& box, TThemeGlyph glyph, TColor color, bool pressed) = 0;
   /// A scroll bar's track (bar) and thumb.
+  ///@{
   virtual void DrawScrollTrack(TCanvas* canvas, const TRect& bar) = 0;
   virtual void DrawScrollThumb(TCanvas* canvas, const TRect& thumb) = 0;
+  ///@}
   /// A menu level's background and frame (all: the whole level).
   virtual void DrawMenu(TCanvas* canvas, const TRect& all) = 0;
   /// A menu separator inside its row.

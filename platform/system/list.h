@@ -56,6 +56,7 @@ class LC_SYSTEM_API TList : public TObject {
  protected:
   // Raises EListError naming the index; the list is left unchanged.
   [[noreturn]] void IndexError(int index) const;
+  /// IndexError unless 0 <= index < Count.
   void CheckIndex(int index) const {
     if (index < 0 || index >= GetCount()) IndexError(index);
   }

@@ -51,12 +51,14 @@ struct LC_SYSTEM_API TFormatSettings {
 
   /// One- or two-letter day names (index 1 Sunday), for a column too narrow for ShortDayNames.
   std::array<std::string, 8> NarrowDayNames{};
+  ///@{
   /// The locale's week: first day (0 Sunday .. 6 Saturday), the weekend as a
   /// bit set (bit n for day n; 65 is Saturday and Sunday), and how many days
   /// of the new year the first week of the year must hold.
   int FirstDayOfWeek = 0;
   unsigned WeekEndDays = 65;
   int MinimalDaysInFirstWeek = 1;
+  ///@}
   /// Text runs right to left in this locale (Arabic, Hebrew, Persian...).
   bool RightToLeft = false;
   /// The ICU name the settings came from ("de_DE"); "en_US" for the built-in ones.

@@ -23,6 +23,7 @@ class LC_SYSTEM_API TObject {
   std::string ClassName() const;
 
   template <class T>
+  /// The object is a T or derives from it.
   bool InheritsFrom() const {
     return dynamic_cast<const T*>(this) != nullptr;
   }
@@ -39,6 +40,7 @@ T* As(TObject* obj) {
 }
 
 template <class T>
+/// obj is a T or derives from it (false for nullptr).
 bool Is(const TObject* obj) {
   return obj != nullptr && dynamic_cast<const T*>(obj) != nullptr;
 }

@@ -44,6 +44,8 @@ LC_SYSTEM_API std::string EncodeUtf8(char32_t c);
 // One argument of Format.
 class LC_SYSTEM_API TFormatArg {
  public:
+  ///@{
+  /// An integer, float or text argument (a null char pointer is an empty text).
   TFormatArg(int v) : FValue(static_cast<long long>(v)) {}
   TFormatArg(long v) : FValue(static_cast<long long>(v)) {}
   TFormatArg(long long v) : FValue(v) {}
@@ -52,6 +54,7 @@ class LC_SYSTEM_API TFormatArg {
   TFormatArg(double v) : FValue(v) {}
   TFormatArg(const char* v) : FValue(std::string(v ? v : "")) {}
   TFormatArg(const std::string& v) : FValue(v) {}
+  ///@}
   /// The argument's value.
   const std::variant<long long, double, std::string>& Value() const { return FValue; }
 

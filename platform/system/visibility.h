@@ -33,6 +33,8 @@
 #define LC_DECL_EXPORT __declspec(dllexport)
 #define LC_DECL_IMPORT __declspec(dllimport)
 #else
+/// Marks a declaration as exported from the library being built.
 #define LC_DECL_EXPORT __attribute__((visibility("default")))
+/// Marks a declaration as imported from a shared library.
 #define LC_DECL_IMPORT __attribute__((visibility("default")))
 #endif

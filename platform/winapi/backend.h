@@ -23,6 +23,7 @@ class TWindowSystem;
 class LC_WINAPI_API TBackend {
  public:
   virtual ~TBackend() = default;
+  /// The backend's short name ("memory", "sdl"...).
   virtual std::string Name() const = 0;
 
   // The off-screen image of a top-level window, width x height pixels (each
@@ -34,10 +35,12 @@ class LC_WINAPI_API TBackend {
   // A new image for a resized window; its old pixels are gone (the window
   // system invalidates the whole window).
   virtual TSurface ResizeSurface(HWND window, int width, int height) = 0;
+  /// Frees the window's image; its surface is invalid from then on.
   virtual void DestroySurface(HWND window) = 0;
 
   // Window state a real screen shows; the headless screen just notes it.
   virtual void ShowWindow(HWND /*window*/, bool /*visible*/) {}
+  /// Gives a top-level window its title (UTF-8).
   virtual void SetWindowText(HWND /*window*/, const std::string& /*text*/) {}
   /// Where a top-level window's client area starts on the screen, in
   /// pixels, when the backend knows better than the window's own position
@@ -50,16 +53,19 @@ class LC_WINAPI_API TBackend {
   // screen copies them to the display.
   virtual void Present(HWND window, const TRect& dirty) = 0;
 
+  /// The clock behind timers and message times; owned by the backend.
   virtual TClock& Clock() = 0;
 
   /// The screen's size in pixels, for placing new windows inside it. Images
   /// in memory have a nominal 1280 by 800 screen.
   virtual TSize ScreenSize() const { return {1280, 800}; }
 
+  ///@{
   /// The clipboard's text (UTF-8). A real screen shares it with every
   /// program; images in memory keep it for this process.
   virtual void SetClipboardText(const std::string& text) { FClipboardText = text; }
   virtual std::string GetClipboardText() const { return FClipboardText; }
+  ///@}
 
  private:
   std::string FClipboardText;
@@ -78,12 +84,16 @@ class LC_WINAPI_API TBackend {
 class LC_WINAPI_API TMemoryBackend : public TBackend {
  public:
   TMemoryBackend();
+  /// Uses clock (owned from now on), e.g. a virtual clock for tests.
   explicit TMemoryBackend(std::unique_ptr<TClock> clock);
+  /// "memory".
   std::string Name() const override { return "memory"; }
   TSurface CreateSurface(HWND window, int width, int height) override;
   TSurface ResizeSurface(HWND window, int width, int height) override;
+  /// Frees the window's image.
   void DestroySurface(HWND window) override;
   void Present(HWND window, const TRect& dirty) override;
+  /// The clock given at construction (the monotonic one by default).
   TClock& Clock() override { return *FClock; }
   bool PumpEvents(TWindowSystem& system, TMilliseconds waitMs) override;
 
@@ -93,13 +103,18 @@ class LC_WINAPI_API TMemoryBackend : public TBackend {
   /// Device pixels per logical pixel (1..4, fractions too) of the images
   /// made from now on.
   double GetScale() const { return FScale; }
+  /// Sets the scale of new images (clamped to 1..4).
   void SetScale(double scale);
 
  protected:
+  /// A window's image: its pixel memory and the surface over it.
   struct TImage {
+    /// The device pixels, row after row.
     std::vector<std::uint32_t> Pixels;
+    /// The surface that views Pixels.
     TSurface Surface;
   };
+  /// The window's image; nullptr when it has none.
   const TImage* Image(HWND window) const;
 
  private:

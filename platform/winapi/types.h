@@ -13,22 +13,28 @@ namespace plat {
 
 /// A point in pixels.
 struct LC_WINAPI_API TPoint {
+  ///@{
   /// The coordinates.
   int X = 0, Y = 0;
+  ///@}
   friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
 /// A width and height in pixels.
 struct LC_WINAPI_API TSize {
+  ///@{
   /// The width and height.
   int cx = 0, cy = 0;
+  ///@}
   friend bool operator==(const TSize&, const TSize&) = default;
 };
 
 // Left/Top inclusive, Right/Bottom exclusive, as on the classic window API.
 struct LC_WINAPI_API TRect {
+  ///@{
   /// The edges; Right and Bottom lie just outside.
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  ///@}
   /// Right - Left.
   int Width() const { return Right - Left; }
   /// Bottom - Top.
@@ -105,11 +111,15 @@ struct LC_WINAPI_API TSurface {
   }
   /// The device pixel where logical coordinate v starts.
   int ToDevice(int v) const { return DeviceCoordinate(v, Scale); }
+  /// Logical coordinate v in device pixels at scale (rounded to the nearest).
   static int DeviceCoordinate(long long v, double scale) {
     return scale == 1.0 ? static_cast<int>(v) : static_cast<int>(std::floor(static_cast<double>(v) * scale + 0.5));
   }
+  /// The size in device pixels.
+  ///@{
   int DeviceWidth() const { return ToDevice(Width); }
   int DeviceHeight() const { return ToDevice(Height); }
+  ///@}
   /// The same pixels seen as a surface of scale 1 (device pixels as logical).
   TSurface Device() const { return {Pixels, DeviceWidth(), DeviceHeight(), Stride, 1.0}; }
 };
