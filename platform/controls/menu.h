@@ -35,9 +35,14 @@ class TMenuChain;
 
 // A key with its modifiers: the virtual key in the low byte.
 using TShortCut = std::uint16_t;
+/// The modifier bits of a shortcut.
+///@{
 constexpr TShortCut scShift = 0x2000;
 constexpr TShortCut scCtrl = 0x4000;
 constexpr TShortCut scAlt = 0x8000;
+///@}
+// The shortcut of `key` with the Shift, Ctrl and Alt of `shift`; 0 for no
+// key or one above 0xFF.
 LC_CONTROLS_API TShortCut ShortCut(unsigned short key, TShiftState shift);
 // "Ctrl+L", "Shift+F10", "Del"; "" for 0.
 LC_CONTROLS_API std::string ShortCutToText(TShortCut shortCut);
@@ -54,59 +59,83 @@ LC_CONTROLS_API std::string StripHotkey(const std::string& caption, int* hotkeyA
 /// One item of a menu: caption, shortcut, checked and enabled state, sub-items; fires OnClick.
 class LC_CONTROLS_API TMenuItem : public TComponent {
  public:
+  // Creates the item, owned by `owner`; Add() or Insert() hangs it in a menu.
   explicit TMenuItem(TComponent* owner);
   // Frees the sub-items and leaves the parent item.
   ~TMenuItem() override;
 
+  // The item's text; a '&' marks its accelerator.
   const std::string& GetCaption() const { return FCaption; }
+  // Sets Caption; an open menu shows the change.
   void SetCaption(const std::string& caption) {
     FCaption = caption;
     Changed();
   }
   // A caption of "-" makes the item a separator line.
   bool IsLine() const { return FCaption == "-"; }
+  // The item shows as checked.
   bool GetChecked() const { return FChecked; }
   // Checking a radio item unchecks the other radio items of its GroupIndex
   // among its siblings.
   void SetChecked(bool checked);
+  // The item is one of a group of choices: see SetChecked().
   bool GetRadioItem() const { return FRadioItem; }
+  // Sets RadioItem; a checked radio item unchecks its group's others at once.
   void SetRadioItem(bool radio);
+  // The group of radio items among the siblings the item belongs to.
   std::uint8_t GetGroupIndex() const { return FGroupIndex; }
+  // Moves the item to another group; a checked radio item unchecks the new
+  // group's others.
   void SetGroupIndex(std::uint8_t index);
+  // A disabled item shows greyed and cannot be picked.
   bool GetEnabled() const { return FEnabled; }
+  // Sets Enabled; an open menu shows the change.
   void SetEnabled(bool enabled) {
     FEnabled = enabled;
     Changed();
   }
+  // A hidden item takes no line in the menu.
   bool GetVisible() const { return FVisible; }
   // An open menu lays its lines out again: a hidden item leaves it, and its
   // highlight with it.
   void SetVisible(bool visible);
   // The default item is shown in bold.
   bool GetDefault() const { return FDefault; }
+  // Sets Default; an open menu shows the change.
   void SetDefault(bool value) {
     FDefault = value;
     Changed();
   }
+  // The key that picks the item (0: none); its text shows on the item's line.
   TShortCut GetShortCut() const { return FShortCut; }
+  // Sets ShortCut; an open menu shows the change.
   void SetShortCut(TShortCut shortCut) {
     FShortCut = shortCut;
     Changed();
   }
+  // A text about the item; assistive technology reads it as the item's
+  // description.
   const std::string& GetHint() const { return FHint; }
+  // Sets Hint.
   void SetHint(const std::string& hint) { FHint = hint; }
 
   // ---- sub-items
+  // The number of sub-items.
   int GetCount() const { return static_cast<int>(FItems.size()); }
   TMenuItem* GetItem(int index) const;  // EListError outside 0..Count-1
+  // GetItem().
   TMenuItem* Items(int index) const { return GetItem(index); }
+  // The sub-item's position; -1 when `item` is not one.
   int IndexOf(const TMenuItem* item) const;
   // An item sits under one parent: adding it elsewhere moves it.
   void Add(TMenuItem* item);
+  // Puts `item` at `index` (0..Count); EListError outside it,
+  // EInvalidOperation for no item or one that would hold itself.
   void Insert(int index, TMenuItem* item);
   void Remove(TMenuItem* item);  // the item is not freed
   void Delete(int index);        // the item is not freed
   void Clear();                  // frees every sub-item
+  // The item this one is a sub-item of (nullptr: none).
   TMenuItem* GetParent() const { return FParent; }
   // The pop-up menu the item's tree hangs from (nullptr: none).
   TPopupMenu* GetMenu() const;
@@ -115,7 +144,9 @@ class LC_CONTROLS_API TMenuItem : public TComponent {
 
   // Picks the item: fires OnClick.
   virtual void Click();
+  // The handler Click() calls.
   const TNotifyEvent& GetOnClick() const { return FOnClick; }
+  // Sets OnClick.
   void SetOnClick(TNotifyEvent e) { FOnClick = std::move(e); }
 
   /// The item's node for assistive technology (a menu item with a "click"
@@ -148,6 +179,7 @@ enum TPopupAlignment { paLeft, paRight, paCenter };
 /// A pop-up menu of TMenuItem items, shown by Popup() or by a right click on a control that has it.
 class LC_CONTROLS_API TPopupMenu : public TComponent {
  public:
+  // Creates the menu, owned by `owner`, with no items.
   explicit TPopupMenu(TComponent* owner);
   ~TPopupMenu() override;
 
@@ -155,14 +187,20 @@ class LC_CONTROLS_API TPopupMenu : public TComponent {
   TMenuItem* GetItems() const { return FItems.get(); }
   // A right click or the context-menu key on a control opens the menu.
   bool GetAutoPopup() const { return FAutoPopup; }
+  // Sets AutoPopup.
   void SetAutoPopup(bool value) { FAutoPopup = value; }
+  // Where the menu sits across its pop-up point: paLeft puts its left edge
+  // there (its right edge for a right-to-left popup component).
   TPopupAlignment GetAlignment() const { return FAlignment; }
+  // Sets Alignment; used from the next Popup().
   void SetAlignment(TPopupAlignment value) { FAlignment = value; }
   // The control the menu was last opened for (nullptr after it went away).
   TControl* GetPopupComponent() const { return FPopupComponent; }
+  // Sets PopupComponent; the menu hears when the control is freed.
   void SetPopupComponent(TControl* control);
   // Fired before the menu shows, so that a handler can set up its items.
   const TNotifyEvent& GetOnPopup() const { return FOnPopup; }
+  // Sets OnPopup.
   void SetOnPopup(TNotifyEvent e) { FOnPopup = std::move(e); }
 
   // Opens the menu at a screen point (a top-level window's image coordinates
@@ -172,6 +210,7 @@ class LC_CONTROLS_API TPopupMenu : public TComponent {
   void Popup(int x, int y);
   // Closes every open level; nothing is picked.
   void CloseMenu();
+  // Some level of the menu is showing.
   bool IsOpen() const;
 
   // ---- what a person sees while the menu is open (tests, the demo tour)
@@ -180,10 +219,12 @@ class LC_CONTROLS_API TPopupMenu : public TComponent {
   // The item whose sub-items the level shows, and its highlighted item
   // (nullptr: none).
   TMenuItem* LevelItem(int level) const;
+  // The level's highlighted item (nullptr: none).
   TMenuItem* HighlightedItem(int level) const;
   // The level's window and an item's row in the form's client coordinates;
   // empty when the item is not on an open level.
   TRect LevelBounds(int level) const;
+  // The item's row; empty when it is not on an open level.
   TRect ItemBounds(const TMenuItem* item) const;
   // The form the menu is open on.
   TWinControl* GetOpenForm() const;
@@ -226,6 +267,8 @@ LC_CONTROLS_API bool ContextMenuFromKey(TWinControl* control, unsigned short key
 
 // Form files: sub-items are read into their menu and written inside it.
 LC_CONTROLS_API bool InsertMenuChild(TComponent* parent, TComponent* child);
+// The component a sub-item is written inside: its parent item, or the menu
+// for a top-level item; nullptr for anything else.
 LC_CONTROLS_API TComponent* MenuParentOf(const TComponent* component);
 
 }  // namespace plat
