@@ -74,21 +74,31 @@ class LC_CONTROLS_API TApplication : public TComponent {
 
   // ---- hints
   /// Hints open at all (true by default); false closes an open one.
+  ///@{
   bool GetShowHint() const { return FShowHint; }
   void SetShowHint(bool v);
+  ///@}
   /// Milliseconds the mouse rests on a control before its hint opens (500).
+  ///@{
   int GetHintPause() const { return FHintPause; }
   void SetHintPause(int ms) { FHintPause = ms < 0 ? 0 : ms; }
+  ///@}
   /// The pause when moving on from an open hint to the next one (50 ms).
+  ///@{
   int GetHintShortPause() const { return FHintShortPause; }
   void SetHintShortPause(int ms) { FHintShortPause = ms < 0 ? 0 : ms; }
+  ///@}
   /// Milliseconds a hint stays open while the mouse rests (2500); 0 or less:
   /// until the mouse leaves, a click or a key.
+  ///@{
   int GetHintHidePause() const { return FHintHidePause; }
   void SetHintHidePause(int ms) { FHintHidePause = ms; }
+  ///@}
   /// Fired before a hint opens; see TShowHintEvent.
+  ///@{
   const TShowHintEvent& GetOnShowHint() const { return FOnShowHint; }
   void SetOnShowHint(TShowHintEvent e) { FOnShowHint = std::move(e); }
+  ///@}
   /// Closes an open hint and forgets a pending one.
   void CancelHint();
   /// The hint machinery: the open hint window and the control it is for.
@@ -106,8 +116,10 @@ class LC_CONTROLS_API TApplication : public TComponent {
   /// runs the message loop inside a call of its own (a wait for a database
   /// lock) holds releases, so the objects that call works on outlive it. The
   /// last ResumeReleases posts the kept releases again.
+  ///@{
   void HoldReleases() { ++FReleaseHolds; }
   void ResumeReleases();
+  ///@}
   /// For a form's CM_RELEASE: true when releases are held and this one was
   /// kept back for later.
   bool KeepRelease(HWND form);

@@ -64,7 +64,9 @@ using TAnchors = TSet<TAnchorKind>;
 /// bounds; 0 for no limit.
 struct LC_CONTROLS_API TSizeConstraints {
   /// The limits in pixels; 0 for none.
+  ///@{
   int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;
+  ///@}
   /// Equal limits.
   bool operator==(const TSizeConstraints&) const = default;
 };
@@ -224,16 +226,22 @@ class LC_CONTROLS_API TControl : public TComponent {
   virtual void SetText(const std::string& s);
   /// The text of the hint that opens where the mouse rests on the control
   /// (the part before a '|'); an empty hint shows the nearest parent's.
+  ///@{
   const std::string& GetHint() const { return FHint; }
   void SetHint(const std::string& s) { FHint = s; }
+  ///@}
   /// Whether the control opens its hint: the parent's value while
   /// ParentShowHint is set (false without a parent). Writing it clears
   /// ParentShowHint.
+  ///@{
   bool GetShowHint() const;
   void SetShowHint(bool v);
+  ///@}
   /// ShowHint follows the parent's (true by default).
+  ///@{
   bool GetParentShowHint() const { return FParentShowHint; }
   void SetParentShowHint(bool v) { FParentShowHint = v; }
+  ///@}
   // Opened by a right click or the context-menu key when its AutoPopup is
   // set; a control without one offers its parent's.
   TPopupMenu* GetPopupMenu() const { return FPopupMenu; }
@@ -306,11 +314,15 @@ class LC_CONTROLS_API TControl : public TComponent {
   TAccessible* GetAccessible() const;
   /// The name a screen reader says for the control, when the caption (or a
   /// label's) is not the right one: an icon button, an unlabelled edit.
+  ///@{
   const std::string& GetAccessibleName() const { return FAccessibleName; }
   void SetAccessibleName(const std::string& s);
+  ///@}
   /// What the reader says after the name (empty: the hint).
+  ///@{
   const std::string& GetAccessibleDescription() const { return FAccessibleDescription; }
   void SetAccessibleDescription(const std::string& s);
+  ///@}
 
  protected:
   // The switch by message number; handlers below.
