@@ -12,6 +12,7 @@ namespace plat {
 /// A windowed control with a canvas of its own, painted in Paint().
 class LC_CONTROLS_API TCustomControl : public TWinControl {
  public:
+  /// Creates the control, owned by `owner`; its canvas takes the control's font.
   explicit TCustomControl(TComponent* owner);
   ~TCustomControl() override;
 

@@ -8,6 +8,7 @@ namespace plat {
 /// A one-line text field; writing Text fires OnChange, also from code.
 class LC_CONTROLS_API TEdit : public TCustomEdit {
  public:
+  /// Creates the edit box, owned by `owner`.
   explicit TEdit(TComponent* owner);
 };
 

@@ -12,6 +12,7 @@ namespace plat {
 /// A text field of several lines.
 class LC_CONTROLS_API TMemo : public TCustomEdit {
  public:
+  /// Creates the memo, owned by `owner`: 185 by 89 pixels, not sized to its text.
   explicit TMemo(TComponent* owner);
   ~TMemo() override;
 
@@ -21,9 +22,12 @@ class LC_CONTROLS_API TMemo : public TCustomEdit {
   // "a\n" is "a" and an empty line. Writing a line rewrites the text (one
   // OnChange; one per BeginUpdate/EndUpdate batch).
   TStrings* GetLines() const { return FLines.get(); }
+  // Copies the lines of `lines` into the text (nullptr changes nothing); the
+  // memo keeps no pointer to it.
   void SetLines(TStrings* lines);
   // Enter starts a new line; without it Enter only reaches OnKeyPress.
   bool GetWantReturns() const { return FWantReturns; }
+  // Sets WantReturns.
   void SetWantReturns(bool v) { FWantReturns = v; }
 
  protected:

@@ -17,6 +17,7 @@ class TCanvas;
 /// The open levels of a pop-up menu, one window per level.
 class LC_CONTROLS_API TMenuChain {
  public:
+  // The chain of `menu`, with no level open; the menu owns it.
   explicit TMenuChain(TPopupMenu* menu);
   ~TMenuChain();
   TMenuChain(const TMenuChain&) = delete;
@@ -25,6 +26,7 @@ class LC_CONTROLS_API TMenuChain {
   // Opens the first level at a point of the top-level window's client area;
   // false when the menu has no visible line.
   bool Open(HWND top, TPoint at, TPopupAlignment alignment);
+  // Closes every open level; nothing is picked.
   void Close();
   // Paints every open level again (an item changed).
   void Repaint();
@@ -32,20 +34,30 @@ class LC_CONTROLS_API TMenuChain {
   // hidden): a highlight on a hidden item goes, and so does a sub-menu of
   // one. False when the first level has no line left.
   bool Relayout();
+  // The number of open levels.
   int Levels() const { return static_cast<int>(FLevels.size()); }
   // The windows still exist and show.
   bool Showing() const;
+  // The top-level window the levels open on (0 while closed).
   HWND TopWindow() const { return FTop; }
   // False once the chain is gone: code that ran a handler checks it.
   std::shared_ptr<bool> AliveFlag() const { return FAlive; }
 
+  // The item whose sub-items a level shows (nullptr: no such level).
   TMenuItem* LevelItem(int level) const;
+  // The level's highlighted item (nullptr: none).
   TMenuItem* Highlighted(int level) const;
+  // A level's window in the top-level window's client coordinates; empty
+  // for no such level.
   TRect LevelBounds(int level) const;
+  // The item's row in the same coordinates; empty when it is not on an open
+  // level.
   TRect ItemBounds(const TMenuItem* item) const;
 
   // Keyboard, to the deepest level. KeyDown is true for a key the menu acted on.
   bool KeyDown(unsigned short key);
+  // A typed character picks the item whose accelerator it is; when several
+  // share it, each press highlights the next.
   void Char(char32_t ch);
 
   // The pointer at a point of the top-level window's client area: hover
@@ -54,6 +66,7 @@ class LC_CONTROLS_API TMenuChain {
   // A press that opened the menu and is still held: once the pointer has
   // moved it highlights as a hover does, and its release on a row picks it.
   void DragTo(TPoint p);
+  // A release at `p` ends such a drag on an item's row.
   bool DragReleaseOnRow(TPoint p) const;
 
  private:

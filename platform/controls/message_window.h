@@ -9,6 +9,8 @@ namespace plat {
 /// A hidden window that only receives messages (timers, posted messages).
 class LC_CONTROLS_API TMessageWindow {
  public:
+  // Keeps `proc`, which receives every message sent or posted to the window;
+  // the window itself is made by GetHandle().
   explicit TMessageWindow(TWindowProc proc);
   ~TMessageWindow();
   TMessageWindow(const TMessageWindow&) = delete;
@@ -19,6 +21,7 @@ class LC_CONTROLS_API TMessageWindow {
   HWND GetHandle();
   // The window exists in the current window system.
   bool HandleAllocated() const;
+  // Destroys the window, if it exists; the next GetHandle() makes a new one.
   void DestroyHandle();
 
  private:
@@ -28,6 +31,7 @@ class LC_CONTROLS_API TMessageWindow {
 
 // The classic helpers: a message-only window calling `proc`, and its end.
 LC_CONTROLS_API HWND AllocateHWnd(TWindowProc proc);
+// Destroys a window AllocateHWnd made; 0 is ignored.
 LC_CONTROLS_API void DeallocateHWnd(HWND window);
 
 }  // namespace plat

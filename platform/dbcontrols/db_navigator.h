@@ -33,6 +33,8 @@ using TConfirmEvent = TEvent<TObject*, bool&>;
 class LC_DBCONTROLS_API IRefreshable {
  public:
   virtual ~IRefreshable() = default;
+  // Reads the records again in place; the Refresh button calls it once the
+  // dataset is in browse mode.
   virtual void Refresh() = 0;
 };
 
