@@ -77,6 +77,7 @@ enum TAccessibleState {
   asToday,
   asOutsideMonth,
 };
+/// A node's states.
 using TAccessibleStates = TSet<TAccessibleState>;
 
 /// What a reader is told happened; AccessibleNotify sends it.
@@ -98,6 +99,7 @@ enum class TAccessibleEvent {
 
 /// The parts a node offers beyond role, name and states.
 enum TAccessibleFeature { afAction, afText, afEditableText, afValue, afTable, afSelection };
+/// The parts a node offers.
 using TAccessibleFeatures = TSet<TAccessibleFeature>;
 
 /// One node of the accessible tree. Everything is read from the thing
@@ -111,11 +113,13 @@ class LC_CONTROLS_API TAccessible {
   TAccessible(const TAccessible&) = delete;
   TAccessible& operator=(const TAccessible&) = delete;
 
+  /// What the node is (a button, a cell), which tells a reader how to treat it.
   virtual TAccessibleRole Role() const = 0;
   /// What a reader says first ("OK", "Monday, 1 February 2027").
   virtual std::string Name() const = 0;
   /// What it says after the name and role ("lit", a hint).
   virtual std::string Description() const { return {}; }
+  /// The node's states now (enabled, focused, checked, lit...).
   virtual TAccessibleStates States() const = 0;
   /// Position and size in screen pixels (a top-level window's position plus
   /// the point within it).
@@ -125,6 +129,7 @@ class LC_CONTROLS_API TAccessible {
   /// Children in the order a person meets them (the window tree's order
   /// unless a control says otherwise).
   virtual int ChildCount() const { return 0; }
+  /// A child by position; nullptr outside 0..ChildCount-1.
   virtual TAccessible* Child(int index) const;
   /// The position among the parent's children; -1 for the root.
   int IndexInParent() const;
@@ -132,10 +137,13 @@ class LC_CONTROLS_API TAccessible {
   virtual std::vector<std::pair<std::string, std::string>> Attributes() const { return {}; }
   /// The node whose text names this one (an edit's label), and the reverse;
   /// readers show them as labelled-by and label-for relations.
+  ///@{
   virtual TAccessible* LabelledBy() const { return nullptr; }
   virtual TAccessible* LabelFor() const { return nullptr; }
+  ///@}
   /// The control described, for nodes that describe one.
   virtual TControl* Control() const { return nullptr; }
+  /// The parts the node offers (none by default); the members below serve them.
   virtual TAccessibleFeatures Features() const { return {}; }
   /// The child that holds the selection (the grid's selected day, a list's
   /// item), or nullptr.
@@ -152,27 +160,39 @@ class LC_CONTROLS_API TAccessible {
   virtual bool DoAction(int index);
 
   // ---- text (afText, afEditableText); offsets count characters
+  /// The node's text (empty by default).
   virtual std::string GetText() const { return {}; }
+  /// Where the caret stands.
   virtual int CaretOffset() const { return 0; }
+  /// Moves the caret; false when the node cannot (the default).
   virtual bool SetCaretOffset(int offset);
   /// The selection as start and end offsets; false when nothing is selected.
   virtual bool GetSelection(int& start, int& end) const;
+  /// Selects from `start` up to `end`; false when the node cannot (the default).
   virtual bool SetSelection(int start, int end);
   /// Replaces the whole text, firing the control's change event; false when
   /// the node is not editable now (read-only, disabled).
   virtual bool SetText(const std::string& text);
 
   // ---- value (afValue)
+  /// The current value, and its range.
+  ///@{
   virtual double Value() const { return 0; }
   virtual double MinimumValue() const { return 0; }
   virtual double MaximumValue() const { return 0; }
+  ///@}
+  /// Sets the value as a person would; false when the node cannot (the default).
   virtual bool SetValue(double value);
 
   // ---- table (afTable)
+  /// The table's size in rows and columns.
+  ///@{
   virtual int RowCount() const { return 0; }
   virtual int ColumnCount() const { return 0; }
+  ///@}
   /// The cell at a row and column (0-based), nullptr outside.
   virtual TAccessible* Cell(int row, int column) const;
+  /// A column's heading ("Monday"); empty by default.
   virtual std::string ColumnHeader(int column) const;
   /// A cell's row and column; false when the node is not a cell of this table.
   virtual bool CellPosition(const TAccessible* cell, int& row, int& column) const;
@@ -187,17 +207,20 @@ class LC_CONTROLS_API TControlAccessible : public TAccessible {
   /// The control owns this node; it is valid as long as the control.
   explicit TControlAccessible(TControl* control) : FControl(control) {}
 
+  /// Panel.
   TAccessibleRole Role() const override { return TAccessibleRole::Panel; }
   /// AccessibleName, else the caption, else the caption of a label whose
   /// FocusControl this is.
   std::string Name() const override;
   /// AccessibleDescription, else the hint.
   std::string Description() const override;
+  /// Enabled (with every parent), Visible, Showing, focus and TabStop.
   TAccessibleStates States() const override;
   TRect ScreenBounds() const override;
   /// The parent control's node, or the application's for a form.
   TAccessible* Parent() const override;
   int ChildCount() const override;
+  /// The node of a child control; nullptr outside 0..ChildCount-1.
   TAccessible* Child(int index) const override;
   TControl* Control() const override { return FControl; }
 
@@ -227,7 +250,9 @@ class LC_CONTROLS_API TControlAccessible : public TAccessible {
 class LC_CONTROLS_API TButtonAccessible : public TControlAccessible {
  public:
   using TControlAccessible::TControlAccessible;
+  /// PushButton.
   TAccessibleRole Role() const override { return TAccessibleRole::PushButton; }
+  /// An action.
   TAccessibleFeatures Features() const override { return {afAction}; }
   std::vector<std::string> Actions() const override { return {"press"}; }
   /// Clicks the control when it is enabled and showing.
@@ -246,13 +271,16 @@ LC_CONTROLS_API TAccessible* ApplicationAccessible();
 class LC_CONTROLS_API TAccessibilityListener {
  public:
   virtual ~TAccessibilityListener() = default;
+  /// Called with every event, as it happens.
   virtual void AccessibleEvent(TAccessible* node, TAccessibleEvent event) = 0;
 };
 
 /// The one listener of the application (not owned; nullptr: none, and
 /// events cost a test of a pointer).
+///@{
 LC_CONTROLS_API void SetAccessibilityListener(TAccessibilityListener* listener);
 LC_CONTROLS_API TAccessibilityListener* GetAccessibilityListener();
+///@}
 /// Tells the listener, if any.
 LC_CONTROLS_API void AccessibleNotify(TAccessible* node, TAccessibleEvent event);
 /// The same for a control's node; nothing is made when no one listens.

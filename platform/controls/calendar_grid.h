@@ -169,9 +169,12 @@ class LC_CONTROLS_API TCalendar : public TCustomControl {
   /// lit and the text it carries (a lit day's note). Nothing by default;
   /// grids that light days override it.
   struct TDayDescription {
+    /// The day is lit.
     bool Lit = false;
+    /// The lit day's note (empty: none).
     std::string Text;
   };
+  /// Describes `day` for assistive technology.
   virtual TDayDescription DescribeDay(TDateTime day) const {
     (void)day;
     return {};

@@ -73,8 +73,11 @@ class LC_CONTROLS_API THintWindow {
   const std::string& GetCaption() const { return FText; }
   /// Bounds in the top-level window's client coordinates.
   TRect GetBoundsRect() const { return FBounds; }
+  /// The window showing the hint (0 while closed).
   HWND GetHandle() const { return FHandle; }
+  /// The top-level window the hint opens on (0 while closed).
   HWND GetTopWindow() const { return FTop; }
+  /// The font the hint's text is measured and drawn with; owned here.
   TFont* GetFont() const { return FFont.get(); }
 
  private:
