@@ -56,8 +56,9 @@ class LC_CONTROLS_API TMenuChain {
 
   // Keyboard, to the deepest level. KeyDown is true for a key the menu acted on.
   bool KeyDown(unsigned short key);
-  // A typed character picks the item whose accelerator it is; when several
-  // share it, each press highlights the next.
+  // A typed character acts on the item whose accelerator it is (picks it or
+  // opens its sub-menu); when several share it, each press highlights the
+  // next.
   void Char(char32_t ch);
 
   // The pointer at a point of the top-level window's client area: hover
@@ -66,7 +67,8 @@ class LC_CONTROLS_API TMenuChain {
   // A press that opened the menu and is still held: once the pointer has
   // moved it highlights as a hover does, and its release on a row picks it.
   void DragTo(TPoint p);
-  // A release at `p` ends such a drag on an item's row.
+  // True when such a drag has moved and `p` lies on an item's row, so that
+  // a release there picks it.
   bool DragReleaseOnRow(TPoint p) const;
 
  private:
