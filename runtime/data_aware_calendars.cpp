@@ -5,11 +5,15 @@
 #include "platform/controls/memo.h"
 #include "platform/data/change_notification.h"
 #include "platform/data/data_source.h"
+#include "platform/data/fields.h"
+#include "platform/data/iso_dates.h"
 #include "platform/data/local_sql.h"
 #include "platform/data/session.h"
 #include "platform/system/locale.h"
 #include "platform/system/sysutils.h"
 
+#include <climits>
+#include <cmath>
 #include <utility>
 #include <variant>
 
@@ -381,7 +385,7 @@ void TDBQFullCalendarLight::Redraw(TObject* /*Sender*/) {
   int y = 0, m = 0;
   YearMonth(GetDate(), y, m);
   if (m == FLastMonth && y == FLastYear) return;
-  if (!FQuery || FQuery->GetState() != dsInactive) return;
+  if (!FQuery || FQuery->GetState() != dsInactive || FLookingUp) return;
   if (!HasState(csDesigning) && !HasState(csLoading)) CreaQuery();
   FLastMonth = m;
   FLastYear = y;
@@ -435,8 +439,27 @@ std::string TDBQFullCalendarLight::MonthSql(TDateTime D, bool Quoted) const {
 std::string TDBQFullCalendarLight::PlainSql(TDateTime D) const { return MonthSql(D, false); }
 std::string TDBQFullCalendarLight::QuotedSql(TDateTime D) const { return MonthSql(D, true); }
 
+namespace {
+
+// The date of a looked-up row as its field would read it, for lighting: the
+// texts of date and text columns are read to the day alone, which is all a
+// lit day keeps. 30 December 1899 is read whole, since only its midnight (0)
+// means no date.
+TDateTime LookedUpDate(const TDbColumn& column, const TDbValueView& value) {
+  std::int32_t day;
+  const auto* text = std::get_if<std::string_view>(&value);
+  const bool readsIso = column.Type == ftDate || column.Type == ftDateTime || column.Type == ftString ||
+                        column.Type == ftUnknown;
+  if (text && readsIso && TryIsoToDay(*text, day) && day != 0) return day;
+  return DateTimeOfValue(column.Type, value, column.Name);
+}
+
+}  // namespace
+
 void TDBQFullCalendarLight::CreaQuery() {
-  if (!FQuery || FQuery->GetState() != dsInactive) return;
+  // A lookup is not started again from within itself (a timer or a repaint
+  // while the engine waits for a lock runs the message loop).
+  if (!FQuery || FQuery->GetState() != dsInactive || FLookingUp) return;
   int Y = 0, M = 0;
   YearMonth(GetDate(), Y, M);
   TDateTime S = EncodeDate(static_cast<std::uint16_t>(Y), static_cast<std::uint16_t>(M), 1);
@@ -461,13 +484,8 @@ void TDBQFullCalendarLight::CreaQuery() {
     return;
   }
 
-  TFinally closeQuery([this] {
-    if (FQuery) FQuery->Close();
-  });
-  if (FQuery->GetState() != dsInactive) {
-    FQuery->Close();
-    while (FQuery->GetState() != dsInactive) Application().ProcessMessages();
-  }
+  FLookingUp = true;
+  TFinally lookedUp([this] { FLookingUp = false; });
   FQuery->SetDatabaseName(FLookUpTable->GetDatabaseName());
   FQuery->SetSessionName(FLookUpTable->GetSessionName());
 
@@ -508,58 +526,62 @@ void TDBQFullCalendarLight::CreaQuery() {
     FQuery->GetSQL()->Add(text(true));
   }
 
-  if (FFailCount < kFailureLimit || FLookUpTable->GetActive()) {
-    try {
-      if (refused) std::rethrow_exception(refused);
-      // The rows are read once, front to back: none needs keeping.
-      FQuery->SetUniDirectional(true);
-      FQuery->Open();
-    } catch (...) {
-      ++FFailCount;
-      FQuoted = !quoted;
-    }
-  }
-
   TMonthDays Days;
   TMonthEntries entries;
   // Where the category and the text come in the row, when they were asked for.
   const int categoryColumn = FLookUpCategoryField.empty() ? -1 : 1;
   const int textColumn = FLookUpTextField.empty() ? -1 : (categoryColumn < 0 ? 1 : 2);
   const bool withEntries = categoryColumn > 0 || textColumn > 0;
-  while (FQuery->GetActive() && !FQuery->Eof()) {
-    TDateTime v = FQuery->Fields(0)->GetAsDateTime();
+  // The rows are read once, front to back, where the engine holds them; each
+  // value is read as a field of its column's type would read it.
+  bool reading = false;  // a row came: what fails from now on is no refused query
+  auto eachRow = [&](const std::vector<TDbColumn>& columns, const std::vector<TDbValueView>& row) {
+    reading = true;
+    const TDateTime v = LookedUpDate(columns[0], row[0]);
+    // The flag of the day AddDate lit: a late time of day must not push the
+    // cached flag onto the following day. A value outside the shown month is
+    // lit but has no flag to set. (Dates read are within years 1..9999.)
+    const std::int64_t d = static_cast<std::int64_t>(std::floor(v)) - static_cast<std::int64_t>(S) + 1;
+    const bool inMonth = d >= 1 && d <= 31;
     if (withEntries) {
       int category = 0;
-      if (categoryColumn > 0 && !FQuery->Fields(categoryColumn)->GetIsNull())
-        category = FQuery->Fields(categoryColumn)->GetAsInteger();
-      // A text value is read where it lies; the list takes the one copy.
-      std::string text;
-      if (textColumn > 0) {
-        TField* field = FQuery->Fields(textColumn);
-        if (auto* s = std::get_if<std::string>(&field->GetValue())) text = *s;
-        else if (!field->GetIsNull()) text = field->GetAsString();
+      if (categoryColumn > 0) {
+        const TDbColumn& c = columns[static_cast<std::size_t>(categoryColumn)];
+        const long long n = IntegerOfValue(c.Type, row[static_cast<std::size_t>(categoryColumn)], c.Name);
+        if (n < INT_MIN || n > INT_MAX)
+          throw EDatabaseError("Value " + std::to_string(n) + " of field '" + c.Name + "' is out of the Integer range");
+        category = static_cast<int>(n);
       }
-      const std::int64_t d = std::int64_t{Floor(v)} - static_cast<std::int64_t>(S) + 1;
-      if (d >= 1 && d <= 31) {
+      std::string text = textColumn > 0 ? TextOfValue(row[static_cast<std::size_t>(textColumn)]) : std::string();
+      if (inMonth) {
         entries.Add(static_cast<int>(d), category, text);
         Days[static_cast<int>(d)] = true;
       }
       AddDate(v, category, std::move(text));
-      FQuery->Next();
-      continue;
+      return;
     }
-    // The flag of the day AddDate lit: a late time of day must not push the
-    // cached flag onto the following day. A value outside the shown month is
-    // lit but has no flag to set. A day already lit by an earlier row of the
-    // month (another time of the same day) is not lit again.
-    const std::int64_t d = std::int64_t{Floor(v)} - static_cast<std::int64_t>(S) + 1;
-    if (d >= 1 && d <= 31) {
-      if (!Days[static_cast<int>(d)]) AddDate(v);
-      Days[static_cast<int>(d)] = true;
-    } else {
+    // A day already lit by an earlier row of the month (another time of the
+    // same day) is not lit again.
+    if (!inMonth) {
       AddDate(v);
+    } else if (!Days[static_cast<int>(d)]) {
+      AddDate(v);
+      Days[static_cast<int>(d)] = true;
     }
-    FQuery->Next();
+  };
+
+  if (FFailCount < kFailureLimit || FLookUpTable->GetActive()) {
+    try {
+      if (refused) std::rethrow_exception(refused);
+      FQuery->ReadRows(eachRow);
+      ++FLookUps;
+    } catch (...) {
+      // A value that cannot be read reaches the application; the month is
+      // not cached with the days read so far.
+      if (reading) throw;
+      ++FFailCount;
+      FQuoted = !quoted;
+    }
   }
   FCacheMonths->AddDate(S, Days, std::move(entries));
 }

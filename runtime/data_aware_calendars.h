@@ -210,6 +210,8 @@ class LC_RUNTIME_API TDBQFullCalendarLight : public TDBFullCalendarLight {
   // ---- for tests, tools and benchmarks
   /// The number of failed lookups in a row.
   int GetFailCount() const { return FFailCount; }
+  /// How many months the calendar has read from the database (cache misses the engine answered).
+  int GetLookUpCount() const { return FLookUps; }
   /// The month (1 to 12) last looked up, 0 before the first.
   int GetLastMonth() const { return FLastMonth; }
   /// The year last looked up, 0 before the first.
@@ -234,6 +236,8 @@ class LC_RUNTIME_API TDBQFullCalendarLight : public TDBFullCalendarLight {
   std::string MonthSql(plat::TDateTime D, bool Quoted) const;
 
   int FFailCount = 0;
+  int FLookUps = 0;
+  bool FLookingUp = false;  // inside CreaQuery's read
   bool FQuoted = false;
   TCacheMonths* FCacheMonths = nullptr;
   plat::TQuery* FQuery = nullptr;

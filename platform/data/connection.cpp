@@ -19,6 +19,22 @@ std::function<void()>& WaitHook() {
 int gWaitDepth = 0;
 }  // namespace
 
+TDbValueView ViewOf(const TDbValue& v) {
+  switch (v.index()) {
+    case 1: return std::get<long long>(v);
+    case 2: return std::get<double>(v);
+    case 3: return std::string_view(std::get<std::string>(v));
+    default: return std::monostate{};
+  }
+}
+
+bool TDbCursor::FetchView(std::vector<TDbValueView>& row) {
+  if (!Fetch(FViewed)) return false;
+  row.resize(FViewed.size());
+  for (std::size_t i = 0; i < FViewed.size(); ++i) row[i] = ViewOf(FViewed[i]);
+  return true;
+}
+
 void TDbConnection::Listen(const std::string& channel) {
   if (!IsPlainIdentifier(channel) || channel.size() > 63)
     throw EDatabaseError("'" + channel + "' is no notification channel: use letters, digits and '_' (at most 63)");

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -22,6 +23,13 @@ using TDbValue = std::variant<std::monostate, long long, double, std::string>;
 
 /// The value is SQL NULL.
 inline bool IsNullValue(const TDbValue& v) { return std::holds_alternative<std::monostate>(v); }
+
+// A value where the engine holds it: a text is a view of the engine's own
+// bytes, valid until the cursor that handed it out moves on.
+using TDbValueView = std::variant<std::monostate, long long, double, std::string_view>;
+
+/// The view of a held value (its text stays where `v` keeps it).
+LC_DATA_API TDbValueView ViewOf(const TDbValue& v);
 
 // A bound parameter. Type is a hint for engines with typed parameters; with
 // ftUnknown the engine infers the type from where the parameter stands.
@@ -86,6 +94,13 @@ class LC_DATA_API TDbCursor {
   // `row` untouched. Texts are written into the strings `row` already holds,
   // so reading into the same row again allocates nothing.
   virtual bool Fetch(std::vector<TDbValue>& row) = 0;
+  // The next row as views of the values where the engine holds them, valid
+  // until the next Fetch or FetchView: nothing is copied. False at the end.
+  // Engines without their own fetch into a row the cursor keeps.
+  virtual bool FetchView(std::vector<TDbValueView>& row);
+
+ private:
+  std::vector<TDbValue> FViewed;  // the row the default FetchView reads into
 };
 
 /// One open database of an engine: runs statements with bound parameters.

@@ -93,13 +93,7 @@ void TField::ValueError(const std::string& text, const char* typeName) const {
   throw EDatabaseError("'" + text + "' is not a valid " + typeName + " value for field '" + FFieldName + "'");
 }
 
-std::string TField::RawText() const {
-  const TDbValue& v = GetValue();
-  if (auto* s = std::get_if<std::string>(&v)) return *s;
-  if (auto* i = std::get_if<long long>(&v)) return std::to_string(*i);
-  if (auto* d = std::get_if<double>(&v)) return FloatText(*d);
-  return "";
-}
+std::string TField::RawText() const { return TextOfValue(ViewOf(GetValue())); }
 
 std::string TField::GetAsString() const { return RawText(); }
 void TField::SetAsString(const std::string&) { AccessError("String"); }
@@ -147,16 +141,7 @@ double TStringField::GetAsFloat() const {
 
 void TStringField::SetAsFloat(double value) { SetAsString(FloatText(value)); }
 
-TDateTime TStringField::GetAsDateTime() const {
-  if (IsNull()) return 0;
-  TDateTime v;
-  if (auto* t = std::get_if<std::string>(&GetValue())) {
-    if (!TryIsoToDateTime(TrimView(*t), v)) ValueError(*t, "date");
-    return v;
-  }
-  if (!TryIsoToDateTime(TrimView(RawText()), v)) ValueError(RawText(), "date");
-  return v;
-}
+TDateTime TStringField::GetAsDateTime() const { return DateTimeOfValue(ftString, ViewOf(GetValue()), GetFieldName()); }
 
 void TStringField::SetAsDateTime(TDateTime value) { SetAsString(DateTimeToIso(value)); }
 
@@ -181,19 +166,38 @@ void TIntegerField::SetAsString(const std::string& value) {
   Store(v);
 }
 
-long long TIntegerField::GetAsLargeInt() const {
-  const TDbValue& raw = GetValue();
-  if (auto* i = std::get_if<long long>(&raw)) return *i;
-  if (auto* d = std::get_if<double>(&raw)) {
-    if (!std::isfinite(*d) || std::fabs(*d) > 9.2e18) ValueError(FloatText(*d), "integer");
+long long TIntegerField::GetAsLargeInt() const { return IntegerOfValue(ftInteger, ViewOf(GetValue()), GetFieldName()); }
+
+long long IntegerOfValue(TFieldType type, const TDbValueView& value, const std::string& fieldName) {
+  auto invalid = [&](const std::string& text, const char* typeName) {
+    throw EDatabaseError("'" + text + "' is not a valid " + typeName + " value for field '" + fieldName + "'");
+  };
+  if (type == ftDate || type == ftDateTime || type == ftTime)
+    throw EDatabaseError("Field '" + fieldName + "' of type " + FieldTypeName(type) + " cannot be accessed as Integer");
+  if (auto* i = std::get_if<long long>(&value)) return type == ftBoolean ? *i != 0 : *i;
+  if (auto* d = std::get_if<double>(&value)) {
+    if (type == ftBoolean) return *d != 0;
+    if (!std::isfinite(*d) || std::fabs(*d) > 9.2e18) invalid(FloatText(*d), "integer");
     return std::llround(*d);
   }
-  if (auto* s = std::get_if<std::string>(&raw)) {
+  if (auto* s = std::get_if<std::string_view>(&value)) {
+    if (type == ftBoolean) {
+      bool v;
+      if (!ParseBool(std::string(*s), v)) invalid(std::string(*s), "boolean");
+      return v;
+    }
     long long v;
-    if (!ValInt(TrimRight(*s), v)) ValueError(*s, "integer");
+    if (!ValInt(TrimRight(std::string(*s)), v)) invalid(std::string(*s), "integer");
     return v;
   }
   return 0;
+}
+
+std::string TextOfValue(const TDbValueView& value) {
+  if (auto* s = std::get_if<std::string_view>(&value)) return std::string(*s);
+  if (auto* i = std::get_if<long long>(&value)) return std::to_string(*i);
+  if (auto* d = std::get_if<double>(&value)) return FloatText(*d);
+  return std::string();
 }
 
 void TIntegerField::SetAsLargeInt(long long value) {
@@ -258,17 +262,7 @@ void TFloatField::SetAsLargeInt(long long value) { SetAsFloat(static_cast<double
 
 // ---------------------------------------------------------------- TBooleanField
 
-bool TBooleanField::GetAsBoolean() const {
-  const TDbValue& raw = GetValue();
-  if (auto* i = std::get_if<long long>(&raw)) return *i != 0;
-  if (auto* d = std::get_if<double>(&raw)) return *d != 0;
-  if (auto* s = std::get_if<std::string>(&raw)) {
-    bool v;
-    if (!ParseBool(*s, v)) ValueError(*s, "boolean");
-    return v;
-  }
-  return false;
-}
+bool TBooleanField::GetAsBoolean() const { return IntegerOfValue(ftBoolean, ViewOf(GetValue()), GetFieldName()) != 0; }
 
 void TBooleanField::SetAsBoolean(bool value) {
   CheckCanWrite();
@@ -294,24 +288,29 @@ void TBooleanField::SetAsLargeInt(long long value) { SetAsBoolean(value != 0); }
 // ---------------------------------------------------------------- TDateTimeField
 
 TDateTime TDateTimeField::GetAsDateTime() const {
-  const TDbValue& raw = GetValue();
-  if (auto* s = std::get_if<std::string>(&raw)) {
-    TDateTime v;
-    if (!TryIsoToDateTime(TrimView(*s), v)) ValueError(*s, "date");
-    return v;
+  return DateTimeOfValue(ftDateTime, ViewOf(GetValue()), GetFieldName());
+}
+
+TDateTime DateTimeOfValue(TFieldType type, const TDbValueView& value, const std::string& fieldName) {
+  auto invalid = [&](const std::string& text) {
+    throw EDatabaseError("'" + text + "' is not a valid date value for field '" + fieldName + "'");
+  };
+  const bool dateType = type == ftDate || type == ftDateTime || type == ftTime;
+  if (!dateType && type != ftString && type != ftUnknown)
+    throw EDatabaseError("Field '" + fieldName + "' of type " + FieldTypeName(type) + " cannot be accessed as DateTime");
+  TDateTime v = 0;
+  if (auto* s = std::get_if<std::string_view>(&value)) {
+    if (!TryIsoToDateTime(TrimView(*s), v)) invalid(std::string(*s));
+  } else if (auto* d = std::get_if<double>(&value)) {
+    // Numbers are Julian days, held to the same years 1..9999 as texts; a
+    // text field reads a number as the text it shows.
+    if (!dateType && !TryIsoToDateTime(FloatText(*d), v)) invalid(FloatText(*d));
+    if (dateType && !IsDateInRange(v = *d - kJulianOfDayZero)) invalid(FloatText(*d));
+  } else if (auto* i = std::get_if<long long>(&value)) {
+    if (!dateType && !TryIsoToDateTime(std::to_string(*i), v)) invalid(std::to_string(*i));
+    if (dateType && !IsDateInRange(v = static_cast<double>(*i) - kJulianOfDayZero)) invalid(std::to_string(*i));
   }
-  // Numbers are Julian days, held to the same years 1..9999 as texts.
-  if (auto* d = std::get_if<double>(&raw)) {
-    TDateTime v = *d - kJulianOfDayZero;
-    if (!IsDateInRange(v)) ValueError(FloatText(*d), "date");
-    return v;
-  }
-  if (auto* i = std::get_if<long long>(&raw)) {
-    TDateTime v = static_cast<double>(*i) - kJulianOfDayZero;
-    if (!IsDateInRange(v)) ValueError(std::to_string(*i), "date");
-    return v;
-  }
-  return 0;
+  return type == ftTime ? v - std::floor(v) : v;
 }
 
 void TDateTimeField::SetAsDateTime(TDateTime value) {

@@ -244,6 +244,18 @@ class LC_DATA_API TTimeField : public TDateTimeField {
 LC_DATA_API std::unique_ptr<TField> CreateField(TDataSet* dataSet, const std::string& fieldName, TFieldType type);
 /// The name of a field type ("Integer", "Date", ...).
 LC_DATA_API const char* FieldTypeName(TFieldType type);
+/// The date and time that a field of `type` named `fieldName` reads from a
+/// stored value, as its GetAsDateTime does: an ISO text (blanks around it
+/// ignored), for date and time fields also a number of Julian days; NULL
+/// reads as 0, a time field keeps the time of day. Raises the field's own
+/// errors for a value it cannot read, and for types that hold no dates.
+LC_DATA_API TDateTime DateTimeOfValue(TFieldType type, const TDbValueView& value, const std::string& fieldName);
+/// The whole number that a field of `type` reads from a stored value, as its
+/// GetAsLargeInt does (a boolean field reads 1 or 0); NULL reads as 0.
+/// Raises the field's own errors, as DateTimeOfValue.
+LC_DATA_API long long IntegerOfValue(TFieldType type, const TDbValueView& value, const std::string& fieldName);
+/// A stored value as a text field shows it; NULL shows as "".
+LC_DATA_API std::string TextOfValue(const TDbValueView& value);
 
 // The fields of a dataset, in column order.
 class LC_DATA_API TFields : public TObject {

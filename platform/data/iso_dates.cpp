@@ -114,8 +114,9 @@ inline bool Digit2(std::string_view t, size_t i, int& out) {
   return true;
 }
 
-// YYYY-MM-DD at the start of t (t holds at least 10 characters).
-inline bool FixedDate(std::string_view t, TDateTime& date) {
+// YYYY-MM-DD at the start of t (t holds at least 10 characters) as the day
+// number of its date.
+inline bool FixedDay(std::string_view t, long& day) {
   int c, y2, m, d;
   if (t[4] != '-' || t[7] != '-' || !Digit2(t, 0, c) || !Digit2(t, 2, y2) || !Digit2(t, 5, m) || !Digit2(t, 8, d))
     return false;
@@ -126,8 +127,21 @@ inline bool FixedDate(std::string_view t, TDateTime& date) {
   if (d > kLen[m - 1] + (m == 2 && leap)) return false;
   long yy = y - 1;
   long days = yy * 365 + yy / 4 - yy / 100 + yy / 400 + kDaysBefore[m - 1] + (m > 2 && leap) + d;
-  date = static_cast<double>(days - kDayZero);
+  day = days - kDayZero;
   return true;
+}
+
+inline bool FixedDate(std::string_view t, TDateTime& date) {
+  long day;
+  if (!FixedDay(t, day)) return false;
+  date = static_cast<double>(day);
+  return true;
+}
+
+// HH:MM:SS at t[11] of a 19-character text, as hours, minutes and seconds.
+inline bool FixedTime(std::string_view t, int& h, int& n, int& sec) {
+  return t[10] == ' ' && t[13] == ':' && t[16] == ':' && Digit2(t, 11, h) && Digit2(t, 14, n) &&
+         Digit2(t, 17, sec) && h <= 23 && n <= 59 && sec <= 59;
 }
 
 }  // namespace
@@ -159,11 +173,10 @@ bool TryIsoToDateTime(std::string_view text, TDateTime& value) {
   // The two layouts the engines write, without the general reader.
   if (text.size() == 10) {
     if (FixedDate(text, value)) return true;
-  } else if (text.size() == 19 && text[10] == ' ' && text[13] == ':' && text[16] == ':') {
+  } else if (text.size() == 19) {
     TDateTime date;
     int h, n, sec;
-    if (FixedDate(text, date) && Digit2(text, 11, h) && Digit2(text, 14, n) && Digit2(text, 17, sec) && h <= 23 &&
-        n <= 59 && sec <= 59) {
+    if (FixedTime(text, h, n, sec) && FixedDate(text, date)) {
       value = date + (h * 3600000.0 + n * 60000.0 + sec * 1000.0) / kMsPerDay;
       return true;
     }
@@ -189,6 +202,19 @@ bool TryIsoToDateTime(std::string_view text, TDateTime& value) {
   if (!ReadTime(r, t) || !SkipZone(r)) return false;
   // The platform counts times before 1899 forward from the day, as DecodeTime does.
   value = date + t;
+  return true;
+}
+
+bool TryIsoToDay(std::string_view text, std::int32_t& day) {
+  long d;
+  int h, n, sec;
+  if ((text.size() == 10 || (text.size() == 19 && FixedTime(text, h, n, sec))) && FixedDay(text, d)) {
+    day = static_cast<std::int32_t>(d);
+    return true;
+  }
+  TDateTime v;
+  if (!TryIsoToDateTime(text, v)) return false;
+  day = Floor(v);
   return true;
 }
 

@@ -109,6 +109,7 @@ class TPgCursor : public TDbCursor {
   ~TPgCursor() override;
   const std::vector<TDbColumn>& Columns() const override { return FColumns; }
   bool Fetch(std::vector<TDbValue>& row) override;
+  bool FetchView(std::vector<TDbValueView>& row) override;
   // Reads every row still on the wire into memory and lets go of the connection.
   void Settle();
   // The connection is going away: stop the statement, drop what is left.
@@ -117,6 +118,8 @@ class TPgCursor : public TDbCursor {
  private:
   // The next result of the statement, nullptr at its end; raises on a refusal.
   PGresult* NextResult();
+  // The result of the next row (the caller clears it), nullptr at the end.
+  PGresult* NextRow();
   void Finish();
 
   TPgConnection* FOwner;
@@ -125,6 +128,7 @@ class TPgCursor : public TDbCursor {
   std::deque<PGresult*> FPending;  // rows already received, one per result
   bool FStreaming = true;
   std::string FError;  // a refusal met while settling, raised at its row
+  PGresult* FViewed = nullptr;  // the row FetchView handed out, until the next fetch
 };
 
 // A password written with a raw '@' or '/' ("user:ab@c@host/db") would be
@@ -464,6 +468,7 @@ TPgCursor::TPgCursor(TPgConnection* owner, PGconn* conn, PGresult* first) : FOwn
 }
 
 TPgCursor::~TPgCursor() {
+  PQclear(FViewed);
   for (PGresult* r : FPending) PQclear(r);
   if (FStreaming && FConn) {
     // Left before its end: ask the server to stop sending, then read what is
@@ -495,7 +500,9 @@ PGresult* TPgCursor::NextResult() {
   return nullptr;
 }
 
-bool TPgCursor::Fetch(std::vector<TDbValue>& row) {
+PGresult* TPgCursor::NextRow() {
+  PQclear(FViewed);
+  FViewed = nullptr;
   PGresult* r = nullptr;
   if (!FPending.empty()) {
     r = FPending.front();
@@ -507,6 +514,23 @@ bool TPgCursor::Fetch(std::vector<TDbValue>& row) {
     FError.clear();
     throw EDatabaseError(m);
   }
+  return r;
+}
+
+bool TPgCursor::FetchView(std::vector<TDbValueView>& row) {
+  PGresult* r = NextRow();
+  if (!r) return false;
+  FViewed = r;
+  row.resize(FColumns.size());
+  for (int i = 0; i < static_cast<int>(FColumns.size()); ++i) {
+    if (PQgetisnull(r, 0, i)) row[i] = std::monostate{};
+    else row[i] = std::string_view(PQgetvalue(r, 0, i), static_cast<size_t>(PQgetlength(r, 0, i)));
+  }
+  return true;
+}
+
+bool TPgCursor::Fetch(std::vector<TDbValue>& row) {
+  PGresult* r = NextRow();
   if (!r) return false;
   TResult hold(r);
   row.resize(FColumns.size());

@@ -41,15 +41,47 @@ TDbParams TQuery::Bind(const TLocalSql& sql) const {
   return out;
 }
 
+void TQuery::Translate(TDbConnection& conn, std::string& text, TDbParams& params) const {
+  TLocalSql sql = TranslateLocalSql(
+      Trim(FSQL->GetText()), [&](int i) { return conn.Placeholder(i); },
+      [&](int i, bool bound) { return conn.DayLiteral(i, bound); });
+  params = Bind(sql);
+  text = std::move(sql.Text);
+}
+
+void TQuery::ReadRows(const TRowVisitor& each) {
+  if (GetActive()) throw EDatabaseError(DisplayName() + ": cannot read the rows of an open query apart from it");
+  if (FReadingRows) throw EDatabaseError(DisplayName() + ": is already reading its rows");
+  if (Trim(FSQL->GetText()).empty()) throw EDatabaseError(DisplayName() + ": no SQL statement given");
+  // Whatever ends the read, the query lets go of the database (unless the
+  // visitor opened it meanwhile).
+  auto finish = [this] {
+    FReadingRows = false;
+    if (!GetActive()) Disconnect();
+  };
+  FReadingRows = true;
+  try {
+    TDbConnection& conn = Connect();
+    std::string text;
+    TDbParams params;
+    Translate(conn, text, params);
+    std::unique_ptr<TDbCursor> cursor = conn.OpenCursor(text, params);
+    const std::vector<TDbColumn>& columns = cursor->Columns();
+    std::vector<TDbValueView> row;
+    while (cursor->FetchView(row)) each(columns, row);
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+}
+
 std::vector<TDbColumn> TQuery::InternalOpen() {
   std::string text = Trim(FSQL->GetText());
   if (text.empty()) throw EDatabaseError(DisplayName() + ": no SQL statement given");
   TDbConnection& conn = Connect();
   try {
-    TLocalSql sql = TranslateLocalSql(
-        text, [&](int i) { return conn.Placeholder(i); }, [&](int i, bool bound) { return conn.DayLiteral(i, bound); });
-    FOpenParams = Bind(sql);
-    FOpenSql = sql.Text;
+    Translate(conn, FOpenSql, FOpenParams);
     FCursor = conn.OpenCursor(FOpenSql, FOpenParams);
     FConn = &conn;
     if (FRequestLive) GrantLive(conn, text);

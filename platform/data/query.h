@@ -5,6 +5,7 @@
 // and kept for moving back, unless the query is forward-only. The result is
 // read-only unless RequestLive asks for it and the text selects plain columns
 // of one table, its primary key among them.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,17 @@ class LC_DATA_API TQuery : public TDBDataSet {
   // Runs a statement that returns no rows; EDatabaseError with the engine's
   // message when refused.
   void ExecSQL();
+
+  /// What ReadRows hands over for each row: the result's columns and the
+  /// row's values where the engine holds them (texts as views), valid only
+  /// during the call.
+  using TRowVisitor = std::function<void(const std::vector<TDbColumn>& columns, const std::vector<TDbValueView>& row)>;
+  /// Runs the statement and hands each row to `each`, front to back, as the
+  /// engine reads it, without opening the query: no fields, no row kept, no
+  /// dataset events. For a reader that looks at every row once. The query
+  /// must be closed and not reading already (EDatabaseError); the engine's
+  /// refusals raise as Open raises them, and what `each` throws ends the read.
+  void ReadRows(const TRowVisitor& each);
   /// How many rows the last statement changed.
   long long GetRowsAffected() const { return FRowsAffected; }
 
@@ -86,6 +98,8 @@ class LC_DATA_API TQuery : public TDBDataSet {
   TRecordValues ReadBack(const std::vector<TDbValue>& key);
   void SQLChanged(TObject* sender);
   TDbParams Bind(const struct TLocalSql& sql) const;
+  // The engine's text and parameters of the statement, translated for `conn`.
+  void Translate(TDbConnection& conn, std::string& text, TDbParams& params) const;
   bool FetchMore();
   [[noreturn]] void ForwardOnly(const char* what) const;
 
@@ -98,6 +112,7 @@ class LC_DATA_API TQuery : public TDBDataSet {
   long long FRowsAffected = 0;
   bool FUniDirectional = false;
   bool FRequestLive = false;
+  bool FReadingRows = false;  // inside ReadRows
   std::unique_ptr<TLiveTable> FLive;
   TDbConnection* FConn = nullptr;
   std::string FOpenSql;  // the engine's text and parameters of the open result

@@ -191,6 +191,20 @@ class TStatement {
     }
   }
 
+  // Column i where the engine holds it, valid until the next step.
+  TDbValueView ColumnView(int i) const {
+    sqlite3_value* v = sqlite3_column_value(FStmt, i);
+    switch (sqlite3_value_type(v)) {
+      case SQLITE_INTEGER: return static_cast<long long>(sqlite3_value_int64(v));
+      case SQLITE_FLOAT: return sqlite3_value_double(v);
+      case SQLITE_NULL: return std::monostate{};
+      default: {
+        auto* p = static_cast<const char*>(FHandle->Utf8 ? sqlite3_value_blob(v) : sqlite3_value_text(v));
+        return p ? std::string_view(p, static_cast<size_t>(sqlite3_value_bytes(v))) : std::string_view();
+      }
+    }
+  }
+
   TDbValue Column(int i) const {
     switch (sqlite3_column_type(FStmt, i)) {
       case SQLITE_INTEGER: return static_cast<long long>(sqlite3_column_int64(FStmt, i));
@@ -240,6 +254,21 @@ class TSqliteCursor : public TDbCursor {
   }
   const std::vector<TDbColumn>& Columns() const override { return FColumns; }
   bool Fetch(std::vector<TDbValue>& row) override {
+    if (!Advance()) return false;
+    row.resize(FColumns.size());
+    for (size_t i = 0; i < FColumns.size(); ++i) FStmt.ColumnInto(static_cast<int>(i), row[i]);
+    return true;
+  }
+  bool FetchView(std::vector<TDbValueView>& row) override {
+    if (!Advance()) return false;
+    row.resize(FColumns.size());
+    for (size_t i = 0; i < FColumns.size(); ++i) row[i] = FStmt.ColumnView(static_cast<int>(i));
+    return true;
+  }
+
+ private:
+  // Onto the next row: the one the opening step read, then a step each.
+  bool Advance() {
     if (!FPending) {
       if (FDone) return false;
       if (FStmt.Step() != SQLITE_ROW) {
@@ -248,12 +277,9 @@ class TSqliteCursor : public TDbCursor {
       }
     }
     FPending = false;
-    row.resize(FColumns.size());
-    for (size_t i = 0; i < FColumns.size(); ++i) FStmt.ColumnInto(static_cast<int>(i), row[i]);
     return true;
   }
 
- private:
   TStatement FStmt;
   std::vector<TDbColumn> FColumns;
   bool FPending = false;

@@ -1,6 +1,8 @@
 // The local dialect's rewriting, identifier splicing and ISO date texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/data/iso_dates.h"
 #include "platform/data/local_sql.h"
 
@@ -143,7 +145,17 @@ TEST(IsoDates, FormatsAndReadsBack) {
     if (c.ok) {
       EXPECT_DOUBLE_EQ(v, c.value) << c.text;
     }
+    // The day alone: the same texts, the day of the same value.
+    std::int32_t day = -1;
+    EXPECT_EQ(TryIsoToDay(c.text, day), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(day, std::floor(c.value)) << c.text;
+    }
   }
+  // Before 1899 a day's times still count forward from its start.
+  std::int32_t day = 0;
+  ASSERT_TRUE(TryIsoToDay("1850-03-04 23:59:59", day));
+  EXPECT_EQ(day, EncodeDate(1850, 3, 4));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // TQuery: the local dialect's date literals, parameters and refusals, on both engines.
 #include <gtest/gtest.h>
 
+#include "platform/data/fields.h"
 #include "platform/data/local_sql.h"
 #include "platform/data/query.h"
 #include "platform/data/table.h"
@@ -332,6 +333,73 @@ TEST_P(QueryTest, DatesOutsideTheYearRangeAreRefusedOnReading) {
     }
     query->Next();
   }
+}
+
+// ReadRows hands over, row by row, what an open query's fields would read;
+// it refuses an open query and a read within a read, and a refusal or a
+// visitor's exception leaves the query closed and its connection free.
+TEST_P(QueryTest, ReadRowsGivesWhatTheFieldsWouldReadWithoutOpening) {
+  db->Exec("update appt set t = '09:30:00', n = 7, x = 2.5, b = " +
+           std::string(GetParam() == Engine::SQLite ? "1" : "true") + " where name = 'c'");
+  query->GetSQL()->SetText(R"(select name, at, t, ts, n, x, b from appt where at >= "12/1/2000" or at is null order by id)");
+  auto num = [](double v) {
+    char out[32];
+    std::snprintf(out, sizeof out, "%.17g", v);
+    return std::string(out);
+  };
+  std::vector<std::string> seen;
+  query->ReadRows([&](const std::vector<TDbColumn>& columns, const std::vector<TDbValueView>& row) {
+    ASSERT_EQ(columns.size(), 7u);
+    std::string line = TextOfValue(row[0]);
+    for (int c : {1, 2, 3}) line += " " + num(DateTimeOfValue(columns[c].Type, row[c], columns[c].Name));
+    for (int c : {4, 6}) line += " " + std::to_string(IntegerOfValue(columns[c].Type, row[c], columns[c].Name));
+    line += " " + TextOfValue(row[5]);
+    seen.push_back(line);
+  });
+  EXPECT_FALSE(query->GetActive());
+  query->Open();
+  std::vector<std::string> fields;
+  for (; !query->Eof(); query->Next()) {
+    std::string line = query->Fields(0)->GetAsString();
+    for (int c : {1, 2, 3}) line += " " + num(query->Fields(c)->GetAsDateTime());
+    for (int c : {4, 6}) line += " " + std::to_string(query->Fields(c)->GetAsLargeInt());
+    line += " " + TextOfValue(ViewOf(query->Fields(5)->GetValue()));
+    fields.push_back(line);
+  }
+  EXPECT_EQ(seen.size(), 6u);
+  EXPECT_EQ(seen, fields);
+  EXPECT_THROW(query->ReadRows([](auto&, auto&) {}), EDatabaseError) << "open";
+  query->Close();
+
+  // A date that cannot be read raises the field's own error.
+  query->GetSQL()->SetText("select name from appt where name = 'a'");
+  std::string error;
+  query->ReadRows([&](const std::vector<TDbColumn>& columns, const std::vector<TDbValueView>& row) {
+    try {
+      DateTimeOfValue(columns[0].Type, row[0], columns[0].Name);
+    } catch (const EDatabaseError& e) {
+      error = e.what();
+    }
+  });
+  EXPECT_EQ(error, "'a' is not a valid date value for field 'name'");
+
+  query->GetSQL()->SetText("select name from appt order by name");
+  int rows = 0;
+  EXPECT_THROW(query->ReadRows([&](auto&, auto&) {
+    if (++rows == 2) query->ReadRows([](auto&, auto&) {});
+  }),
+               EDatabaseError)
+      << "a read within a read";
+  EXPECT_THROW(query->ReadRows([&](auto&, auto&) { throw std::runtime_error("enough"); }), std::runtime_error);
+  query->GetSQL()->SetText("select nosuch from appt");
+  EXPECT_THROW(query->ReadRows([](auto&, auto&) {}), EDatabaseError);
+  EXPECT_FALSE(query->GetActive());
+  EXPECT_EQ(query->GetDatabase(), nullptr) << "lets go of the database";
+  EXPECT_EQ(db->Scalar("select count(*) from appt"), "7");
+  query->GetSQL()->SetText("select name from appt order by name");
+  rows = 0;
+  query->ReadRows([&](auto&, auto&) { ++rows; });
+  EXPECT_EQ(rows, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QueryTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

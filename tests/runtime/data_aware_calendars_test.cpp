@@ -705,10 +705,9 @@ class MonthLookup : public ::testing::TestWithParam<Engine> {
     Lookup->SetTableName("appt");
     F->Cal->SetLookUpTable(Lookup);
     F->Cal->SetLookUpField("at");
-    F->Cal->Query()->AfterOpen = [this](TDataSet*) { ++Opens; };
     F->Cal->SetOnListChange([this](TObject*) { MemoSeen.push_back(MemoOverGrid()); });
     F->Show();
-    Opens = 0;
+    LookUpsBefore = F->Cal->GetLookUpCount();
     MemoSeen.clear();
   }
   void TearDown() override {
@@ -745,14 +744,16 @@ class MonthLookup : public ::testing::TestWithParam<Engine> {
   std::unique_ptr<Database> Db;
   std::unique_ptr<OnForm<TDBQFullCalendarLight>> F;
   TTable* Lookup = nullptr;
-  int Opens = 0;
+  // The months asked of the database since the form showed.
+  int Opens() const { return F->Cal->GetLookUpCount() - LookUpsBefore; }
+  int LookUpsBefore = 0;
   std::vector<bool> MemoSeen;
 };
 
 TEST_P(MonthLookup, LightsTheMonthsDaysOnceAndThenFromTheCache) {
   F->Cal->SetDate(D(2000, 12, 10));
   EXPECT_EQ(SqlText(), R"(select distinct w.at from appt w where (w.at>="12/1/2000")and((w.at<"1/1/2001")))");
-  EXPECT_EQ(Opens, 1);
+  EXPECT_EQ(Opens(), 1);
   EXPECT_EQ(LitDaysOf(2000, 12), (std::vector<int>{1, 15, 31}));
   EXPECT_EQ(LitDaysOf(2000, 11), std::vector<int>{});
   EXPECT_EQ(LitDaysOf(2001, 1), std::vector<int>{});
@@ -763,14 +764,14 @@ TEST_P(MonthLookup, LightsTheMonthsDaysOnceAndThenFromTheCache) {
   EXPECT_EQ(F->Cal->GetLastYear(), 2000);
 
   F->Cal->SetDate(D(2001, 1, 10));
-  EXPECT_EQ(Opens, 2);
+  EXPECT_EQ(Opens(), 2);
   EXPECT_EQ(LitDaysOf(2001, 1), (std::vector<int>{1, 20}));
 
   // Back to December: the days come from the cache, with no query and no memo.
   for (int d : {1, 15, 31}) F->Cal->RemoveDate(D(2000, 12, d));
   MemoSeen.clear();
   F->Cal->SetDate(D(2000, 12, 20));
-  EXPECT_EQ(Opens, 2);
+  EXPECT_EQ(Opens(), 2);
   EXPECT_EQ(LitDaysOf(2000, 12), (std::vector<int>{1, 15, 31}));
   EXPECT_EQ(MemoSeen, std::vector<bool>(3, false));
 }
@@ -796,7 +797,7 @@ TEST_P(MonthLookup, FailuresAlternateTheTextsUntilTheLimitWithTheTableClosed) {
     }
     EXPECT_EQ(CachedDaysOf(s.y, s.m), std::vector<int>{}) << s.m;
   }
-  EXPECT_EQ(Opens, 0);
+  EXPECT_EQ(Opens(), 0);
 
   // With the table open, lookups try again; the count never goes back.
   Lookup->Open();
@@ -805,7 +806,7 @@ TEST_P(MonthLookup, FailuresAlternateTheTextsUntilTheLimitWithTheTableClosed) {
   EXPECT_FALSE(F->Cal->GetQuoted());
   F->Cal->SetLookUpField("at");
   F->Cal->SetDate(D(2001, 5, 3));
-  EXPECT_EQ(Opens, 1);
+  EXPECT_EQ(Opens(), 1);
   EXPECT_EQ(LitDaysOf(2001, 5), std::vector<int>{2});
   EXPECT_EQ(F->Cal->GetFailCount(), 4);
 }
@@ -822,12 +823,12 @@ TEST_P(MonthLookup, TheQuotedTextFindsTheSameDays) {
 
 TEST_P(MonthLookup, TheRedrawTimerCatchesAMonthChangeWithoutChange) {
   F->Cal->SetDate(D(2000, 12, 10));
-  ASSERT_EQ(Opens, 1);
+  ASSERT_EQ(Opens(), 1);
   F->MonthOnQuietly();
   ASSERT_EQ(F->Cal->GetDate(), D(2001, 1, 10));
-  EXPECT_EQ(Opens, 1);
+  EXPECT_EQ(Opens(), 1);
   F->Screen.Wait(600);
-  EXPECT_EQ(Opens, 2);
+  EXPECT_EQ(Opens(), 2);
   EXPECT_EQ(LitDaysOf(2001, 1), (std::vector<int>{1, 20}));
   EXPECT_EQ(F->Cal->GetLastMonth(), 1);
   EXPECT_EQ(F->Cal->GetLastYear(), 2001);
@@ -840,7 +841,7 @@ TEST_P(MonthLookup, RefreshEmptiesEverythingAndQueriesAgain) {
   F->Cal->SetOnClear([&](TObject*) { ++clears; });
   F->Cal->Refresh();
   EXPECT_EQ(clears, 1);
-  EXPECT_EQ(Opens, 3);
+  EXPECT_EQ(Opens(), 3);
   EXPECT_EQ(F->Cal->CountDate(), 2);
   EXPECT_EQ(F->Cal->CacheMonths()->GetCount(), 1);
   EXPECT_EQ(CachedDaysOf(2000, 12), std::vector<int>{-1});
@@ -906,8 +907,37 @@ TEST_P(MonthLookup, AValueLateInTheDayIsCachedForItsOwnDay) {
   F->Cal->SetDate(D(2001, 1, 10));
   for (int d : {7, 15, 31}) F->Cal->RemoveDate(D(2000, 12, d));
   F->Cal->SetDate(D(2000, 12, 10));
-  EXPECT_EQ(Opens, 2);
+  EXPECT_EQ(Opens(), 2);
   EXPECT_EQ(LitDaysOf(2000, 12), (std::vector<int>{7, 15, 31}));
+}
+
+// Each looked-up value lights what its field would read: a date with a time
+// lights its day, midnight of 30 December 1899 (0, no date) lights nothing,
+// and a text no reader understands stops the lookup with the field's error,
+// caching nothing of that month.
+TEST_P(MonthLookup, ValuesLightWhatTheirFieldsWouldRead) {
+  Db->Exec("create table edge (id " + Db->Serial() + ", ts timestamp)");
+  Db->Exec("insert into edge (ts) values ('1899-12-30 00:00:00'), ('1899-12-29 23:00:00'), ('1899-12-02 00:00:00')");
+  Lookup->SetTableName("edge");
+  F->Cal->SetLookUpField("ts");
+  F->Cal->SetDate(D(1899, 12, 10));
+  EXPECT_EQ(LitDaysOf(1899, 12), (std::vector<int>{2, 29}));
+  EXPECT_EQ(Opens(), 1);
+  if (Db->Postgres()) return;
+  // Texts within the month's range as SQLite compares them.
+  Db->Exec("insert into edge (ts) values ('2000-12-03 '), ('2000-12-04 10:00:00.250'), ('2000-12-3x')");
+  try {
+    F->Cal->SetDate(D(2000, 12, 10));
+    ADD_FAILURE() << "the unreadable value passed";
+  } catch (const EDatabaseError& e) {
+    EXPECT_STREQ(e.what(), "'2000-12-3x' is not a valid date value for field 'ts'");
+  }
+  EXPECT_EQ(CachedDaysOf(2000, 12), std::vector<int>{-1});
+  Db->Exec("delete from edge where ts = '2000-12-3x'");
+  F->Cal->SetDate(D(2001, 1, 10));
+  F->Cal->SetDate(D(2000, 12, 10));
+  EXPECT_EQ(LitDaysOf(2000, 12), (std::vector<int>{3, 4}));
+  EXPECT_EQ(CachedDaysOf(2000, 12), (std::vector<int>{3, 4}));
 }
 
 TEST_P(MonthLookup, NoTableOrNoFieldRunsNothing) {
@@ -920,7 +950,7 @@ TEST_P(MonthLookup, NoTableOrNoFieldRunsNothing) {
   F->Cal->SetLookUpTable(nullptr);
   F->Cal->SetDate(D(2001, 1, 10));
   EXPECT_EQ(F->Cal->GetLastMonth(), 12);
-  EXPECT_EQ(Opens, 0);
+  EXPECT_EQ(Opens(), 0);
 
   // In the designer nothing queries: not Change, not Refresh, not the timer.
   F->Cal->SetLookUpTable(Lookup);
@@ -929,13 +959,13 @@ TEST_P(MonthLookup, NoTableOrNoFieldRunsNothing) {
   F->Cal->Refresh();
   F->Screen.Wait(600);
   F->Cal->SetDesigning(false);
-  EXPECT_EQ(Opens, 0);
+  EXPECT_EQ(Opens(), 0);
   // ...unless its lookup table is open: then the designer shows its days.
   Lookup->Open();
   F->Cal->SetDesigning(true);
   F->Cal->SetDate(D(2000, 12, 10));
   F->Cal->SetDesigning(false);
-  EXPECT_EQ(Opens, 1);
+  EXPECT_EQ(Opens(), 1);
   EXPECT_EQ(LitDaysOf(2000, 12), (std::vector<int>{1, 15, 31}));
 }
 
@@ -950,7 +980,7 @@ TEST_P(MonthLookup, AFreedLookupTableIsForgottenWhereverItLived) {
   delete Lookup;
   EXPECT_EQ(F->Cal->GetLookUpTable(), nullptr);
   F->Cal->SetDate(D(2000, 12, 10));
-  EXPECT_EQ(Opens, 0);
+  EXPECT_EQ(Opens(), 0);
 }
 
 TEST_P(MonthLookup, CategoriesAndTextsComeInTheSameQueryAndStayInTheCache) {
@@ -962,7 +992,7 @@ TEST_P(MonthLookup, CategoriesAndTextsComeInTheSameQueryAndStayInTheCache) {
   F->Cal->SetLookUpTextField("title");
   F->Cal->SetDate(D(2000, 12, 10));
   EXPECT_EQ(SqlText(), R"(select distinct w.at, w.kind, w.title from busy w where (w.at>="12/1/2000")and((w.at<"1/1/2001")))");
-  EXPECT_EQ(Opens, 1);
+  EXPECT_EQ(Opens(), 1);
   EXPECT_EQ(LitDaysOf(2000, 12), (std::vector<int>{1, 15, 20}));
   EXPECT_EQ(F->Cal->DateCategory(D(2000, 12, 1)), 1);
   EXPECT_EQ(F->Cal->DateCategory(D(2000, 12, 15)), 0);  // a null category is 0
@@ -974,7 +1004,7 @@ TEST_P(MonthLookup, CategoriesAndTextsComeInTheSameQueryAndStayInTheCache) {
   // Back from January, lit list kept: the categories stay what they were.
   F->Cal->SetDate(D(2001, 1, 10));
   F->Cal->SetDate(D(2000, 12, 10));
-  EXPECT_EQ(Opens, 2);
+  EXPECT_EQ(Opens(), 2);
   EXPECT_EQ(F->Cal->DateCategory(D(2000, 12, 1)), 1);
   EXPECT_EQ(F->Cal->DateCategory(D(2000, 12, 20)), 1);
 
@@ -982,7 +1012,7 @@ TEST_P(MonthLookup, CategoriesAndTextsComeInTheSameQueryAndStayInTheCache) {
   F->Cal->SetDate(D(2001, 1, 10));
   F->Cal->Calendar()->Clear();
   F->Cal->SetDate(D(2000, 12, 10));
-  EXPECT_EQ(Opens, 2);
+  EXPECT_EQ(Opens(), 2);
   EXPECT_EQ(F->Cal->DateCategory(D(2000, 12, 1)), 1);
   EXPECT_EQ(F->Cal->DateCategory(D(2000, 12, 20)), 1);
   EXPECT_EQ(F->Cal->GetDateHint(D(2000, 12, 1)), first);
