@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <tuple>
 
 #include "platform/classes/properties.h"
 #include "platform/controls/application.h"
@@ -479,15 +481,35 @@ void TFullCalendarAncestor::ArrowImage(TBitmap* Bitmap, bool PointLeft) {
     canvas->Polygon({Point(10, FArrowSize / 2 - 1), Point(3, 0), Point(3, FArrowSize - 2)});
 }
 
+const TBitmap* TFullCalendarAncestor::ArrowGlyph(bool PointLeft) {
+  // The composites of a program draw the same few glyphs: each is drawn once
+  // per size, panel colour (as shown now) and direction, and kept. The
+  // buttons copy what they are given, so the cache may be emptied at will.
+  struct TKey {
+    int Size;
+    TColor Color;
+    bool Left;
+    bool operator<(const TKey& o) const { return std::tie(Size, Color, Left) < std::tie(o.Size, o.Color, o.Left); }
+  };
+  // Left to the end of the process: freed at exit it could outlive the text
+  // engine its canvas measures with.
+  static auto* cache = new std::map<TKey, std::unique_ptr<TBitmap>>();
+  const TKey key{FArrowSize, ColorToRGB(GetColor()), PointLeft};
+  auto it = cache->find(key);
+  if (it != cache->end()) return it->second.get();
+  if (cache->size() >= 16) cache->clear();
+  auto glyph = std::make_unique<TBitmap>();
+  ArrowImage(glyph.get(), PointLeft);
+  return cache->emplace(key, std::move(glyph)).first->second.get();
+}
+
 void TFullCalendarAncestor::SetElems() {
-  auto L = std::make_unique<TBitmap>();
-  auto R = std::make_unique<TBitmap>();
   const TElemSizes S = SetSizesVsFont(GetFont()->GetSize());
   const int W7 = 7 * ((GetWidth() - 4) / 7);
 
   FArrowSize = S.EditHeight >= 20 ? 16 : 2 * ((S.EditHeight - 6) / 2);
-  ArrowImage(L.get(), true);
-  ArrowImage(R.get(), false);
+  const TBitmap* L = ArrowGlyph(true);
+  const TBitmap* R = ArrowGlyph(false);
 
   FDateEdit->SetFont(GetFont());
   FDateEdit->SetWidth(S.EditWidth);
@@ -503,7 +525,7 @@ void TFullCalendarAncestor::SetElems() {
     button->SetTop(top);
     button->SetLeft(left);
     button->SetGlyph(glyph);
-    button->SetThemeGlyph(glyph == L.get() ? tgPrevious : tgNext);
+    button->SetThemeGlyph(glyph == L ? tgPrevious : tgNext);
     button->SetWidth(width);
     button->SetHeight(height);
     button->SetOnTick(Dispatcher());
@@ -511,8 +533,8 @@ void TFullCalendarAncestor::SetElems() {
   };
   // Right to left the whole layout is mirrored: the next arrows point left.
   const bool rtl = UseRightToLeftReading();
-  const TBitmap* nextGlyph = rtl ? L.get() : R.get();
-  const TBitmap* prevGlyph = rtl ? R.get() : L.get();
+  const TBitmap* nextGlyph = rtl ? L : R;
+  const TBitmap* prevGlyph = rtl ? R : L;
   placeButton(FNextDayButton, FDateEdit->GetTop(), FDateEdit->GetLeft() + FDateEdit->GetWidth() + 2,
               nextGlyph, W7 - (FDateEdit->GetLeft() + FDateEdit->GetWidth() + 2), FDateEdit->GetHeight());
   placeButton(FPrevDayButton, FDateEdit->GetTop(), 4, prevGlyph, FDateEdit->GetLeft() - 4,
@@ -566,8 +588,6 @@ void TFullCalendarAncestor::SetElems() {
               FPrevMonthButton->GetWidth(), FNextYearButton->GetHeight());
 
   if (rtl) MirrorLayout();
-  R.reset();
-  L.reset();
   FLayoutHeight = FPrevYearButton->GetTop() + FPrevYearButton->GetHeight() + 2;
   FMinWidth = S.EditWidth + 68;
   if (FMinWidth < S.GridWidth + 4) FMinWidth = S.GridWidth + 4;

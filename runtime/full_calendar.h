@@ -187,6 +187,9 @@ class LC_RUNTIME_API TFullCalendarAncestor : public plat::TCustomPanel {
   void SetElems();
   /// Draws an arrow glyph of the current arrow size into Bitmap, pointing left or right.
   void ArrowImage(plat::TBitmap* Bitmap, bool PointLeft);
+  /// The glyph ArrowImage draws, from the glyphs drawn before when one is
+  /// alike (valid until the next call).
+  const plat::TBitmap* ArrowGlyph(bool PointLeft);
   /// Handler of the date edit's key presses: Enter takes the typed date.
   void EditKeyPress(plat::TObject* Sender, char32_t& Key);
 

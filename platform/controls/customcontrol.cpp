@@ -4,14 +4,22 @@
 
 namespace plat {
 
-TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner), FCanvas(std::make_unique<TCanvas>()) {
-  FCanvas->GetFont()->Assign(GetFont());
-}
+TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner) {}
 
 TCustomControl::~TCustomControl() = default;
 
+TCanvas* TCustomControl::GetCanvas() const {
+  // Made when first asked for: many controls are created and never painted
+  // or measured (hidden pages, controls made in bulk).
+  if (!FCanvas) {
+    FCanvas = std::make_unique<TCanvas>();
+    FCanvas->GetFont()->Assign(GetFont());
+  }
+  return FCanvas.get();
+}
+
 void TCustomControl::FontChanged() {
-  FCanvas->GetFont()->Assign(GetFont());
+  if (FCanvas) FCanvas->GetFont()->Assign(GetFont());
   TWinControl::FontChanged();
 }
 
@@ -19,17 +27,18 @@ void TCustomControl::PaintWindow(HDC dc) {
   // An opaque control paints every pixel of its client area itself: filling
   // it first would only be painted over.
   if (!GetControlStyle().Contains(csOpaque)) TWinControl::PaintWindow(dc);
-  FCanvas->SetHandle(dc);
-  FCanvas->GetFont()->Assign(GetFont());
-  FCanvas->GetBrush()->SetColor(GetColor());
-  FCanvas->GetBrush()->SetStyle(bsSolid);
+  TCanvas* canvas = GetCanvas();
+  canvas->SetHandle(dc);
+  canvas->GetFont()->Assign(GetFont());
+  canvas->GetBrush()->SetColor(GetColor());
+  canvas->GetBrush()->SetStyle(bsSolid);
   try {
     Paint();
   } catch (...) {
-    FCanvas->SetHandle(nullptr);
+    canvas->SetHandle(nullptr);
     throw;
   }
-  FCanvas->SetHandle(nullptr);
+  canvas->SetHandle(nullptr);
 }
 
 static const TClassInfo& kCustomControlInfo = DeclareClass<TCustomControl, TWinControl>("TCustomControl");

@@ -16,8 +16,9 @@ class LC_CONTROLS_API TCustomControl : public TWinControl {
   explicit TCustomControl(TComponent* owner);
   ~TCustomControl() override;
 
-  // Bound to a DC only while painting; measuring works at any time.
-  TCanvas* GetCanvas() const { return FCanvas.get(); }
+  // Bound to a DC only while painting; measuring works at any time. Made
+  // when first asked for, with the control's font.
+  TCanvas* GetCanvas() const;
 
  protected:
   // Draws the control; the background is already filled with Color.
@@ -26,7 +27,7 @@ class LC_CONTROLS_API TCustomControl : public TWinControl {
   void FontChanged() override;
 
  private:
-  std::unique_ptr<TCanvas> FCanvas;
+  mutable std::unique_ptr<TCanvas> FCanvas;
 };
 
 }  // namespace plat
