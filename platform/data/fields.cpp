@@ -301,14 +301,13 @@ TDateTime DateTimeOfValue(TFieldType type, const TDbValueView& value, const std:
   TDateTime v = 0;
   if (auto* s = std::get_if<std::string_view>(&value)) {
     if (!TryIsoToDateTime(TrimView(*s), v)) invalid(std::string(*s));
-  } else if (auto* d = std::get_if<double>(&value)) {
-    // Numbers are Julian days, held to the same years 1..9999 as texts; a
-    // text field reads a number as the text it shows.
-    if (!dateType && !TryIsoToDateTime(FloatText(*d), v)) invalid(FloatText(*d));
-    if (dateType && !IsDateInRange(v = *d - kJulianOfDayZero)) invalid(FloatText(*d));
-  } else if (auto* i = std::get_if<long long>(&value)) {
-    if (!dateType && !TryIsoToDateTime(std::to_string(*i), v)) invalid(std::to_string(*i));
-    if (dateType && !IsDateInRange(v = static_cast<double>(*i) - kJulianOfDayZero)) invalid(std::to_string(*i));
+  } else if (!std::holds_alternative<std::monostate>(value)) {
+    // Numbers are Julian days to a date field, held to the same years
+    // 1..9999 as texts; a text field reads a number as the text it shows.
+    const auto* d = std::get_if<double>(&value);
+    const double number = d ? *d : static_cast<double>(std::get<long long>(value));
+    const bool read = dateType ? IsDateInRange(v = number - kJulianOfDayZero) : TryIsoToDateTime(TextOfValue(value), v);
+    if (!read) invalid(TextOfValue(value));
   }
   return type == ftTime ? v - std::floor(v) : v;
 }
