@@ -1,6 +1,6 @@
 // Creating many composites in code on one form: each newcomer is told to its
 // owner, so the total must grow linearly with the count (the form reader's
-// path already does).
+// path already does). Freeing them again must be linear too.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -27,6 +27,21 @@ void BM_CreateCompositesOnOneForm(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+void BM_FreeCompositesOnOneForm(benchmark::State& state) {
+  THeadlessScreen screen;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto form = std::make_unique<TForm>(nullptr);
+    for (int i = 0; i < state.range(0); ++i) {
+      auto* cal = new Zarcldrr::TFullCalendarAncestor(form.get());
+      cal->SetParent(form.get());
+    }
+    state.ResumeTiming();
+    form.reset();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FreeCompositesOnOneForm)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateCompositesOnOneForm)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
