@@ -186,8 +186,11 @@ long long IntegerOfValue(TFieldType type, const TDbValueView& value, const std::
       if (!ParseBool(std::string(*s), v)) invalid(std::string(*s), "boolean");
       return v;
     }
+    // Blanks after the number are allowed (fixed-width columns pad with them).
+    std::string_view digits = *s;
+    while (!digits.empty() && static_cast<unsigned char>(digits.back()) <= ' ') digits.remove_suffix(1);
     long long v;
-    if (!ValInt(TrimRight(std::string(*s)), v)) invalid(std::string(*s), "integer");
+    if (!ValInt(digits, v)) invalid(std::string(*s), "integer");
     return v;
   }
   return 0;

@@ -10,7 +10,7 @@ namespace plat {
 
 std::string IntToStr(long long value) { return std::to_string(value); }
 
-bool ValInt(const std::string& text, long long& value) {
+bool ValInt(std::string_view text, long long& value) {
   std::size_t i = 0, n = text.size();
   while (i < n && text[i] == ' ') ++i;
   bool negative = false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace plat {
@@ -14,7 +15,7 @@ LC_SYSTEM_API std::string IntToStr(long long value);
 // The class library's Val rule for integers: optional leading blanks, an
 // optional sign, then at least one decimal digit and nothing else. Returns
 // false for any other text (an empty text included) or on overflow of 64 bits.
-LC_SYSTEM_API bool ValInt(const std::string& text, long long& value);
+LC_SYSTEM_API bool ValInt(std::string_view text, long long& value);
 
 // Whole-text conversion to a 32-bit integer by the Val rule; EConvertError
 // naming the text for anything else (also out of the 32-bit range).
