@@ -355,11 +355,12 @@ void TQuery::InternalClose() {
 
 bool TQuery::FetchMore() {
   if (!FCursor) return false;
-  if (!FCursor->Fetch(FFetched)) {
+  // Straight from where the engine holds the row into the store.
+  if (!FCursor->FetchView(FFetched)) {
     FCursor.reset();
     return false;
   }
-  FRows.Append(FFetched);
+  FRows.AppendView(FFetched);
   return true;
 }
 

@@ -107,7 +107,7 @@ class LC_DATA_API TQuery : public TDBDataSet {
   TParams FParams;
   std::unique_ptr<TDbCursor> FCursor;
   TRowStore FRows;
-  TRecordValues FFetched;  // the row a fetch reads into, kept for its texts
+  std::vector<TDbValueView> FFetched;  // the row a fetch shows, until the next fetch
   int FPos = -1;
   long long FRowsAffected = 0;
   bool FUniDirectional = false;

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace plat {
 
@@ -28,6 +29,13 @@ T Take(const std::byte*& p) {
   return v;
 }
 
+// The text of a held value or of a view, where it lies.
+inline const std::string_view* TextOf(const TDbValueView& v) { return std::get_if<std::string_view>(&v); }
+inline std::optional<std::string_view> TextOf(const TDbValue& v) {
+  if (const auto* s = std::get_if<std::string>(&v)) return std::string_view(*s);
+  return std::nullopt;
+}
+
 }  // namespace
 
 void TRowStore::Clear() {
@@ -36,18 +44,20 @@ void TRowStore::Clear() {
   FBlocks.clear();
 }
 
-std::size_t TRowStore::EncodedSize(const std::vector<TDbValue>& row) {
+template <typename Value>
+std::size_t TRowStore::EncodedSize(const std::vector<Value>& row) {
   std::size_t n = sizeof(std::uint32_t);
-  for (const TDbValue& v : row) {
+  for (const Value& v : row) {
     n += 1;
     if (std::holds_alternative<long long>(v)) n += sizeof(long long);
     else if (std::holds_alternative<double>(v)) n += sizeof(double);
-    else if (const auto* s = std::get_if<std::string>(&v)) n += sizeof(std::uint32_t) + s->size();
+    else if (const auto s = TextOf(v)) n += sizeof(std::uint32_t) + s->size();
   }
   return n;
 }
 
-TRowStore::TRef TRowStore::Encode(const std::vector<TDbValue>& row) {
+template <typename Value>
+TRowStore::TRef TRowStore::Encode(const std::vector<Value>& row) {
   const std::size_t need = EncodedSize(row);
   if (need > std::numeric_limits<std::uint32_t>::max())
     throw EDatabaseError("A row of " + std::to_string(need) + " bytes is too large to keep");
@@ -63,14 +73,14 @@ TRowStore::TRef TRowStore::Encode(const std::vector<TDbValue>& row) {
   const TRef ref{static_cast<std::uint32_t>(FBlocks.size() - 1), static_cast<std::uint32_t>(block.Used)};
   std::byte* p = block.Bytes.get() + block.Used;
   Put(p, static_cast<std::uint32_t>(row.size()));
-  for (const TDbValue& v : row) {
+  for (const Value& v : row) {
     if (const auto* i = std::get_if<long long>(&v)) {
       Put(p, kInteger);
       Put(p, *i);
     } else if (const auto* d = std::get_if<double>(&v)) {
       Put(p, kDouble);
       Put(p, *d);
-    } else if (const auto* s = std::get_if<std::string>(&v)) {
+    } else if (const auto s = TextOf(v)) {
       Put(p, kText);
       Put(p, static_cast<std::uint32_t>(s->size()));
       std::memcpy(p, s->data(), s->size());
@@ -82,6 +92,9 @@ TRowStore::TRef TRowStore::Encode(const std::vector<TDbValue>& row) {
   block.Used += need;
   return ref;
 }
+
+void TRowStore::Append(const std::vector<TDbValue>& row) { FRefs.push_back(Encode(row)); }
+void TRowStore::AppendView(const std::vector<TDbValueView>& row) { FRefs.push_back(Encode(row)); }
 
 void TRowStore::Insert(std::size_t at, const std::vector<TDbValue>& row) {
   const TRef ref = Encode(row);

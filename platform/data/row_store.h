@@ -26,7 +26,9 @@ class LC_DATA_API TRowStore {
   void Clear();
 
   /// Adds a copy of row at the end.
-  void Append(const std::vector<TDbValue>& row) { FRefs.push_back(Encode(row)); }
+  void Append(const std::vector<TDbValue>& row);
+  /// Adds a copy of the values a cursor shows where the engine holds them.
+  void AppendView(const std::vector<TDbValueView>& row);
   // The row before position at (at == Size() appends).
   void Insert(std::size_t at, const std::vector<TDbValue>& row);
   // The row at position at takes the new values (the old bytes stay unused
@@ -54,8 +56,11 @@ class LC_DATA_API TRowStore {
     std::size_t Capacity = 0;
     std::size_t Used = 0;
   };
-  static std::size_t EncodedSize(const std::vector<TDbValue>& row);
-  TRef Encode(const std::vector<TDbValue>& row);
+  // Held values and views of values encode alike.
+  template <typename Value>
+  static std::size_t EncodedSize(const std::vector<Value>& row);
+  template <typename Value>
+  TRef Encode(const std::vector<Value>& row);
 
   std::vector<TBlock> FBlocks;
   std::vector<TRef> FRefs;

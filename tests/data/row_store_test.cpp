@@ -20,13 +20,19 @@ TEST(TRowStore, KeepsEveryKindOfValueExactly) {
       {0.1 + 0.2, std::numeric_limits<double>::denorm_min(), std::string(300000, 'x')},  // past a block
       {std::string("2001-01-01 10:00:00.123456"), TDbValue{}, 42LL},
   };
+  // Kept from held values and from views of them (as a cursor shows a row).
   TRowStore store;
   for (const TRow& r : rows) store.Append(r);
-  ASSERT_EQ(store.Size(), 4u);
+  for (const TRow& r : rows) {
+    std::vector<TDbValueView> view;
+    for (const TDbValue& v : r) view.push_back(ViewOf(v));
+    store.AppendView(view);
+  }
+  ASSERT_EQ(store.Size(), 8u);
   TRow back = {std::string("left over"), 7LL};  // reused, whatever it held
   for (std::size_t i = 0; i < store.Size(); ++i) {
     store.Read(i, back);
-    EXPECT_EQ(back, rows[i]) << "row " << i;
+    EXPECT_EQ(back, rows[i % 4]) << "row " << i;
   }
   store.Read(1, back);
   EXPECT_TRUE(std::signbit(std::get<double>(back[1])));
