@@ -36,12 +36,18 @@ TShiftState MouseShiftState(WPARAM keys) {
 TControlTracker::TControlTracker(const TControl* control) : FAlive(control->AliveFlag()) {}
 
 TControl::TControl(TComponent* owner)
-    : TComponent(owner), FFont(std::make_unique<TFont>()), FAlive(std::make_shared<bool>(true)) {
-  FFont->OnChange = TNotifyEvent(this, &TControl::FontObjectChanged);
+    : TComponent(owner) {
+  FFont.OnChange = TNotifyEvent(this, &TControl::FontObjectChanged);
+}
+
+std::shared_ptr<bool> TControl::AliveFlag() const {
+  if (!FAlive) FAlive = std::make_shared<bool>(!FGone);
+  return FAlive;
 }
 
 TControl::~TControl() {
-  *FAlive = false;
+  FGone = true;
+  if (FAlive) *FAlive = false;
   // The node goes first, telling any reader, while the control is still in
   // its parent's list.
   FAccessible.reset();
@@ -332,7 +338,7 @@ void TControl::CmParentFontChanged(TMessage&) {
   if (!FParentFont || !FParent) return;
   FApplyingParentFont = true;
   try {
-    FFont->Assign(FParent->GetFont());
+    FFont.Assign(FParent->GetFont());
   } catch (...) {
     FApplyingParentFont = false;
     throw;

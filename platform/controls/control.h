@@ -186,9 +186,9 @@ class LC_CONTROLS_API TControl : public TComponent {
 
   // ---- appearance
   /// The control's font (owned by the control; property Font).
-  TFont* GetFont() const { return FFont.get(); }
+  TFont* GetFont() const { return &FFont; }
   /// Copies `font` into the control's font.
-  void SetFont(const TFont* font) { FFont->Assign(font); }
+  void SetFont(const TFont* font) { FFont.Assign(font); }
   /// When true the control takes its parent's font (property ParentFont).
   bool GetParentFont() const { return FParentFont; }
   /// Sets ParentFont.
@@ -305,8 +305,9 @@ class LC_CONTROLS_API TControl : public TComponent {
   /// Sets OnResize.
   void SetOnResize(TNotifyEvent e) { FOnResize = std::move(e); }
 
-  /// True while the control lives; what TControlTracker watches.
-  std::shared_ptr<bool> AliveFlag() const { return FAlive; }
+  /// True while the control lives; what TControlTracker watches. Made when
+  /// first asked for.
+  std::shared_ptr<bool> AliveFlag() const;
 
   // ---- accessibility (platform/controls/accessible.h)
   /// The node that describes the control to assistive technology; made on
@@ -412,7 +413,7 @@ class LC_CONTROLS_API TControl : public TComponent {
   int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   bool FVisible = true;
   bool FEnabled = true;
-  std::unique_ptr<TFont> FFont;
+  mutable TFont FFont;  // held in place: every control has one
   bool FParentFont = true;
   bool FApplyingParentFont = false;
   TColor FColor = clWindow;
@@ -438,7 +439,8 @@ class LC_CONTROLS_API TControl : public TComponent {
   TNotifyEvent FOnClick, FOnDblClick, FOnResize;
   TMouseEvent FOnMouseDown, FOnMouseUp;
   TMouseMoveEvent FOnMouseMove;
-  std::shared_ptr<bool> FAlive;
+  mutable std::shared_ptr<bool> FAlive;
+  bool FGone = false;  // the control is being freed
   std::string FAccessibleName, FAccessibleDescription;
   mutable std::unique_ptr<TAccessible> FAccessible;
 };
