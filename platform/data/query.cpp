@@ -432,9 +432,10 @@ void TQuery::ExecSQL() {
   // Running a statement is the act that may make a new SQLite database.
   TDbConnection& conn = Connect(true);
   try {
-    TLocalSql sql = TranslateLocalSql(
-        text, [&](int i) { return conn.Placeholder(i); }, [&](int i, bool bound) { return conn.DayLiteral(i, bound); });
-    FRowsAffected = conn.Execute(sql.Text, Bind(sql));
+    std::string engineText;
+    TDbParams params;
+    Translate(conn, engineText, params);
+    FRowsAffected = conn.Execute(engineText, params);
   } catch (...) {
     if (!GetActive()) {
       TDatabase* db = GetDatabase();
