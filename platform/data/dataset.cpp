@@ -114,6 +114,7 @@ void TDataSet::SetState(TDataSetState state) {
 }
 
 void TDataSet::DataEvent(TDataEvent event, TField* info) {
+  if (FDataSources.empty()) return;
   // A handler may detach a data source (or free it); walk a copy and skip the gone.
   auto sources = FDataSources;
   for (TDataSource* ds : sources)
