@@ -83,7 +83,7 @@ TRowStore::TRef TRowStore::Encode(const std::vector<Value>& row) {
     } else if (const auto s = TextOf(v)) {
       Put(p, kText);
       Put(p, static_cast<std::uint32_t>(s->size()));
-      std::memcpy(p, s->data(), s->size());
+      if (!s->empty()) std::memcpy(p, s->data(), s->size());
       p += s->size();
     } else {
       Put(p, kNull);

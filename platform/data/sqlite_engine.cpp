@@ -200,7 +200,8 @@ class TStatement {
       case SQLITE_NULL: return std::monostate{};
       default: {
         auto* p = static_cast<const char*>(FHandle->Utf8 ? sqlite3_value_blob(v) : sqlite3_value_text(v));
-        return p ? std::string_view(p, static_cast<size_t>(sqlite3_value_bytes(v))) : std::string_view();
+        // An empty text may come without bytes at all: it is still a text.
+        return p ? std::string_view(p, static_cast<size_t>(sqlite3_value_bytes(v))) : std::string_view("", 0);
       }
     }
   }
